@@ -1,0 +1,25 @@
+#include "engine/core/clock.h"
+
+#include <algorithm>
+
+namespace engine::core {
+
+Clock& Clock::Instance() {
+    static Clock clock;
+    return clock;
+}
+
+void Clock::SetTimeScale(float timeScale) { _timeScale = std::max(0.0f, timeScale); }
+
+void Clock::BeginFrame(double unscaledDelta) {
+    unscaledDelta = std::max(0.0, unscaledDelta);
+    _unscaledDeltaTime = static_cast<float>(unscaledDelta);
+    _deltaTime = static_cast<float>(unscaledDelta * _timeScale);
+    _unscaledTime += unscaledDelta;
+    _time += unscaledDelta * _timeScale;
+    ++_frameCount;
+}
+
+void Clock::Reset() { *this = Clock(); }
+
+}  // namespace engine::core
