@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine::render {
+
+// A picture decoded into memory and not yet known to any renderer. Plain data, so decoding can
+// run on a worker and the result can cross threads; Texture::FromDecoded uploads it on the frame
+// thread.
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    // Four bytes per pixel in R, G, B, A order (straight alpha); rows from the top of the picture,
+    // as the file stores them.
+    std::vector<uint8_t> rgba;
+
+    bool IsEmpty() const { return width <= 0 || height <= 0; }
+};
+
+// Thrown when a picture file is missing or cannot be decoded; the message names the file.
+class ImageDecodeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Decodes a PNG, JPEG or WebP file with SDL2_image. Safe on any thread.
+DecodedImage DecodeImageFile(const std::filesystem::path& path);
+
+}  // namespace engine::render

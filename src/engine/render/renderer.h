@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/math/rect.h"
+#include "engine/math/vector2.h"
+#include "engine/render/fill_method.h"
+#include "engine/render/pixel_buffer.h"
+#include "engine/render/quad.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine::render {
+
+// Counters of the current (or, after EndFrame, the last) frame.
+struct FrameStats {
+    int drawCalls = 0;  // SDL draw calls issued
+    int culled = 0;     // draws skipped as wholly clipped or off screen
+    int frames = 0;     // frames ended by this renderer
+};
+
+// Draws what it is told, in screen pixels with y up and the origin at the bottom-left. The one
+// conversion to SDL's y-down pixels happens in this class (ToSdl). Two backends share it:
+// WindowRenderer (a real window) and HeadlessRenderer (a software renderer on a surface).
+//
+// Frame: BeginFrame(clear) → Draw… / PushClip / PopClip → EndFrame (presents).
+// Colours: the tint multiplies the picture's colour and alpha; the UI passes canvas-group alpha
+// multiplied into tint.a. A null sprite draws the tint as a solid colour.
+// Frame thread only.
+class Renderer {
+public:
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The renderer created last and still alive (textures upload to it eagerly); null if none.
+    static Renderer* Active();
+
+    void BeginFrame(math::Color clearColor);
+    // A sprite (or, when null, a solid colour) stretched over the quad.
+    void DrawQuad(const Sprite* sprite, const Quad& quad, math::Color tint);
+    void DrawQuad(const Sprite* sprite, const math::Rect& rect, math::Color tint);
+    // Corners keep their pixel size (border × borderScale) while the middle stretches; when the
+    // quad is smaller than the two borders together, the borders shrink in proportion.
+    void DrawNineSlice(const Sprite& sprite, const Quad& quad, math::Color tint,
+                       float borderScale = 1);
+    // The part of the sprite that amount (0..1) uncovers, as a filled image shows it.
+    void DrawFilled(const Sprite* sprite, const Quad& quad, math::Color tint, FillMethod method,
+                    float amount, FillOrigin origin = FillOrigin::Default,
+                    FillDirection direction = FillDirection::Clockwise);
+    // A whole texture (rendered text, for example) over the quad.
+    void DrawTexture(const Texture& texture, const Quad& quad, math::Color tint);
+
+    // Clipping rectangles in screen pixels; each push intersects with the one below it.
+    void PushClip(const math::Rect& rect);
+    void PopClip();
+    // The clip in force: the whole target when nothing is pushed.
+    math::Rect CurrentClip() const;
+    size_t ClipDepth() const { return _clips.size(); }
+
+    // Size of the drawing target in pixels (the window's drawable size for a window).
+    math::Vector2 PixelSize() const;
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+
+    // Presents the frame.
+    virtual void EndFrame();
+    bool IsInFrame() const { return _isInFrame; }
+
+    // The pixels drawn so far in this frame, or of the last frame once it ended.
+    PixelBuffer ReadPixels();
+    // PNG of the same pixels; false with the reason in *error.
+    bool SaveScreenshot(const std::filesystem::path& path, std::string* error = nullptr);
+
+    const FrameStats& Stats() const { return _stats; }
+    SDL_Renderer* Native() const { return _renderer; }
+    uint64_t Id() const { return _id; }
+
+    // True while a renderer with that id exists (textures use it to free their copies safely).
+    static bool IsAlive(uint64_t rendererId);
+
+protected:
+    explicit Renderer(SDL_Renderer* renderer);
+    // Re-reads the target size (windows resize); called by BeginFrame.
+    virtual void RefreshSize();
+    // The texture that receives drawing, when the backend draws off screen first (null = the
+    // renderer's own target).
+    virtual SDL_Texture* DrawTarget() const { return nullptr; }
+    void SetSize(int width, int height);
+
+private:
+    struct Vertex {
+        float x, y;  // screen pixels, y up
+        float u, v;  // texture fractions, v up
+    };
+
+    void DrawTexturedQuad(SDL_Texture* texture, const Quad& quad, const math::Rect& uvRect,
+                          math::Color tint);
+    void DrawPolygon(SDL_Texture* texture, const std::vector<Vertex>& fan, math::Color tint);
+    bool IsCulled(const math::Rect& bounds);
+    SDL_Texture* NativeOf(const Texture& texture);
+    math::Rect UvRectOf(const Sprite& sprite) const;
+    void ApplyClip();
+
+    SDL_Renderer* _renderer = nullptr;
+    uint64_t _id = 0;
+    int _width = 0;
+    int _height = 0;
+    bool _isInFrame = false;
+    std::vector<math::Rect> _clips;
+    FrameStats _stats;
+};
+
+}  // namespace engine::render
