@@ -9,7 +9,9 @@ Clock& Clock::Instance() {
     return clock;
 }
 
-void Clock::SetTimeScale(float timeScale) { _timeScale = std::max(0.0f, timeScale); }
+void Clock::SetTimeScale(float timeScale) {
+    _timeScale = std::max(0.0f, timeScale);
+}
 
 void Clock::BeginFrame(double unscaledDelta) {
     unscaledDelta = std::max(0.0, unscaledDelta);
@@ -20,6 +22,8 @@ void Clock::BeginFrame(double unscaledDelta) {
     ++_frameCount;
 }
 
-void Clock::Reset() { *this = Clock(); }
+void Clock::Reset() {
+    *this = Clock();
+}
 
 }  // namespace engine::core

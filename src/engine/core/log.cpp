@@ -21,7 +21,8 @@ struct LogState {
 };
 
 LogState& State() {
-    static LogState state;
+    // Never destroyed: worker threads may still log while the program exits.
+    static LogState& state = *new LogState();
     return state;
 }
 
@@ -62,10 +63,18 @@ void Write(LogLevel level, std::string_view text) {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
-void Log::Exception(const std::exception& error) { Write(LogLevel::Exception, error.what()); }
-void Log::Exception(std::exception_ptr error) { Write(LogLevel::Exception, Describe(error)); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
+void Log::Exception(const std::exception& error) {
+    Write(LogLevel::Exception, error.what());
+}
+void Log::Exception(std::exception_ptr error) {
+    Write(LogLevel::Exception, Describe(error));
+}
 
 std::string Log::Describe(std::exception_ptr error) {
     if (!error) {

@@ -1,11 +1,35 @@
 #include "engine/core/synchronization_context.h"
 
+#include <exception>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+
 namespace engine::core {
 
+namespace {
+
+void RunLogged(std::function<void()>& work) {
+    try {
+        work();
+    } catch (...) {
+        Log::Exception(std::current_exception());
+    }
+}
+
+// Binds the frame thread's context to the thread that runs static initialisation, so tasks
+// awaited on the main thread resume there even before a frame loop exists.
+[[maybe_unused]] const bool frameThreadBoundAtStart = (SynchronizationContext::FrameThread(), true);
+
+}  // namespace
+
 SynchronizationContext& SynchronizationContext::FrameThread() {
-    static SynchronizationContext context;
+    // Never destroyed: worker threads and late frames may still post while the program exits.
+    static SynchronizationContext& context = *new SynchronizationContext();
     return context;
 }
+
+SynchronizationContext::SynchronizationContext() : _owner(std::this_thread::get_id()) {}
 
 void SynchronizationContext::BindToCurrentThread() {
     std::lock_guard lock(_mutex);
@@ -28,10 +52,15 @@ size_t SynchronizationContext::Drain() {
         std::lock_guard lock(_mutex);
         batch.swap(_queue);
     }
+    const auto& clock = Clock::Instance();
+    auto due = _timers.TakeDue(clock.UnscaledTime(), clock.FrameCount());
     for (auto& work : batch) {
-        work();
+        RunLogged(work);
     }
-    return batch.size();
+    for (auto& work : due) {
+        RunLogged(work);
+    }
+    return batch.size() + due.size();
 }
 
 size_t SynchronizationContext::PendingCount() const {
@@ -40,8 +69,12 @@ size_t SynchronizationContext::PendingCount() const {
 }
 
 void SynchronizationContext::Clear() {
-    std::lock_guard lock(_mutex);
-    _queue.clear();
+    std::vector<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(_mutex);
+        dropped.swap(_queue);
+    }
+    _timers.Clear();
 }
 
 }  // namespace engine::core
