@@ -69,6 +69,9 @@ private:
     friend class SceneObject;
     friend class Scene;
 
+    // Runs a hook; an exception it throws is written to the log and goes no further, as one
+    // faulty component must not stop the frame.
+    static void Invoke(Component& component, void (Component::*hook)());
     // Calls OnEnable or OnDisable when the active-and-enabled state differs from the last one
     // this component was told about.
     void SyncEnabledState();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine::scene {
@@ -42,7 +43,8 @@ private:
     struct PhaseHandler {
         PhaseHandlerId id;
         FramePhase phase;
-        std::function<void()> handler;
+        std::shared_ptr<std::function<void()>> handler;
+        bool isRemoved;
     };
 
     FrameLoop() = default;

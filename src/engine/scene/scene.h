@@ -32,6 +32,8 @@ public:
     // Destroys every object at once (OnDisable and OnDestroy run) and forgets pending work.
     // Only outside a frame.
     void Clear();
+    // See engine::scene::DestroyImmediate.
+    void DestroyNow(SceneObject& object);
 
     // ---- frame steps (called by FrameLoop) ----
     void RunStarts();
@@ -52,17 +54,16 @@ private:
     void AddRoot(std::unique_ptr<SceneObject> root);
     void Register(Component& component);
     void MarkForDestroy(SceneObject& object);
-    void QueueSizeCheck(RectTransform& transform);
+    void QueueSizeCheck(SceneObject& object);
     void TouchHierarchy() { ++_hierarchyVersion; }
     // OnDisable and OnDestroy for the subtree, then deletion; root is already detached.
     void DestroyTree(std::unique_ptr<SceneObject> root);
-    template <typename Hook>
-    void RunPerFrame(Hook hook);
+    void RunPerFrame(void (Component::*hook)());
 
     std::vector<std::unique_ptr<SceneObject>> _roots;
     std::vector<Component*> _components;
     std::vector<Component*> _pendingStart;
-    std::vector<RectTransform*> _sizeQueue;
+    std::vector<ObjectRef<SceneObject>> _sizeQueue;
     std::vector<ObjectRef<SceneObject>> _destroyQueue;
     uint64_t _nextCreationIndex = 1;
     uint64_t _hierarchyVersion = 0;

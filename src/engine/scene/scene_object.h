@@ -96,6 +96,7 @@ public:
     const std::shared_ptr<ObjectLifetime>& LifetimeHandle() const { return _lifetime; }
 
 private:
+    friend class Component;
     friend class Scene;
     friend class RectTransform;
 

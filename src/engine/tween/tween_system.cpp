@@ -1,0 +1,74 @@
+#include "engine/tween/tween_system.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+
+namespace engine::tween {
+
+TweenSystem& TweenSystem::Instance() {
+    static TweenSystem* system = new TweenSystem();
+    return *system;
+}
+
+void TweenSystem::Add(std::shared_ptr<Playable> playable) {
+    EnsureRegistered();
+    _playing.push_back(std::move(playable));
+}
+
+// Only what was playing when the step began is stepped; a tween whose getter, setter or
+// callback throws is killed (its kill notification still runs) and the error logged.
+void TweenSystem::Step(float deltaTime) {
+    size_t count = _playing.size();
+    for (size_t i = 0; i < count; ++i) {
+        std::shared_ptr<Playable> playable = _playing[i];
+        if (!playable->IsScheduled()) {
+            continue;
+        }
+        try {
+            playable->Step(deltaTime);
+        } catch (...) {
+            core::Log::Exception(std::current_exception());
+            try {
+                playable->Kill();
+            } catch (...) {
+                core::Log::Exception(std::current_exception());
+            }
+        }
+    }
+    std::erase_if(_playing, [](const auto& playable) { return !playable->IsScheduled(); });
+}
+
+void TweenSystem::KillAll() {
+    std::vector<std::shared_ptr<Playable>> playing = _playing;
+    for (auto& playable : playing) {
+        playable->Kill();
+    }
+    std::erase_if(_playing, [](const auto& playable) { return !playable->IsScheduled(); });
+}
+
+void TweenSystem::Reset() {
+    std::vector<std::shared_ptr<Playable>> playing = std::move(_playing);
+    _playing.clear();
+    for (auto& playable : playing) {
+        playable->Discard();
+    }
+}
+
+size_t TweenSystem::PlayingCount() const {
+    return static_cast<size_t>(std::count_if(_playing.begin(), _playing.end(),
+                                             [](const auto& p) { return p->IsScheduled(); }));
+}
+
+void TweenSystem::EnsureRegistered() {
+    auto& loop = scene::FrameLoop::Instance();
+    if (_handlerId != 0 && loop.HasPhaseHandler(_handlerId)) {
+        return;
+    }
+    _handlerId = loop.AddPhaseHandler(scene::FramePhase::Tween,
+                                      [this] { Step(core::Clock::Instance().DeltaTime()); });
+}
+
+}  // namespace engine::tween
