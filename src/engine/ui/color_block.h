@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/math/color.h"
+
+namespace engine::ui {
+
+// The tints a selectable gives its target graphic per state (multiplied into its colour).
+struct ColorBlock {
+    math::Color normalColor = math::Color::White();
+    math::Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    math::Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    float colorMultiplier = 1;
+
+    bool operator==(const ColorBlock&) const = default;
+};
+
+}  // namespace engine::ui

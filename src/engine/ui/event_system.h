@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/math/vector2.h"
+#include "engine/ui/pointer_event_data.h"
+#include "engine/ui/raycast_result.h"
+
+namespace engine::ui {
+
+// Pointer and back-key input for the UI. Input arrives through the Inject… calls (from the
+// window's SDL events, translated in SdlInput, from the automation and from tests) and is
+// queued; the frame's input step (UISystem) processes the queue in arrival order, so a press,
+// a move and a release injected before one frame make a click in that frame.
+//
+// Routing of the primary pointer (positions in screen pixels, y up):
+//   down   raycast; the nearest pointer-down handler upward from the hit takes the press (or,
+//          failing that, the nearest click handler); the nearest drag handler upward becomes
+//          the drag target and gets initialize-potential-drag.
+//   move   once the pointer is drag-threshold pixels from the press, begin-drag goes to the
+//          drag target (and the press is released with pointer-up, so no click follows);
+//          from then on each move is a drag.
+//   up     pointer-up to the pressed object; click when the release is over the same click
+//          handler and no drag began; end-drag when dragging.
+//   scroll the nearest scroll handler upward from the object under the pointer.
+// On an object every component with the handler gets the event; scroll views first, then the
+// others in the order they were added.
+class EventSystem {
+public:
+    static EventSystem& Instance();
+
+    void InjectPointerDown(math::Vector2 screenPosition);
+    void InjectPointerMove(math::Vector2 screenPosition);
+    void InjectPointerUp(math::Vector2 screenPosition);
+    // y > 0: the wheel turned away from the user; delivered at the pointer's last position.
+    void InjectScroll(math::Vector2 delta);
+    void InjectBackKey();
+
+    // ---- this frame ----
+    bool IsPrimaryPointerDownThisFrame() const { return _isPointerDownThisFrame; }
+    bool IsPrimaryPointerUpThisFrame() const { return _isPointerUpThisFrame; }
+    bool IsPrimaryPointerPressed() const { return _isPressed; }
+    math::Vector2 PrimaryPointerPosition() const { return _pointerPosition; }
+    bool IsBackKeyDownThisFrame() const { return _isBackKeyDownThisFrame; }
+
+    // Every raycast target under the point, topmost first.
+    std::vector<RaycastResult> RaycastAll(math::Vector2 screenPosition) const;
+    // The topmost one, if any.
+    std::optional<RaycastResult> Raycast(math::Vector2 screenPosition) const;
+
+    // Pixels the pointer must travel before a drag begins: pixelDragThreshold when set (> 0),
+    // else 10 × dpi / 160 but never under 10 (10 on a desktop, 30 on a 480-dpi phone).
+    int DragThreshold() const;
+    void SetPixelDragThreshold(int pixels) { _pixelDragThreshold = pixels; }
+
+    // The data of the current press (valid while the pointer is pressed).
+    const PointerEventData& CurrentPointer() const { return _pointer; }
+    size_t QueuedCount() const { return _queue.size(); }
+
+    // The frame's input step: clears the per-frame flags, then processes the queue.
+    void Process();
+    // Drops queued input and the pointer state (a fresh engine).
+    void Reset();
+
+private:
+    enum class InputKind { Down, Move, Up, Scroll, Back };
+    struct InputEvent {
+        InputKind kind;
+        math::Vector2 value;
+    };
+
+    EventSystem() = default;
+    void ProcessDown(math::Vector2 position);
+    void ProcessMove(math::Vector2 position);
+    void ProcessUp(math::Vector2 position);
+    void ProcessScroll(math::Vector2 delta);
+    void MoveTo(math::Vector2 position);
+    void BeginDragIfPastThreshold();
+
+    std::vector<InputEvent> _queue;
+    PointerEventData _pointer;
+    math::Vector2 _pointerPosition;
+    bool _isPressed = false;
+    bool _isPointerDownThisFrame = false;
+    bool _isPointerUpThisFrame = false;
+    bool _isBackKeyDownThisFrame = false;
+    int _pixelDragThreshold = 0;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine::ui {
+
+// An element that a layout group leaves out (and does not move) while IgnoreLayout() is true.
+class ILayoutIgnorer {
+public:
+    virtual ~ILayoutIgnorer() = default;
+    virtual bool IgnoreLayout() const = 0;
+};
+
+}  // namespace engine::ui
