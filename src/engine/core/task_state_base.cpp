@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/log.h"
 #include "engine/core/operation_canceled_error.h"
 
 namespace engine::core {
@@ -80,7 +81,13 @@ void TaskStateBase::RethrowIfFailed() const {
 
 void TaskStateBase::RunAll(std::vector<Continuation> ready) {
     for (auto& continuation : ready) {
-        std::move(continuation).Run();
+        // A coroutine keeps its own errors; only a callback can throw here, and it must not stop
+        // the others (this may run inside a coroutine's final step, where throwing terminates).
+        try {
+            std::move(continuation).Run();
+        } catch (...) {
+            Log::Exception(std::current_exception());
+        }
     }
 }
 
