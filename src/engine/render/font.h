@@ -41,6 +41,7 @@ public:
     TTF_Font* Native() const { return _font; }
 
 private:
+    friend class FontCache;
     Font(TTF_Font* font, std::string path, int pixelSize, bool isBold);
 
     TTF_Font* _font = nullptr;

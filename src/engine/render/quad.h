@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/math/affine2.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector2.h"
 
@@ -21,6 +22,9 @@ struct Quad {
     static Quad FromRect(const math::Rect& rect);
     // The rectangle turned by degrees (counter-clockwise, y up) about a point in screen pixels.
     static Quad FromRect(const math::Rect& rect, float degrees, math::Vector2 pivotPoint);
+    // A rectangle in some local space carried to the screen by a transform (an element's
+    // local-to-screen transform and its local rectangle).
+    static Quad FromTransformed(const math::Rect& localRect, const math::Affine2& toScreen);
     static Quad FromCorners(const std::array<math::Vector2, 4>& corners);
 
     // The point at fraction u across (left → right) and v up (bottom → top).

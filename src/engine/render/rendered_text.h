@@ -27,7 +27,7 @@ public:
     // Null for empty text.
     const TexturePtr& Texture() const { return _texture; }
     // Where the texture goes, in box space.
-    math::Rect TextureRect() const { return _layout.Bounds(); }
+    math::Rect TextureRect() const { return _textureRect; }
     // How many times this label drew its texture.
     int RenderCount() const { return _renderCount; }
 
@@ -41,6 +41,7 @@ private:
     bool _hasContent = false;
     TextLayout _layout;
     TexturePtr _texture;
+    math::Rect _textureRect;
     int _renderCount = 0;
 };
 

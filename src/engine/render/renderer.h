@@ -16,6 +16,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_FPoint;
+struct SDL_FRect;
 
 namespace engine::render {
 
@@ -94,6 +96,11 @@ protected:
     // renderer's own target).
     virtual SDL_Texture* DrawTarget() const { return nullptr; }
     void SetSize(int width, int height);
+    // Swaps in another SDL renderer (the old one is destroyed) under a new id, so textures
+    // rebuild their copies for it.
+    void ReplaceNative(SDL_Renderer* renderer);
+    // The SDL renderer was destroyed by the subclass; the base must not destroy it again.
+    void ForgetNative() { _renderer = nullptr; }
 
 private:
     struct Vertex {
@@ -108,6 +115,8 @@ private:
     SDL_Texture* NativeOf(const Texture& texture);
     math::Rect UvRectOf(const Sprite& sprite) const;
     void ApplyClip();
+    SDL_FPoint ToSdlPoint(math::Vector2 point) const;
+    SDL_FRect ToSdlRect(const math::Rect& rect) const;
 
     SDL_Renderer* _renderer = nullptr;
     uint64_t _id = 0;

@@ -1,0 +1,93 @@
+#include "engine/render/font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::render {
+
+namespace {
+
+uint8_t ToByte(float value) {
+    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+// Enough for the words of a few screens of text; cleared rather than evicted one by one.
+constexpr size_t kWidthCacheLimit = 4096;
+
+}  // namespace
+
+Font::Font(TTF_Font* font, std::string path, int pixelSize, bool isBold)
+    : _font(font), _path(std::move(path)), _pixelSize(pixelSize), _isBold(isBold) {}
+
+Font::~Font() {
+    if (_font != nullptr && TTF_WasInit() != 0) {
+        TTF_CloseFont(_font);
+    }
+}
+
+std::unique_ptr<Font> Font::Open(const std::string& path, int pixelSize, bool isBold,
+                                 std::string* error) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        if (error != nullptr) {
+            *error = std::string("Cannot start the font engine: ") + TTF_GetError();
+        }
+        return nullptr;
+    }
+    const int size = std::max(1, pixelSize);
+    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    if (font == nullptr) {
+        if (error != nullptr) {
+            *error = "Cannot open font " + path + ": " + TTF_GetError();
+        }
+        return nullptr;
+    }
+    if (isBold) {
+        TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    return std::unique_ptr<Font>(new Font(font, path, size, isBold));
+}
+
+int Font::Height() const {
+    return TTF_FontHeight(_font);
+}
+int Font::LineSkip() const {
+    return TTF_FontLineSkip(_font);
+}
+int Font::Ascent() const {
+    return TTF_FontAscent(_font);
+}
+
+int Font::MeasureWidth(std::string_view utf8) const {
+    if (utf8.empty()) {
+        return 0;
+    }
+    std::string key(utf8);
+    if (auto found = _widths.find(key); found != _widths.end()) {
+        return found->second;
+    }
+    int width = 0;
+    int height = 0;
+    if (TTF_SizeUTF8(_font, key.c_str(), &width, &height) != 0) {
+        width = 0;
+    }
+    if (_widths.size() >= kWidthCacheLimit) {
+        _widths.clear();
+    }
+    _widths.emplace(std::move(key), width);
+    return width;
+}
+
+SDL_Surface* Font::Render(std::string_view utf8, math::Color color) const {
+    if (utf8.empty()) {
+        return nullptr;
+    }
+    const std::string text(utf8);
+    const SDL_Color sdlColor{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    return TTF_RenderUTF8_Blended(_font, text.c_str(), sdlColor);
+}
+
+}  // namespace engine::render

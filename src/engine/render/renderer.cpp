@@ -1,0 +1,489 @@
+#include "engine/render/renderer.h"
+
+// Sections: registry of live renderers · frame · quads · nine-slice · fills · clipping ·
+// read-back · the one conversion to SDL's y-down pixels (ToSdl*).
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <mutex>
+
+#include "engine/core/log.h"
+#include "engine/render/screen.h"
+
+namespace engine::render {
+
+namespace {
+
+std::mutex& RegistryMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Live renderers in creation order; the last one is the active one.
+std::vector<std::pair<uint64_t, Renderer*>>& Registry() {
+    static std::vector<std::pair<uint64_t, Renderer*>> renderers;
+    return renderers;
+}
+
+uint64_t NextId() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
+uint8_t ToByte(float value) {
+    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+math::Rect Intersect(const math::Rect& a, const math::Rect& b) {
+    const float left = std::max(a.x, b.x);
+    const float bottom = std::max(a.y, b.y);
+    const float right = std::min(a.XMax(), b.XMax());
+    const float top = std::min(a.YMax(), b.YMax());
+    return math::Rect(left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom));
+}
+
+bool IsWhole(float value) {
+    return std::fabs(value - std::round(value)) < 1e-3f;
+}
+
+// The start of a radial sweep, as a counter-clockwise angle in degrees (0 = right, 90 = up).
+float RadialStartDegrees(FillOrigin origin) {
+    switch (origin) {
+        case FillOrigin::Right:
+            return 0;
+        case FillOrigin::Bottom:
+            return 270;
+        case FillOrigin::Left:
+            return 180;
+        case FillOrigin::Default:
+        case FillOrigin::Top:
+            break;
+    }
+    return 90;
+}
+
+// Where a ray from the centre of the unit square at an angle leaves the square (fractions).
+math::Vector2 SquareEdgePoint(float degrees) {
+    const float radians = degrees * static_cast<float>(M_PI) / 180.0f;
+    const float dx = std::cos(radians);
+    const float dy = std::sin(radians);
+    const float reach = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+    return {std::clamp(0.5f + dx * reach, 0.0f, 1.0f), std::clamp(0.5f + dy * reach, 0.0f, 1.0f)};
+}
+
+}  // namespace
+
+// ---- registry ----
+
+Renderer::Renderer(SDL_Renderer* renderer) : _renderer(renderer), _id(NextId()) {
+    std::lock_guard lock(RegistryMutex());
+    Registry().emplace_back(_id, this);
+}
+
+Renderer::~Renderer() {
+    {
+        std::lock_guard lock(RegistryMutex());
+        std::erase_if(Registry(), [this](const auto& entry) { return entry.first == _id; });
+    }
+    // Destroying the SDL renderer frees every texture made for it; textures see IsAlive false.
+    if (_renderer != nullptr) {
+        SDL_DestroyRenderer(_renderer);
+    }
+}
+
+Renderer* Renderer::Active() {
+    std::lock_guard lock(RegistryMutex());
+    return Registry().empty() ? nullptr : Registry().back().second;
+}
+
+bool Renderer::IsAlive(uint64_t rendererId) {
+    std::lock_guard lock(RegistryMutex());
+    return std::any_of(Registry().begin(), Registry().end(),
+                       [&](const auto& entry) { return entry.first == rendererId; });
+}
+
+void Renderer::SetSize(int width, int height) {
+    _width = width;
+    _height = height;
+    if (Active() == this) {
+        Screen::Instance().SetPixelSize(width, height);
+    }
+}
+
+void Renderer::ReplaceNative(SDL_Renderer* renderer) {
+    if (_renderer != nullptr) {
+        SDL_DestroyRenderer(_renderer);
+    }
+    _renderer = renderer;
+    const uint64_t oldId = _id;
+    _id = NextId();
+    std::lock_guard lock(RegistryMutex());
+    for (auto& entry : Registry()) {
+        if (entry.first == oldId) {
+            entry.first = _id;
+        }
+    }
+}
+
+void Renderer::RefreshSize() {}
+
+// ---- frame ----
+
+void Renderer::BeginFrame(math::Color clearColor) {
+    RefreshSize();
+    if (SDL_Texture* target = DrawTarget()) {
+        SDL_SetRenderTarget(_renderer, target);
+    }
+    _clips.clear();
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, ToByte(clearColor.r), ToByte(clearColor.g),
+                           ToByte(clearColor.b), ToByte(clearColor.a));
+    SDL_RenderClear(_renderer);
+    _stats.drawCalls = 0;
+    _stats.culled = 0;
+    _isInFrame = true;
+}
+
+void Renderer::EndFrame() {
+    if (!_clips.empty()) {
+        core::Log::Error("Renderer: a frame ended with clip rectangles still pushed");
+        _clips.clear();
+        ApplyClip();
+    }
+    SDL_RenderPresent(_renderer);
+    _isInFrame = false;
+    ++_stats.frames;
+}
+
+math::Vector2 Renderer::PixelSize() const {
+    return {static_cast<float>(_width), static_cast<float>(_height)};
+}
+
+// ---- quads ----
+
+void Renderer::DrawQuad(const Sprite* sprite, const math::Rect& rect, math::Color tint) {
+    DrawQuad(sprite, Quad::FromRect(rect), tint);
+}
+
+void Renderer::DrawQuad(const Sprite* sprite, const Quad& quad, math::Color tint) {
+    if (tint.a <= 0 || IsCulled(quad.Bounds())) {
+        return;
+    }
+    if (sprite == nullptr) {
+        if (quad.IsAxisAligned()) {
+            const SDL_FRect area = ToSdlRect(quad.Bounds());
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(_renderer, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b),
+                                   ToByte(tint.a));
+            SDL_RenderFillRectF(_renderer, &area);
+            ++_stats.drawCalls;
+        } else {
+            DrawPolygon(nullptr,
+                        {{quad.bottomLeft.x, quad.bottomLeft.y, 0, 0},
+                         {quad.topLeft.x, quad.topLeft.y, 0, 1},
+                         {quad.topRight.x, quad.topRight.y, 1, 1},
+                         {quad.bottomRight.x, quad.bottomRight.y, 1, 0}},
+                        tint);
+        }
+        return;
+    }
+    DrawTexturedQuad(NativeOf(*sprite->Texture()), quad, UvRectOf(*sprite), tint);
+}
+
+void Renderer::DrawTexture(const Texture& texture, const Quad& quad, math::Color tint) {
+    if (tint.a <= 0 || IsCulled(quad.Bounds())) {
+        return;
+    }
+    DrawTexturedQuad(NativeOf(texture), quad, math::Rect(0, 0, 1, 1), tint);
+}
+
+void Renderer::DrawTexturedQuad(SDL_Texture* texture, const Quad& quad, const math::Rect& uvRect,
+                                math::Color tint) {
+    if (texture == nullptr || uvRect.width <= 0 || uvRect.height <= 0) {
+        return;
+    }
+    int textureWidth = 0;
+    int textureHeight = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+    // Texture rows run downwards: the top of the uv rectangle is the smaller SDL row.
+    const float sourceX = uvRect.x * textureWidth;
+    const float sourceY = (1 - uvRect.YMax()) * textureHeight;
+    const float sourceWidth = uvRect.width * textureWidth;
+    const float sourceHeight = uvRect.height * textureHeight;
+    const bool isWholePixels =
+        IsWhole(sourceX) && IsWhole(sourceY) && IsWhole(sourceWidth) && IsWhole(sourceHeight);
+    if (quad.IsAxisAligned() && isWholePixels) {
+        // The blitter is much faster than triangles on the software path.
+        const SDL_Rect source{static_cast<int>(std::lround(sourceX)),
+                              static_cast<int>(std::lround(sourceY)),
+                              static_cast<int>(std::lround(sourceWidth)),
+                              static_cast<int>(std::lround(sourceHeight))};
+        const SDL_FRect target = ToSdlRect(quad.Bounds());
+        SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+        SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
+        SDL_RenderCopyF(_renderer, texture, &source, &target);
+        ++_stats.drawCalls;
+        return;
+    }
+    DrawPolygon(texture,
+                {{quad.bottomLeft.x, quad.bottomLeft.y, uvRect.x, uvRect.y},
+                 {quad.topLeft.x, quad.topLeft.y, uvRect.x, uvRect.YMax()},
+                 {quad.topRight.x, quad.topRight.y, uvRect.XMax(), uvRect.YMax()},
+                 {quad.bottomRight.x, quad.bottomRight.y, uvRect.XMax(), uvRect.y}},
+                tint);
+}
+
+void Renderer::DrawPolygon(SDL_Texture* texture, const std::vector<Vertex>& fan, math::Color tint) {
+    if (fan.size() < 3) {
+        return;
+    }
+    const SDL_Color color{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(fan.size());
+    for (const Vertex& vertex : fan) {
+        vertices.push_back({ToSdlPoint({vertex.x, vertex.y}), color, {vertex.u, 1 - vertex.v}});
+    }
+    std::vector<int> indices;
+    indices.reserve((fan.size() - 2) * 3);
+    for (size_t i = 1; i + 1 < fan.size(); ++i) {
+        indices.insert(indices.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+    }
+    if (texture != nullptr) {
+        // Geometry takes its tint from the vertices; a mod left by a blit must not add to it.
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    SDL_RenderGeometry(_renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+    ++_stats.drawCalls;
+}
+
+SDL_Texture* Renderer::NativeOf(const Texture& texture) {
+    // The SDL copy is a cache of the texture's pixels, not part of its observable state.
+    return const_cast<Texture&>(texture).NativeFor(_renderer, _id);
+}
+
+math::Rect Renderer::UvRectOf(const Sprite& sprite) const {
+    const float width = static_cast<float>(sprite.Texture()->Width());
+    const float height = static_cast<float>(sprite.Texture()->Height());
+    const math::Rect& region = sprite.Region();
+    return math::Rect(region.x / width, region.y / height, region.width / width,
+                      region.height / height);
+}
+
+// ---- nine-slice ----
+
+void Renderer::DrawNineSlice(const Sprite& sprite, const Quad& quad, math::Color tint,
+                             float borderScale) {
+    const SpriteBorder& border = sprite.Border();
+    const float width = quad.Width();
+    const float height = quad.Height();
+    if (border.IsZero() || width <= 0 || height <= 0) {
+        DrawQuad(&sprite, quad, tint);
+        return;
+    }
+    if (tint.a <= 0 || IsCulled(quad.Bounds())) {
+        return;
+    }
+    float left = border.left * borderScale;
+    float right = border.right * borderScale;
+    float bottom = border.bottom * borderScale;
+    float top = border.top * borderScale;
+    // Too small for both borders: shrink them together, as a phone's nine-patch does.
+    if (left + right > width) {
+        const float shrink = width / (left + right);
+        left *= shrink;
+        right *= shrink;
+    }
+    if (bottom + top > height) {
+        const float shrink = height / (bottom + top);
+        bottom *= shrink;
+        top *= shrink;
+    }
+    const std::array<float, 4> xs{0, left / width, 1 - right / width, 1};
+    const std::array<float, 4> ys{0, bottom / height, 1 - top / height, 1};
+
+    const math::Rect uv = UvRectOf(sprite);
+    const float textureWidth = static_cast<float>(sprite.Texture()->Width());
+    const float textureHeight = static_cast<float>(sprite.Texture()->Height());
+    const std::array<float, 4> us{uv.x, uv.x + border.left / textureWidth,
+                                  uv.XMax() - border.right / textureWidth, uv.XMax()};
+    const std::array<float, 4> vs{uv.y, uv.y + border.bottom / textureHeight,
+                                  uv.YMax() - border.top / textureHeight, uv.YMax()};
+
+    SDL_Texture* texture = NativeOf(*sprite.Texture());
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const math::Rect cell(xs[column], ys[row], xs[column + 1] - xs[column],
+                                  ys[row + 1] - ys[row]);
+            const math::Rect cellUv(us[column], vs[row], us[column + 1] - us[column],
+                                    vs[row + 1] - vs[row]);
+            if (cell.width <= 0 || cell.height <= 0 || cellUv.width <= 0 || cellUv.height <= 0) {
+                continue;
+            }
+            DrawTexturedQuad(texture, quad.Sub(cell), cellUv, tint);
+        }
+    }
+}
+
+// ---- fills ----
+
+void Renderer::DrawFilled(const Sprite* sprite, const Quad& quad, math::Color tint,
+                          FillMethod method, float amount, FillOrigin origin,
+                          FillDirection direction) {
+    amount = std::clamp(amount, 0.0f, 1.0f);
+    if (amount <= 0 || tint.a <= 0 || IsCulled(quad.Bounds())) {
+        return;
+    }
+    if (amount >= 1) {
+        DrawQuad(sprite, quad, tint);
+        return;
+    }
+    const math::Rect uv = sprite != nullptr ? UvRectOf(*sprite) : math::Rect(0, 0, 1, 1);
+    auto uvOf = [&](const math::Rect& part) {
+        return math::Rect(uv.x + part.x * uv.width, uv.y + part.y * uv.height,
+                          part.width * uv.width, part.height * uv.height);
+    };
+    if (method != FillMethod::Radial360) {
+        math::Rect part(0, 0, 1, 1);
+        if (method == FillMethod::Horizontal) {
+            part = origin == FillOrigin::Right ? math::Rect(1 - amount, 0, amount, 1)
+                                               : math::Rect(0, 0, amount, 1);
+        } else {
+            part = origin == FillOrigin::Top ? math::Rect(0, 1 - amount, 1, amount)
+                                             : math::Rect(0, 0, 1, amount);
+        }
+        if (sprite == nullptr) {
+            DrawQuad(nullptr, quad.Sub(part), tint);
+        } else {
+            DrawTexturedQuad(NativeOf(*sprite->Texture()), quad.Sub(part), uvOf(part), tint);
+        }
+        return;
+    }
+
+    // Radial: a fan about the centre. The sweep runs in the unit square of the picture, so a
+    // quarter of the amount always reaches a corner, whatever the picture's proportions.
+    const float start = RadialStartDegrees(origin);
+    const float sign = direction == FillDirection::Clockwise ? -1.0f : 1.0f;
+    const float sweep = amount * 360.0f;
+    std::vector<float> angles{0};
+    // Corners sit at 45° + k·90°; each one crossed inside the sweep is a vertex of the fan.
+    for (int k = 0; k < 8; ++k) {
+        const float corner = 45.0f + 90.0f * static_cast<float>(k);
+        const float along = std::fmod(sign * (corner - start) + 720.0f, 360.0f);
+        if (along > 0 && along < sweep) {
+            angles.push_back(along);
+        }
+    }
+    std::sort(angles.begin(), angles.end());
+    angles.erase(std::unique(angles.begin(), angles.end()), angles.end());
+    angles.push_back(sweep);
+
+    std::vector<Vertex> fan;
+    auto addVertex = [&](math::Vector2 fraction) {
+        const math::Vector2 point = quad.Map(fraction.x, fraction.y);
+        fan.push_back(
+            {point.x, point.y, uv.x + fraction.x * uv.width, uv.y + fraction.y * uv.height});
+    };
+    addVertex({0.5f, 0.5f});
+    for (float along : angles) {
+        addVertex(SquareEdgePoint(start + sign * along));
+    }
+    DrawPolygon(sprite != nullptr ? NativeOf(*sprite->Texture()) : nullptr, fan, tint);
+}
+
+// ---- clipping ----
+
+void Renderer::PushClip(const math::Rect& rect) {
+    _clips.push_back(Intersect(rect, CurrentClip()));
+    ApplyClip();
+}
+
+void Renderer::PopClip() {
+    if (_clips.empty()) {
+        core::Log::Error("Renderer: PopClip without a matching PushClip");
+        return;
+    }
+    _clips.pop_back();
+    ApplyClip();
+}
+
+math::Rect Renderer::CurrentClip() const {
+    if (_clips.empty()) {
+        return math::Rect(0, 0, static_cast<float>(_width), static_cast<float>(_height));
+    }
+    return _clips.back();
+}
+
+void Renderer::ApplyClip() {
+    if (_clips.empty()) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    const math::Rect& clip = _clips.back();
+    const int left = static_cast<int>(std::lround(clip.x));
+    const int right = static_cast<int>(std::lround(clip.XMax()));
+    const int top = static_cast<int>(std::lround(static_cast<float>(_height) - clip.YMax()));
+    const int bottom = static_cast<int>(std::lround(static_cast<float>(_height) - clip.y));
+    // An empty clip culls every draw before it reaches SDL (IsCulled), so a 0 size is fine.
+    const SDL_Rect area{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    SDL_RenderSetClipRect(_renderer, &area);
+}
+
+bool Renderer::IsCulled(const math::Rect& bounds) {
+    const math::Rect visible = Intersect(bounds, CurrentClip());
+    if (visible.width <= 0 || visible.height <= 0) {
+        ++_stats.culled;
+        return true;
+    }
+    return false;
+}
+
+// ---- read-back ----
+
+PixelBuffer Renderer::ReadPixels() {
+    if (_width <= 0 || _height <= 0) {
+        return {};
+    }
+    if (SDL_Texture* target = DrawTarget()) {
+        SDL_SetRenderTarget(_renderer, target);
+    }
+    // Read the whole target, not just the part inside a pushed clip.
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    std::vector<uint8_t> pixels(static_cast<size_t>(_width) * _height * 4);
+    const int result =
+        SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), _width * 4);
+    ApplyClip();
+    if (result != 0) {
+        core::Log::Error(std::string("Cannot read the frame's pixels: ") + SDL_GetError());
+        return {};
+    }
+    return PixelBuffer(_width, _height, std::move(pixels));
+}
+
+bool Renderer::SaveScreenshot(const std::filesystem::path& path, std::string* error) {
+    const PixelBuffer pixels = ReadPixels();
+    if (pixels.IsEmpty()) {
+        if (error != nullptr) {
+            *error = std::string("Cannot read the frame for a screenshot: ") + SDL_GetError();
+        }
+        return false;
+    }
+    return pixels.SavePng(path, error);
+}
+
+// ---- the one conversion to SDL's pixels (y down from the top) ----
+
+SDL_FPoint Renderer::ToSdlPoint(math::Vector2 point) const {
+    return {point.x, static_cast<float>(_height) - point.y};
+}
+
+SDL_FRect Renderer::ToSdlRect(const math::Rect& rect) const {
+    return {rect.x, static_cast<float>(_height) - rect.YMax(), rect.width, rect.height};
+}
+
+}  // namespace engine::render

@@ -1,0 +1,227 @@
+#include "engine/render/texture_request.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <thread>
+
+#include "engine/core/synchronization_context.h"
+
+namespace engine::render {
+
+namespace {
+
+// Two decoding threads of our own, started on first use and joined at exit. Pictures are the
+// only long jobs here, and two keep a screenful of previews coming without starving the rest.
+class DecodeWorkers {
+public:
+    static DecodeWorkers& Instance() {
+        static DecodeWorkers workers;
+        return workers;
+    }
+
+    void Run(std::function<void()> job) {
+        {
+            std::lock_guard lock(_mutex);
+            _jobs.push_back(std::move(job));
+            if (_threads.empty()) {
+                for (int i = 0; i < 2; ++i) {
+                    _threads.emplace_back([this] { Loop(); });
+                }
+            }
+        }
+        _wake.notify_one();
+    }
+
+    ~DecodeWorkers() {
+        {
+            std::lock_guard lock(_mutex);
+            _isStopping = true;
+        }
+        _wake.notify_all();
+        for (auto& thread : _threads) {
+            thread.join();
+        }
+    }
+
+private:
+    void Loop() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(_mutex);
+                _wake.wait(lock, [this] { return _isStopping || !_jobs.empty(); });
+                if (_jobs.empty()) {
+                    return;
+                }
+                job = std::move(_jobs.front());
+                _jobs.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<std::function<void()>> _jobs;
+    std::vector<std::thread> _threads;
+    bool _isStopping = false;
+};
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+std::string PercentDecoded(std::string_view text) {
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+            HexValue(text[i + 2]) >= 0) {
+            decoded.push_back(
+                static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
+            i += 2;
+        } else {
+            decoded.push_back(text[i]);
+        }
+    }
+    return decoded;
+}
+
+constexpr std::string_view kJarPrefix = "jar:file://";
+constexpr std::string_view kFilePrefix = "file://";
+
+}  // namespace
+
+enum class RequestState { Decoding, Decoded, Failed, Uploaded, Aborted };
+
+struct TextureRequest::Shared {
+    std::mutex mutex;
+    RequestState state = RequestState::Decoding;
+    DecodedImage image;
+    std::string error;
+};
+
+TextureRequest::TextureRequest(std::string address)
+    : _address(std::move(address)),
+      _path(PathFromAddress(_address)),
+      _shared(std::make_shared<Shared>()) {}
+
+TextureRequest::~TextureRequest() {
+    Abort();
+}
+
+std::shared_ptr<TextureRequest> TextureRequest::Get(std::string_view address) {
+    std::shared_ptr<TextureRequest> request(new TextureRequest(std::string(address)));
+    request->Start();
+    return request;
+}
+
+std::string TextureRequest::PathFromAddress(std::string_view address) {
+    // The archive form passes the path as it is; a file address may be %-escaped.
+    if (address.starts_with(kJarPrefix)) {
+        return std::string(address.substr(kJarPrefix.size()));
+    }
+    if (address.starts_with(kFilePrefix)) {
+        std::string_view rest = address.substr(kFilePrefix.size());
+        if (rest.starts_with("localhost/")) {
+            rest.remove_prefix(std::string_view("localhost").size());
+        }
+        return PercentDecoded(rest);
+    }
+    return std::string(address);
+}
+
+void TextureRequest::Start() {
+    std::weak_ptr<TextureRequest> weakSelf = weak_from_this();
+    std::shared_ptr<Shared> shared = _shared;
+    std::string path = _path;
+    DecodeWorkers::Instance().Run([weakSelf, shared, path] {
+        {
+            std::lock_guard lock(shared->mutex);
+            if (shared->state != RequestState::Decoding) {
+                return;  // aborted before its turn
+            }
+        }
+        DecodedImage image;
+        std::string error;
+        try {
+            image = DecodeImageFile(path);
+        } catch (const std::exception& failure) {
+            error = failure.what();
+        }
+        {
+            std::lock_guard lock(shared->mutex);
+            if (shared->state != RequestState::Decoding) {
+                return;
+            }
+            if (error.empty()) {
+                shared->image = std::move(image);
+                shared->state = RequestState::Decoded;
+            } else {
+                shared->error = std::move(error);
+                shared->state = RequestState::Failed;
+            }
+        }
+        // Upload in the next drain even if nobody polls; polling first is as good.
+        core::SynchronizationContext::FrameThread().Post([weakSelf] {
+            if (auto self = weakSelf.lock()) {
+                self->UploadIfDecoded();
+            }
+        });
+    });
+}
+
+void TextureRequest::UploadIfDecoded() {
+    DecodedImage image;
+    {
+        std::lock_guard lock(_shared->mutex);
+        if (_shared->state != RequestState::Decoded) {
+            return;
+        }
+        image = std::move(_shared->image);
+        _shared->state = RequestState::Uploaded;
+    }
+    _texture = render::Texture::FromDecoded(image);
+    if (_texture == nullptr) {
+        std::lock_guard lock(_shared->mutex);
+        _shared->state = RequestState::Failed;
+        _shared->error = "Cannot upload picture " + _path;
+    }
+}
+
+bool TextureRequest::IsDone() {
+    UploadIfDecoded();
+    std::lock_guard lock(_shared->mutex);
+    return _shared->state != RequestState::Decoding;
+}
+
+TexturePtr TextureRequest::Texture() {
+    UploadIfDecoded();
+    return _texture;
+}
+
+std::string TextureRequest::Error() {
+    std::lock_guard lock(_shared->mutex);
+    return _shared->error;
+}
+
+void TextureRequest::Abort() {
+    std::lock_guard lock(_shared->mutex);
+    if (_shared->state == RequestState::Decoding || _shared->state == RequestState::Decoded) {
+        _shared->state = RequestState::Aborted;
+        _shared->image = {};
+        _shared->error = "Request aborted";
+    }
+}
+
+}  // namespace engine::render

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/render/headless_renderer.h"
+#include "engine/render/pixel_buffer.h"
+#include "engine/render/screen.h"
+
+namespace engine::render::fixtures {
+
+// A small headless target cleared to black for each test.
+class HeadlessTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 100;
+    static constexpr int kHeight = 80;
+
+    void SetUp() override {
+        Screen::Instance().Reset();
+        std::string error;
+        renderer = HeadlessRenderer::Create(kWidth, kHeight, &error);
+        ASSERT_NE(renderer, nullptr) << error;
+        renderer->BeginFrame(math::Color::Black());
+    }
+
+    PixelBuffer Frame() {
+        if (renderer->IsInFrame()) {
+            renderer->EndFrame();
+        }
+        return renderer->ReadPixels();
+    }
+
+    std::unique_ptr<HeadlessRenderer> renderer;
+};
+
+inline bool IsColor(Rgba8 pixel, Rgba8 wanted, int tolerance = 2) {
+    auto near = [&](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)) <= tolerance; };
+    return near(pixel.r, wanted.r) && near(pixel.g, wanted.g) && near(pixel.b, wanted.b);
+}
+
+inline constexpr Rgba8 kBlack{0, 0, 0, 255};
+inline constexpr Rgba8 kRed{255, 0, 0, 255};
+inline constexpr Rgba8 kGreen{0, 255, 0, 255};
+inline constexpr Rgba8 kBlue{0, 0, 255, 255};
+inline constexpr Rgba8 kWhite{255, 255, 255, 255};
+
+// A fresh folder under the build tree's temp for files a test writes.
+inline std::filesystem::path TestFolder(const std::string& name) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("addon-render-tests-" + name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+}  // namespace engine::render::fixtures

@@ -1,0 +1,110 @@
+#include "engine/render/texture_request.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/synchronization_context.h"
+#include "engine/render/pixel_buffer.h"
+#include "headless_fixture.h"
+
+namespace engine::render {
+namespace {
+
+// Polls as the frame loop would, until the worker has finished (it decodes a few bytes).
+bool PollUntilDone(TextureRequest& request) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!request.IsDone()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+class TextureRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::SynchronizationContext::FrameThread().BindToCurrentThread();
+        folder = fixtures::TestFolder("texture-request");
+        // 3 × 2: top row red, bottom row blue.
+        std::vector<uint8_t> rgba;
+        for (int i = 0; i < 3; ++i) {
+            rgba.insert(rgba.end(), {255, 0, 0, 255});
+        }
+        for (int i = 0; i < 3; ++i) {
+            rgba.insert(rgba.end(), {0, 0, 255, 255});
+        }
+        std::string error;
+        ASSERT_TRUE(PixelBuffer(3, 2, rgba).SavePng(folder / "preview image.png", &error)) << error;
+        std::ofstream(folder / "notes.png") << "this is a text file, not a picture\n";
+    }
+    void TearDown() override { core::SynchronizationContext::FrameThread().Drain(); }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(TextureRequestTest, DecodesALocalFileFromEveryAddressForm) {
+    const std::string path = (folder / "preview image.png").string();
+    for (const std::string& address : {"jar:file://" + path, "file://" + path, path,
+                                       "file://" + (folder / "preview%20image.png").string()}) {
+        SCOPED_TRACE(address);
+        auto request = TextureRequest::Get(address);
+        ASSERT_TRUE(PollUntilDone(*request));
+        EXPECT_EQ(request->Error(), "");
+        const TexturePtr texture = request->Texture();
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->Width(), 3);
+        EXPECT_EQ(texture->Height(), 2);
+        // The pixels arrived as decoded: first row of the surface is the file's top row.
+        const auto* pixels = static_cast<const uint8_t*>(texture->Surface()->pixels);
+        EXPECT_EQ(pixels[0], 255);
+        EXPECT_EQ(pixels[2], 0);
+    }
+}
+
+TEST_F(TextureRequestTest, MissingOrUndecodableFilesEndWithAnError) {
+    for (const std::string name : {"absent.png", "notes.png"}) {
+        SCOPED_TRACE(name);
+        auto request = TextureRequest::Get("jar:file://" + (folder / name).string());
+        ASSERT_TRUE(PollUntilDone(*request));
+        EXPECT_NE(request->Error().find(name), std::string::npos) << request->Error();
+        EXPECT_EQ(request->Texture(), nullptr);
+    }
+}
+
+TEST_F(TextureRequestTest, AbortEndsTheRequestAtOnce) {
+    auto request = TextureRequest::Get((folder / "preview image.png").string());
+    request->Abort();
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Error(), "Request aborted");
+    EXPECT_EQ(request->Texture(), nullptr);
+    // A finished request stays as it finished.
+    auto finished = TextureRequest::Get((folder / "preview image.png").string());
+    ASSERT_TRUE(PollUntilDone(*finished));
+    finished->Abort();
+    EXPECT_EQ(finished->Error(), "");
+    EXPECT_NE(finished->Texture(), nullptr);
+}
+
+TEST(TextureRequestAddressTest, NamesThePathOfEachForm) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"jar:file:///data/app/x.png", "/data/app/x.png"},
+        {"jar:file:///a%20b.png", "/a%20b.png"},  // the archive form is not escaped
+        {"file:///tmp/a%20b%C3%B1.png", "/tmp/a bñ.png"},
+        {"file://localhost/tmp/x.png", "/tmp/x.png"},
+        {"file:///tmp/100%.png", "/tmp/100%.png"},
+        {"relative/x.png", "relative/x.png"},
+    };
+    for (const auto& [address, path] : cases) {
+        EXPECT_EQ(TextureRequest::PathFromAddress(address), path) << address;
+    }
+}
+
+}  // namespace
+}  // namespace engine::render
