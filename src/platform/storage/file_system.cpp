@@ -1,0 +1,186 @@
+#include "platform/storage/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+#include <utility>
+
+#include "platform/storage/fault_injector.h"
+#include "platform/storage/file_error.h"
+
+namespace platform::storage {
+
+namespace {
+
+void CheckFault(FileOperation operation, const std::filesystem::path& path) {
+    if (int injected = FaultInjector::Instance().Check(operation, path)) {
+        FileError::Throw(injected, path);
+    }
+}
+
+bool StatOf(const std::filesystem::path& path, struct stat& info) {
+    return !path.empty() && ::stat(path.c_str(), &info) == 0;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int value) : _value(value) {}
+    ~Descriptor() {
+        if (_value >= 0) {
+            ::close(_value);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return _value; }
+    int Release() { return std::exchange(_value, -1); }
+
+private:
+    int _value;
+};
+
+}  // namespace
+
+FileSystem& FileSystem::Instance() {
+    static FileSystem fileSystem;
+    return fileSystem;
+}
+
+bool FileSystem::Exists(const std::filesystem::path& path) {
+    // A refused or failing lookup reads as "no file", as the app's callers expect.
+    if (FaultInjector::Instance().Check(FileOperation::Exists, path) != 0) {
+        return false;
+    }
+    struct stat info;
+    return StatOf(path, info) && !S_ISDIR(info.st_mode);
+}
+
+bool FileSystem::DirectoryExists(const std::filesystem::path& path) {
+    if (FaultInjector::Instance().Check(FileOperation::Exists, path) != 0) {
+        return false;
+    }
+    struct stat info;
+    return StatOf(path, info) && S_ISDIR(info.st_mode);
+}
+
+void FileSystem::Move(const std::filesystem::path& from, const std::filesystem::path& to) {
+    CheckFault(FileOperation::Move, from);
+    CheckFault(FileOperation::Move, to);
+    // RENAME_NOREPLACE makes "a file is already there" an error without a check-then-act race.
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return;
+    }
+    const int error = errno;
+    if (error == EXDEV) {
+        CopyThenDelete(from, to);
+        return;
+    }
+    if (error == EINVAL) {
+        // A file system without RENAME_NOREPLACE: a hard link refuses an existing target too.
+        if (::link(from.c_str(), to.c_str()) != 0) {
+            FileError::Throw(errno, errno == EEXIST ? to : from);
+        }
+        ::unlink(from.c_str());
+        return;
+    }
+    FileError::Throw(error, error == EEXIST ? to : from);
+}
+
+void FileSystem::CopyThenDelete(const std::filesystem::path& from,
+                                const std::filesystem::path& to) {
+    Descriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (source.Get() < 0) {
+        FileError::Throw(errno, from);
+    }
+    Descriptor target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (target.Get() < 0) {
+        FileError::Throw(errno, to);
+    }
+    WritableFile output(target.Release(), to);
+    try {
+        char buffer[1 << 16];
+        for (;;) {
+            const ssize_t count = ::read(source.Get(), buffer, sizeof buffer);
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count < 0) {
+                FileError::Throw(errno, from);
+            }
+            if (count == 0) {
+                break;
+            }
+            output.Write(buffer, static_cast<size_t>(count));
+        }
+        output.Close();
+    } catch (...) {
+        ::unlink(to.c_str());
+        throw;
+    }
+    ::unlink(from.c_str());
+}
+
+void FileSystem::Delete(const std::filesystem::path& path) {
+    if (path.empty()) {
+        return;
+    }
+    CheckFault(FileOperation::Delete, path);
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        FileError::Throw(errno, path);
+    }
+}
+
+std::string FileSystem::ReadAllBytes(const std::filesystem::path& path) {
+    CheckFault(FileOperation::Read, path);
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) {
+        FileError::Throw(errno, path);
+    }
+    struct stat info;
+    std::string bytes;
+    if (::fstat(file.Get(), &info) == 0 && info.st_size > 0) {
+        bytes.reserve(static_cast<size_t>(info.st_size));
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            FileError::Throw(errno, path);
+        }
+        if (count == 0) {
+            return bytes;
+        }
+        bytes.append(buffer, static_cast<size_t>(count));
+    }
+}
+
+void FileSystem::CreateDirectory(const std::filesystem::path& path) {
+    CheckFault(FileOperation::CreateDirectory, path);
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error) {
+        FileError::Throw(error.value(), path);
+    }
+    struct stat info;
+    if (!StatOf(path, info) || !S_ISDIR(info.st_mode)) {
+        FileError::Throw(ENOTDIR, path);
+    }
+}
+
+std::unique_ptr<WritableFile> FileSystem::OpenForWrite(const std::filesystem::path& path) {
+    CheckFault(FileOperation::OpenForWrite, path);
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        FileError::Throw(errno, path);
+    }
+    return std::make_unique<WritableFile>(descriptor, path);
+}
+
+}  // namespace platform::storage

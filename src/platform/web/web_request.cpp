@@ -1,0 +1,104 @@
+#include "platform/web/web_request.h"
+
+#include <curl/curl.h>
+
+#include <stdexcept>
+
+#include "platform/web/web_client.h"
+#include "platform/web/web_transfer.h"
+
+namespace platform::web {
+
+namespace {
+
+void CheckUrl(const std::string& url) {
+    std::string encoded;
+    for (char c : url) {
+        encoded += c == ' ' ? std::string("%20") : std::string(1, c);
+    }
+    CURLU* parsed = curl_url();
+    const CURLUcode result = curl_url_set(parsed, CURLUPART_URL, encoded.c_str(), 0);
+    curl_url_cleanup(parsed);
+    if (url.empty() || result != CURLUE_OK) {
+        throw std::invalid_argument("Invalid URL \"" + url +
+                                    "\": " + (url.empty() ? "empty" : curl_url_strerror(result)));
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
+    CheckUrl(url);
+    return std::shared_ptr<WebRequest>(new WebRequest(std::move(url)));
+}
+
+WebRequest::WebRequest(std::string url) : _url(std::move(url)) {}
+
+WebRequest::~WebRequest() {
+    if (_isSent && _transfer && !_transfer->IsDone()) {
+        WebClient::Instance().Abort(_transfer);
+    }
+}
+
+void WebRequest::SetDownloadHandler(std::shared_ptr<DownloadHandlerFile> handler) {
+    if (_isSent) {
+        throw std::logic_error("The download handler of a sent request cannot change");
+    }
+    _handler = std::move(handler);
+}
+
+void WebRequest::EnsureTransfer() {
+    if (!_transfer) {
+        _transfer = std::make_shared<WebTransfer>(_url, _handler, WebClient::Instance().Settings());
+    }
+}
+
+void WebRequest::Send() {
+    if (_isSent) {
+        if (_transfer && _transfer->IsDone()) {
+            return;
+        }
+        throw std::logic_error("A request is sent once");
+    }
+    EnsureTransfer();
+    _isSent = true;
+    WebClient::Instance().Start(_transfer);
+}
+
+void WebRequest::Abort() {
+    if (!_isSent) {
+        EnsureTransfer();
+        _isSent = true;
+        _transfer->EndAborted();
+        return;
+    }
+    if (!_transfer->IsDone()) {
+        WebClient::Instance().Abort(_transfer);
+    }
+}
+
+bool WebRequest::IsDone() const {
+    return _transfer && _transfer->IsDone();
+}
+
+float WebRequest::DownloadProgress() const {
+    return _transfer ? _transfer->Progress() : 0.0f;
+}
+
+uint64_t WebRequest::DownloadedBytes() const {
+    return _transfer ? _transfer->ReceivedBytes() : 0;
+}
+
+int64_t WebRequest::ResponseCode() const {
+    return _transfer ? _transfer->ResponseCode() : 0;
+}
+
+std::string WebRequest::Error() const {
+    return _transfer ? _transfer->Error() : std::string();
+}
+
+bool WebRequest::WaitUntilDone(std::chrono::milliseconds timeout) const {
+    return _transfer && _transfer->WaitUntilDone(timeout);
+}
+
+}  // namespace platform::web

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/web/download_handler_file.h"
+
+namespace platform::web {
+
+class WebTransfer;
+
+// One GET transfer, run on the network thread and polled from the frame thread:
+//
+//   auto request = WebRequest::Get(url);
+//   request->SetDownloadHandler(std::make_shared<DownloadHandlerFile>(path, FileOnAbort::Remove));
+//   request->Send();
+//   ... once per frame: request->IsDone(), request->DownloadProgress()
+//   then: request->ResponseCode(), request->Error()
+//
+// Every getter reads a snapshot and never waits. The error text is empty exactly when the
+// transfer succeeded: an HTTP status of 400 or more reads like "HTTP/1.1 404 Not Found", a
+// transport failure like "Curl error 7: ...", a failed write of the body names the file
+// error, and an abort reads "Request aborted" with response code 0. A file:// address reads a
+// local file; a complete read reports 200. Redirects are followed; certificates are verified.
+// Dropping an unfinished request aborts it.
+class WebRequest {
+public:
+    // Throws std::invalid_argument for an address that is not a URL.
+    static std::shared_ptr<WebRequest> Get(std::string url);
+    ~WebRequest();
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+    // Before Send. Without a handler the body is read and dropped.
+    void SetDownloadHandler(std::shared_ptr<DownloadHandlerFile> handler);
+    const std::shared_ptr<DownloadHandlerFile>& DownloadHandler() const { return _handler; }
+
+    // Once; a request aborted before it was sent stays aborted.
+    void Send();
+    void Abort();
+
+    bool IsDone() const;
+    // 0..1; 0 while the size is unknown; 1 once done without an error.
+    float DownloadProgress() const;
+    uint64_t DownloadedBytes() const;
+    // 0 when no response arrived.
+    int64_t ResponseCode() const;
+    std::string Error() const;
+    const std::string& Url() const { return _url; }
+
+    // Blocks the caller until done (tools and tests; never on the frame thread).
+    bool WaitUntilDone(std::chrono::milliseconds timeout) const;
+
+private:
+    explicit WebRequest(std::string url);
+    void EnsureTransfer();
+
+    std::string _url;
+    std::shared_ptr<DownloadHandlerFile> _handler;
+    std::shared_ptr<WebTransfer> _transfer;
+    bool _isSent = false;
+};
+
+}  // namespace platform::web

@@ -1,0 +1,274 @@
+#include "platform/web/web_transfer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/storage/file_system.h"
+
+namespace platform::web {
+
+namespace {
+
+const char* ReasonPhrase(long code) {
+    switch (code) {
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 408:
+            return "Request Timeout";
+        case 410:
+            return "Gone";
+        case 416:
+            return "Range Not Satisfiable";
+        case 429:
+            return "Too Many Requests";
+        case 500:
+            return "Internal Server Error";
+        case 501:
+            return "Not Implemented";
+        case 502:
+            return "Bad Gateway";
+        case 503:
+            return "Service Unavailable";
+        case 504:
+            return "Gateway Timeout";
+        default:
+            return code < 500 ? "Client Error" : "Server Error";
+    }
+}
+
+std::string Trimmed(std::string_view text) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
+        text.remove_suffix(1);
+    }
+    return std::string(text);
+}
+
+}  // namespace
+
+WebTransfer::WebTransfer(std::string url, std::shared_ptr<DownloadHandlerFile> handler,
+                         WebClientSettings settings)
+    : _url(std::move(url)), _handler(std::move(handler)), _settings(std::move(settings)) {}
+
+WebTransfer::~WebTransfer() {
+    ReleaseHandle();
+}
+
+float WebTransfer::Progress() const {
+    if (IsDone() && _error.empty()) {
+        return 1.0f;
+    }
+    const uint64_t total = _total.load(std::memory_order_relaxed);
+    if (total == 0) {
+        return 0.0f;
+    }
+    const double fraction = static_cast<double>(ReceivedBytes()) / static_cast<double>(total);
+    return static_cast<float>(std::clamp(fraction, 0.0, 1.0));
+}
+
+std::string WebTransfer::Error() const {
+    return IsDone() ? _error : std::string();
+}
+
+bool WebTransfer::WaitUntilDone(std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(_doneMutex);
+    return _doneSignal.wait_for(lock, timeout, [this] { return IsDone(); });
+}
+
+bool WebTransfer::IsFileUrl() const {
+    return _url.size() >= 7 && strncasecmp(_url.c_str(), "file://", 7) == 0;
+}
+
+CURL* WebTransfer::Begin() {
+    if (IsDone()) {
+        return nullptr;
+    }
+    if (_handler) {
+        try {
+            _file = storage::FileSystem::Instance().OpenForWrite(_handler->Path());
+        } catch (const std::exception& error) {
+            Publish(0, std::string("Cannot write the download: ") + error.what());
+            return nullptr;
+        }
+    }
+    _easy = curl_easy_init();
+    if (_easy == nullptr) {
+        CloseFile();
+        Publish(0, "Cannot create a transfer");
+        return nullptr;
+    }
+    Configure(_easy);
+    return _easy;
+}
+
+void WebTransfer::Configure(CURL* easy) {
+    // Spaces are the one character that keys from the content author may hold and that URLs
+    // cannot: encode them, and take everything else exactly as given.
+    std::string url;
+    for (char c : _url) {
+        url += c == ' ' ? std::string("%20") : std::string(1, c);
+    }
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, _curlError);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    // A server may send us elsewhere on the web, never into the local disk.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, _settings.maxRedirects);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, _settings.userAgent.c_str());
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, _settings.connectTimeoutMilliseconds);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, _settings.lowSpeedLimitBytes);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, _settings.lowSpeedTimeSeconds);
+    curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, _settings.receiveBufferBytes);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    // Debian's default CA path turns libcurl's CA cache off; without it every new TLS
+    // connection re-reads the store (~30 ms).
+    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    if (!_settings.caBundlePath.empty()) {
+        curl_easy_setopt(easy, CURLOPT_CAINFO, _settings.caBundlePath.c_str());
+    }
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebTransfer::OnWrite);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebTransfer::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &WebTransfer::OnProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+}
+
+size_t WebTransfer::OnWrite(char* data, size_t size, size_t count, void* self) {
+    auto* transfer = static_cast<WebTransfer*>(self);
+    const size_t bytes = size * count;
+    if (transfer->_file) {
+        try {
+            transfer->_file->Write(data, bytes);
+        } catch (const std::exception& error) {
+            transfer->_writeError = error.what();
+            return CURL_WRITEFUNC_ERROR;
+        }
+    }
+    return bytes;
+}
+
+size_t WebTransfer::OnHeader(char* data, size_t size, size_t count, void* self) {
+    auto* transfer = static_cast<WebTransfer*>(self);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        transfer->_statusLine = Trimmed(line);
+    } else if (line == "\r\n" || line == "\n") {
+        long code = 0;
+        curl_easy_getinfo(transfer->_easy, CURLINFO_RESPONSE_CODE, &code);
+        transfer->_responseCode.store(code, std::memory_order_release);
+    }
+    return size * count;
+}
+
+int WebTransfer::OnProgress(void* self, curl_off_t downloadTotal, curl_off_t downloadNow,
+                            curl_off_t, curl_off_t) {
+    auto* transfer = static_cast<WebTransfer*>(self);
+    transfer->_total.store(static_cast<uint64_t>(std::max<curl_off_t>(downloadTotal, 0)),
+                           std::memory_order_relaxed);
+    transfer->_received.store(static_cast<uint64_t>(std::max<curl_off_t>(downloadNow, 0)),
+                              std::memory_order_relaxed);
+    return 0;
+}
+
+std::string WebTransfer::ErrorText(CURLcode result, long code) const {
+    if (!_writeError.empty()) {
+        return "Cannot write the download: " + _writeError;
+    }
+    if (result != CURLE_OK) {
+        const char* detail = _curlError[0] != '\0' ? _curlError : curl_easy_strerror(result);
+        return "Curl error " + std::to_string(static_cast<int>(result)) + ": " + Trimmed(detail);
+    }
+    if (code >= 400) {
+        // The server's own status line, e.g. "HTTP/1.1 404 Not Found"; HTTP/2 sends no reason
+        // phrase, so add the standard one.
+        const std::string number = std::to_string(code);
+        const size_t at = _statusLine.find(' ');
+        if (at != std::string::npos && _statusLine.compare(at + 1, number.size(), number) == 0 &&
+            _statusLine.size() > at + 1 + number.size() + 1) {
+            return _statusLine;
+        }
+        const std::string version =
+            at != std::string::npos ? _statusLine.substr(0, at) : "HTTP/1.1";
+        return version + " " + number + " " + ReasonPhrase(code);
+    }
+    return {};
+}
+
+void WebTransfer::Finish(CURLcode result) {
+    long code = 0;
+    curl_easy_getinfo(_easy, CURLINFO_RESPONSE_CODE, &code);
+    std::string error = ErrorText(result, code);
+    if (IsFileUrl() && error.empty()) {
+        // curl reports 0 for a file read; a complete read counts as a 200.
+        code = 200;
+    }
+    std::string closeError = CloseFile();
+    if (error.empty() && !closeError.empty()) {
+        error = "Cannot write the download: " + closeError;
+    }
+    ReleaseHandle();
+    Publish(code, std::move(error));
+}
+
+void WebTransfer::EndAborted() {
+    if (IsDone()) {
+        return;
+    }
+    ReleaseHandle();
+    CloseFile();
+    if (_handler && _handler->IsRemoveFileOnAbort()) {
+        try {
+            storage::FileSystem::Instance().Delete(_handler->Path());
+        } catch (const std::exception&) {
+            // The request still ends as aborted; the caller deletes its temporary file anyway.
+        }
+    }
+    Publish(0, AbortedText);
+}
+
+std::string WebTransfer::CloseFile() {
+    if (!_file) {
+        return {};
+    }
+    std::string failure;
+    try {
+        _file->Close();
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    _file.reset();
+    return failure;
+}
+
+void WebTransfer::ReleaseHandle() {
+    if (_easy != nullptr) {
+        curl_easy_cleanup(_easy);
+        _easy = nullptr;
+    }
+}
+
+void WebTransfer::Publish(int64_t responseCode, std::string error) {
+    _responseCode.store(responseCode, std::memory_order_relaxed);
+    _error = std::move(error);
+    {
+        std::lock_guard lock(_doneMutex);
+        _isDone.store(true, std::memory_order_release);
+    }
+    _doneSignal.notify_all();
+}
+
+}  // namespace platform::web

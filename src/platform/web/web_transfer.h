@@ -1,0 +1,87 @@
+#pragma once
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/storage/writable_file.h"
+#include "platform/web/download_handler_file.h"
+#include "platform/web/web_client_settings.h"
+
+namespace platform::web {
+
+// The state of one request, shared by its WebRequest (frame thread) and the network thread.
+//
+// Ownership of the fields:
+//   network thread only   the easy handle, the open file, the status line, the write error
+//   published             progress counters and the response code (atomics, any time);
+//                         the error text, written once before _isDone is released
+// So the frame thread reads a snapshot without ever waiting for the network or the disk.
+class WebTransfer {
+public:
+    WebTransfer(std::string url, std::shared_ptr<DownloadHandlerFile> handler,
+                WebClientSettings settings);
+    ~WebTransfer();
+    WebTransfer(const WebTransfer&) = delete;
+    WebTransfer& operator=(const WebTransfer&) = delete;
+
+    bool IsDone() const { return _isDone.load(std::memory_order_acquire); }
+    float Progress() const;
+    uint64_t ReceivedBytes() const { return _received.load(std::memory_order_relaxed); }
+    int64_t ResponseCode() const { return _responseCode.load(std::memory_order_acquire); }
+    // Empty until done; then empty exactly when the transfer succeeded.
+    std::string Error() const;
+    bool WaitUntilDone(std::chrono::milliseconds timeout) const;
+
+    // Network thread. Creates the easy handle and opens the file; gives null (and completes
+    // the transfer with its error) when that fails.
+    CURL* Begin();
+    CURL* Handle() const { return _easy; }
+    // Network thread, after the multi handle reported the transfer finished and removed it.
+    void Finish(CURLcode result);
+    // Any thread that owns the transfer's handle (or before it has one): ends it as aborted,
+    // removing the file when the handler asks for that.
+    void EndAborted();
+
+    static constexpr const char* AbortedText = "Request aborted";
+
+private:
+    static size_t OnWrite(char* data, size_t size, size_t count, void* self);
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self);
+    static int OnProgress(void* self, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t,
+                          curl_off_t);
+
+    bool IsFileUrl() const;
+    void Configure(CURL* easy);
+    std::string ErrorText(CURLcode result, long code) const;
+    // Closes the file; gives the failure text of a close that failed.
+    std::string CloseFile();
+    void ReleaseHandle();
+    void Publish(int64_t responseCode, std::string error);
+
+    const std::string _url;
+    const std::shared_ptr<DownloadHandlerFile> _handler;
+    const WebClientSettings _settings;
+
+    CURL* _easy = nullptr;
+    std::unique_ptr<storage::WritableFile> _file;
+    std::string _statusLine;
+    std::string _writeError;
+    char _curlError[CURL_ERROR_SIZE] = {};
+
+    std::atomic<uint64_t> _received{0};
+    std::atomic<uint64_t> _total{0};
+    std::atomic<int64_t> _responseCode{0};
+    std::string _error;
+    std::atomic<bool> _isDone{false};
+    mutable std::mutex _doneMutex;
+    mutable std::condition_variable _doneSignal;
+};
+
+}  // namespace platform::web

@@ -1,0 +1,275 @@
+#include "test_http_server.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+namespace testing_support {
+
+using namespace std::chrono_literals;
+
+TestHttpServer::TestHttpServer() : _server(std::make_unique<httplib::Server>()) {
+    Start();
+}
+
+TestHttpServer::TestHttpServer(const TlsFiles& tls)
+    : _server(std::make_unique<httplib::SSLServer>(tls.certificatePath.c_str(),
+                                                   tls.privateKeyPath.c_str())),
+      _isTls(true) {
+    if (!_server->is_valid()) {
+        throw std::runtime_error("TestHttpServer: cannot load " + tls.certificatePath);
+    }
+    Start();
+}
+
+void TestHttpServer::Start() {
+    // Without these, stop() waits out a keep-alive connection (5 s) and each idle thread.
+    _server->set_keep_alive_timeout(0);
+    _server->set_keep_alive_max_count(1);
+    _server->new_task_queue = [] { return new httplib::ThreadPool(8); };
+    _server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        Dispatch(request, response);
+    });
+    _port = _server->bind_to_any_port("127.0.0.1");
+    if (_port <= 0) {
+        throw std::runtime_error("TestHttpServer: cannot bind 127.0.0.1");
+    }
+    _thread = std::thread([this] { _server->listen_after_bind(); });
+    // stop() before the loop runs would hang: wait until it does.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!_server->is_running() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+TestHttpServer::~TestHttpServer() {
+    {
+        std::lock_guard lock(_mutex);
+        _isStopping = true;
+    }
+    _signal.notify_all();
+    _server->stop();
+    _thread.join();
+}
+
+std::string TestHttpServer::Url(std::string_view path) const {
+    return std::string(_isTls ? "https" : "http") + "://127.0.0.1:" + std::to_string(_port) +
+           std::string(path);
+}
+
+void TestHttpServer::AddRoute(std::string path, Handler handler) {
+    std::lock_guard lock(_mutex);
+    _routes[std::move(path)] = std::move(handler);
+}
+
+void TestHttpServer::Dispatch(const httplib::Request& request, httplib::Response& response) {
+    Handler handler;
+    {
+        std::lock_guard lock(_mutex);
+        auto found = _routes.find(request.path);
+        if (found != _routes.end()) {
+            handler = found->second;
+        }
+    }
+    Record(request.path, request.get_header_value("User-Agent"));
+    if (!handler) {
+        response.status = 404;
+        response.set_content("no such route", "text/plain");
+        return;
+    }
+    handler(request, response);
+}
+
+void TestHttpServer::Record(const std::string& path, const std::string& userAgent) {
+    {
+        std::lock_guard lock(_mutex);
+        ++_requestCounts[path];
+        _userAgents[path] = userAgent;
+    }
+    _signal.notify_all();
+}
+
+bool TestHttpServer::Pause(std::chrono::milliseconds pause) {
+    std::unique_lock lock(_mutex);
+    _signal.wait_for(lock, pause, [this] { return _isStopping; });
+    return !_isStopping;
+}
+
+void TestHttpServer::AddStatus(std::string path, int status, std::string body) {
+    AddRoute(std::move(path), [status, body](const httplib::Request&, httplib::Response& response) {
+        response.status = status;
+        response.set_content(body, "text/plain");
+    });
+}
+
+void TestHttpServer::AddBody(std::string path, std::string body, std::string contentType) {
+    AddRoute(std::move(path),
+             [body, contentType](const httplib::Request&, httplib::Response& response) {
+                 response.set_content(body, contentType);
+             });
+}
+
+void TestHttpServer::AddGeneratedBody(std::string path, size_t size) {
+    AddSlowBody(std::move(path), size, 256 * 1024, 0ms);
+}
+
+void TestHttpServer::AddSlowBody(std::string path, size_t size, size_t chunkBytes,
+                                 std::chrono::milliseconds pause, bool isSizeKnown) {
+    AddRoute(std::move(path), [=, this](const httplib::Request&, httplib::Response& response) {
+        auto send = [=, this](size_t offset, httplib::DataSink& sink) {
+            const size_t count = std::min(chunkBytes, size - offset);
+            const std::string block = PatternBytes(offset, count);
+            if (!sink.write(block.data(), block.size())) {
+                return false;
+            }
+            if (offset + count < size && pause > 0ms && !Pause(pause)) {
+                return false;
+            }
+            if (offset + count == size && !isSizeKnown) {
+                sink.done();
+            }
+            return true;
+        };
+        if (isSizeKnown) {
+            response.set_content_provider(size, "application/octet-stream",
+                                          [send](size_t offset, size_t, httplib::DataSink& sink) {
+                                              return send(offset, sink);
+                                          });
+        } else {
+            response.set_chunked_content_provider(
+                "application/octet-stream",
+                [send](size_t offset, httplib::DataSink& sink) { return send(offset, sink); });
+        }
+    });
+}
+
+void TestHttpServer::AddCutBody(std::string path, size_t declaredSize, size_t sentSize) {
+    AddRoute(std::move(path), [=](const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(
+            declaredSize, "application/octet-stream",
+            [=](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset >= sentSize) {
+                    return false;  // httplib closes the connection mid-body
+                }
+                const std::string block = PatternBytes(offset, sentSize - offset);
+                sink.write(block.data(), block.size());
+                return true;
+            });
+    });
+}
+
+void TestHttpServer::AddRedirect(std::string path, std::string target, int status) {
+    AddRoute(std::move(path), [=, this](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect(target.starts_with("/") ? Url(target) : target, status);
+    });
+}
+
+void TestHttpServer::AddStall(std::string path, size_t declaredSize, size_t bytesBeforeStall) {
+    AddRoute(std::move(path), [=, this](const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(declaredSize, "application/octet-stream",
+                                      [=, this](size_t offset, size_t, httplib::DataSink& sink) {
+                                          if (offset < bytesBeforeStall) {
+                                              const std::string block =
+                                                  PatternBytes(offset, bytesBeforeStall - offset);
+                                              return sink.write(block.data(), block.size());
+                                          }
+                                          // Silence; give up once the client has gone or the server
+                                          // stops.
+                                          while (Pause(100ms)) {
+                                              if (!sink.is_writable()) {
+                                                  return false;
+                                              }
+                                          }
+                                          return false;
+                                      });
+    });
+}
+
+void TestHttpServer::AddHeldBody(std::string path, std::string body) {
+    {
+        std::lock_guard lock(_mutex);
+        _released[path] = false;
+    }
+    AddRoute(path, [=, this](const httplib::Request&, httplib::Response& response) {
+        WaitForRelease(path);
+        response.set_content(body, "text/plain");
+    });
+}
+
+bool TestHttpServer::WaitForRelease(const std::string& path) {
+    std::unique_lock lock(_mutex);
+    return _signal.wait_for(lock, 30s, [&] { return _isStopping || _released[path]; });
+}
+
+void TestHttpServer::Release(const std::string& path) {
+    {
+        std::lock_guard lock(_mutex);
+        _released[path] = true;
+    }
+    _signal.notify_all();
+}
+
+bool TestHttpServer::WaitForRequest(const std::string& path, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(_mutex);
+    return _signal.wait_for(lock, timeout, [&] { return _requestCounts[path] > 0; });
+}
+
+size_t TestHttpServer::RequestCount(const std::string& path) const {
+    std::lock_guard lock(_mutex);
+    auto found = _requestCounts.find(path);
+    return found == _requestCounts.end() ? 0 : found->second;
+}
+
+std::string TestHttpServer::LastUserAgent(const std::string& path) const {
+    std::lock_guard lock(_mutex);
+    auto found = _userAgents.find(path);
+    return found == _userAgents.end() ? std::string() : found->second;
+}
+
+char TestHttpServer::PatternByte(size_t offset) {
+    const uint64_t mixed = (offset + 1) * 0x9E3779B97F4A7C15ull;
+    return static_cast<char>(mixed >> 56);
+}
+
+std::string TestHttpServer::PatternBytes(size_t offset, size_t count) {
+    std::string bytes(count, '\0');
+    for (size_t i = 0; i < count; ++i) {
+        bytes[i] = PatternByte(offset + i);
+    }
+    return bytes;
+}
+
+bool TestHttpServer::FileHoldsPattern(const std::string& path, size_t size) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    std::string block(1 << 16, '\0');
+    size_t offset = 0;
+    while (file) {
+        file.read(block.data(), static_cast<std::streamsize>(block.size()));
+        const auto count = static_cast<size_t>(file.gcount());
+        for (size_t i = 0; i < count; ++i) {
+            if (block[i] != PatternByte(offset + i)) {
+                return false;
+            }
+        }
+        offset += count;
+    }
+    return offset == size;
+}
+
+TestHttpServer::TlsFiles TestHttpServer::MakeSelfSignedCertificate(const std::string& folder) {
+    TlsFiles files{folder + "/certificate.pem", folder + "/key.pem"};
+    const std::string command =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
+        files.privateKeyPath + "' -out '" + files.certificatePath + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        throw std::runtime_error("TestHttpServer: openssl could not make a certificate");
+    }
+    return files;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace testing_support {
+
+// An in-process HTTP(S) server on 127.0.0.1 with a free port and scripted answers, for tests
+// of everything that downloads. Routes are exact paths; an unknown path answers 404. Bodies of
+// the generated routes follow PatternBytes, so a test can check any downloaded file without
+// keeping the whole body around.
+//
+//   TestHttpServer server;
+//   server.AddBody("/index.json", R"([])");
+//   server.AddStatus("/missing", 404);
+//   server.AddSlowBody("/big.zip", 8 << 20, 64 << 10, 5ms);
+//   auto url = server.Url("/big.zip");
+class TestHttpServer {
+public:
+    struct TlsFiles {
+        std::string certificatePath;
+        std::string privateKeyPath;
+    };
+
+    TestHttpServer();
+    // HTTPS with the given certificate and key (PEM files).
+    explicit TestHttpServer(const TlsFiles& tls);
+    ~TestHttpServer();
+    TestHttpServer(const TestHttpServer&) = delete;
+    TestHttpServer& operator=(const TestHttpServer&) = delete;
+
+    int Port() const { return _port; }
+    // "http://127.0.0.1:<port>" (or https) followed by the path.
+    std::string Url(std::string_view path) const;
+
+    // A fixed answer: status and body.
+    void AddStatus(std::string path, int status, std::string body = {});
+    void AddBody(std::string path, std::string body,
+                 std::string contentType = "application/octet-stream");
+    // PatternBytes(0, size), sent as fast as the socket takes it, with a Content-Length.
+    void AddGeneratedBody(std::string path, size_t size);
+    // PatternBytes(0, size) in blocks of chunkBytes with a pause after each; chunked transfer
+    // encoding (no size known to the client) when isSizeKnown is false.
+    void AddSlowBody(std::string path, size_t size, size_t chunkBytes,
+                     std::chrono::milliseconds pause, bool isSizeKnown = true);
+    // Declares a Content-Length of declaredSize, sends sentSize bytes and closes the connection.
+    void AddCutBody(std::string path, size_t declaredSize, size_t sentSize);
+    // Redirects to a path of this server (or to a full URL).
+    void AddRedirect(std::string path, std::string target, int status = 302);
+    // Sends bytesBeforeStall bytes of a larger body, then nothing until the client gives up
+    // or the server stops.
+    void AddStall(std::string path, size_t declaredSize, size_t bytesBeforeStall);
+    // Holds the answer (a short body) until Release(path) or the server stops.
+    void AddHeldBody(std::string path, std::string body);
+    void Release(const std::string& path);
+    // Waits until a request for the path has arrived (a held route: until it is being held).
+    bool WaitForRequest(const std::string& path, std::chrono::milliseconds timeout);
+
+    size_t RequestCount(const std::string& path) const;
+    // The User-Agent header of the latest request for the path.
+    std::string LastUserAgent(const std::string& path) const;
+
+    // The byte at offset i of every generated body.
+    static char PatternByte(size_t offset);
+    static std::string PatternBytes(size_t offset, size_t count);
+    // Whether the file at path holds exactly PatternBytes(0, size).
+    static bool FileHoldsPattern(const std::string& path, size_t size);
+
+    // A self-signed certificate for 127.0.0.1 and its key, written into the folder (openssl).
+    static TlsFiles MakeSelfSignedCertificate(const std::string& folder);
+
+private:
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+    void Start();
+    void AddRoute(std::string path, Handler handler);
+    void Dispatch(const httplib::Request& request, httplib::Response& response);
+    void Record(const std::string& path, const std::string& userAgent);
+    // Sleeps up to `pause`, waking early when the server stops; false once it stops.
+    bool Pause(std::chrono::milliseconds pause);
+    bool WaitForRelease(const std::string& path);
+
+    std::unique_ptr<httplib::Server> _server;
+    bool _isTls = false;
+    int _port = 0;
+    std::thread _thread;
+
+    mutable std::mutex _mutex;
+    std::condition_variable _signal;
+    bool _isStopping = false;
+    std::map<std::string, size_t> _requestCounts;
+    std::map<std::string, std::string> _userAgents;
+    std::map<std::string, bool> _released;
+    std::map<std::string, Handler> _routes;
+};
+
+}  // namespace testing_support
