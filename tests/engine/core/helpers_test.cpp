@@ -16,18 +16,23 @@ namespace {
 TEST(ApproximatelyTest, ComparesRelativelyAndNearZeroAbsolutely) {
     constexpr float tiny = std::numeric_limits<float>::denorm_min();
     struct Case {
+        const char* why;
         float a, b;
         bool expected;
     };
     const Case cases[] = {
-        {1.0f, 1.0f, true},         {1.0f, 1.0000005f, true},   // within 1e-6 relative
-        {1.0f, 1.000002f, false},   {1e6f, 1e6f + 0.5f, true},  // large values compare relatively
-        {1e6f, 1e6f + 2.0f, false}, {0.0f, 7 * tiny, true},  // near zero: 8 × the smallest positive
-                                                             // float
-        {0.0f, 8 * tiny, false},    {0.0f, -0.0f, true},       {-2.0f, 2.0f, false},
+        {"equal", 1.0f, 1.0f, true},
+        {"within 1e-6 relative", 1.0f, 1.0000005f, true},
+        {"beyond 1e-6 relative", 1.0f, 1.000002f, false},
+        {"large values compare relatively", 1e6f, 1e6f + 0.5f, true},
+        {"large values, too far", 1e6f, 1e6f + 2.0f, false},
+        {"near zero: below 8 x the smallest float", 0.0f, 7 * tiny, true},
+        {"near zero: 8 x the smallest float", 0.0f, 8 * tiny, false},
+        {"signed zeros", 0.0f, -0.0f, true},
+        {"opposite signs", -2.0f, 2.0f, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);
+        SCOPED_TRACE(c.why);
         EXPECT_EQ(Approximately(c.a, c.b), c.expected);
         EXPECT_EQ(Approximately(c.b, c.a), c.expected);
     }

@@ -43,7 +43,9 @@ TEST_F(TaskExtensionsTest, EachFailureIsLoggedAndReportedExactlyOnce) {
             finish();
         }
         TaskExtensions::DontIgnoreException(source.Task());
-        if (c.finishes == Moment::After) {
+        if (c.finishes == Moment::Before) {
+            EXPECT_EQ(analytics.Count(), c.expected) << "reported inside the call";
+        } else {
             EXPECT_EQ(log.Count(), 0u);
             finish();
         }
