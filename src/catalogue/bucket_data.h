@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace catalogue {
+
+// The content server: its base address and the key of the catalogue index. An object's address
+// is BucketURL() + "/" + key.
+class BucketData {
+public:
+    // The server folder that holds this app's content.
+    static constexpr std::string_view AddonsFolderName = "v12";
+
+    // The base address without a trailing "/": the one given to SetBucketUrl, else the
+    // "BucketURL" member of the packaged settings asset "settings/bucket.json" (read once).
+    // Throws std::runtime_error naming the file when that setting cannot be read.
+    static std::string BucketURL();
+    // Overrides the packaged setting (--bucket-url); an empty address goes back to the setting.
+    static void SetBucketUrl(std::string url);
+
+    // "v12/objectsList.json".
+    static const std::string& ObjectsListFileKey();
+
+    // The packaged settings asset that holds the default address.
+    static std::filesystem::path SettingsFile();
+    // Reads the "BucketURL" member (any letter case) of a settings file; trailing "/" dropped.
+    static std::string ReadSetting(const std::filesystem::path& settingsFile);
+};
+
+}  // namespace catalogue

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "catalogue/addon_page_data_keys.h"
+#include "loaders/i_file_loader.h"
+#include "loaders/lifetime_guard.h"
+
+namespace catalogue {
+
+// Loads the catalogue index: fetches the index file through its file loader, parses and shuffles
+// it on a worker, and keeps the entries. Events, all on the frame thread:
+//   fetch fails         OnLoadingStart, OnLoadEnd(status of the file loader)
+//   file loader busy    OnLoadingStart, OnLoadEnd(InProgress)
+//   index read          OnLoadingStart, OnSuccessLoadEnd, OnLoadEnd(Success)
+//   index unreadable    OnLoadingStart, OnLoadEnd(UnknownError), after one exception entry and
+//                       one unhandled-exception report; the cached index file is deleted, so
+//                       the next Load() fetches a fresh copy instead of the same broken one
+// The file loader's progress is passed on unchanged.
+class BucketObjectsLoader : public loaders::ILoader {
+public:
+    explicit BucketObjectsLoader(std::unique_ptr<loaders::IFileLoader> objectsListLoader);
+    BucketObjectsLoader(const BucketObjectsLoader&) = delete;
+    BucketObjectsLoader& operator=(const BucketObjectsLoader&) = delete;
+
+    bool IsLoading() const override { return _objectsListLoader->IsLoading(); }
+    bool IsLoaded() const override { return _bucketObjects.has_value(); }
+    engine::core::Task<loaders::LoadStatus> Load() override;
+    void Cancel() override { _objectsListLoader->Cancel(); }
+
+    // The parsed and shuffled index; none until the first success, replaced by every later one.
+    const std::optional<std::vector<AddonPageDataKeys>>& BucketObjects() const {
+        return _bucketObjects;
+    }
+    loaders::IFileLoader& ObjectsListLoader() { return *_objectsListLoader; }
+
+private:
+    engine::core::Task<loaders::LoadStatus> FailBrokenIndex(std::exception_ptr failure);
+
+    std::unique_ptr<loaders::IFileLoader> _objectsListLoader;
+    std::optional<std::vector<AddonPageDataKeys>> _bucketObjects;
+    loaders::LifetimeGuard _lifetime;  // last member: reports the loader gone first
+};
+
+}  // namespace catalogue

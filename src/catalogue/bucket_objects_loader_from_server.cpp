@@ -1,0 +1,12 @@
+#include "catalogue/bucket_objects_loader_from_server.h"
+
+#include "catalogue/bucket_data.h"
+#include "loaders/file_loader.h"
+
+namespace catalogue {
+
+BucketObjectsLoaderFromServer::BucketObjectsLoaderFromServer()
+    : BucketObjectsLoader(std::make_unique<loaders::FileLoader>(BucketData::ObjectsListFileKey())) {
+}
+
+}  // namespace catalogue

@@ -1,0 +1,14 @@
+#include "catalogue/bucket_objects_loader_from_streaming_assets.h"
+
+#include <string>
+
+#include "catalogue/fill_file_names.h"
+#include "loaders/file_loader_from_streaming_assets.h"
+
+namespace catalogue {
+
+BucketObjectsLoaderFromStreamingAssets::BucketObjectsLoaderFromStreamingAssets()
+    : BucketObjectsLoader(std::make_unique<loaders::FileLoaderFromStreamingAssets>(
+          std::string(FillFileNames::ObjectsListFileName))) {}
+
+}  // namespace catalogue

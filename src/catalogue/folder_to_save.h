@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+
+namespace catalogue {
+
+// Where every fetched file is kept: the app's cache folder joined with "FillData"; a file's key
+// is its relative path below it (the index lands in "v12/objectsList.json").
+class FolderToSave {
+public:
+    static std::filesystem::path FolderPath();
+};
+
+}  // namespace catalogue

@@ -1,0 +1,218 @@
+#include "catalogue/index_parser.h"
+
+#include <simdjson.h>
+
+#include <string_view>
+
+#include "catalogue/index_parse_error.h"
+
+namespace catalogue {
+
+namespace {
+
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+
+enum class Member { None, AddonNameFileKey, DescriptionKey, PreviewImageKey, ImageKeys, AddonKey };
+
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'A' && x <= 'Z') {
+            x = static_cast<char>(x - 'A' + 'a');
+        }
+        if (y >= 'A' && y <= 'Z') {
+            y = static_cast<char>(y - 'A' + 'a');
+        }
+        if (x != y) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The five names differ in length, so the length picks the only candidate.
+Member Classify(std::string_view name) {
+    std::string_view canonical;
+    Member member = Member::None;
+    switch (name.size()) {
+        case 16:
+            canonical = "AddonNameFileKey";
+            member = Member::AddonNameFileKey;
+            break;
+        case 14:
+            canonical = "DescriptionKey";
+            member = Member::DescriptionKey;
+            break;
+        case 15:
+            canonical = "PreviewImageKey";
+            member = Member::PreviewImageKey;
+            break;
+        case 9:
+            canonical = "ImageKeys";
+            member = Member::ImageKeys;
+            break;
+        case 8:
+            canonical = "AddonKey";
+            member = Member::AddonKey;
+            break;
+        default:
+            return Member::None;
+    }
+    return name == canonical || EqualsIgnoreCase(name, canonical) ? member : Member::None;
+}
+
+const char* MemberName(Member member) {
+    switch (member) {
+        case Member::AddonNameFileKey:
+            return "AddonNameFileKey";
+        case Member::DescriptionKey:
+            return "DescriptionKey";
+        case Member::PreviewImageKey:
+            return "PreviewImageKey";
+        case Member::ImageKeys:
+            return "ImageKeys";
+        case Member::AddonKey:
+            return "AddonKey";
+        case Member::None:
+            break;
+    }
+    return "?";
+}
+
+const char* TypeName(element_type type) {
+    switch (type) {
+        case element_type::ARRAY:
+            return "an array";
+        case element_type::OBJECT:
+            return "an object";
+        case element_type::INT64:
+        case element_type::UINT64:
+        case element_type::DOUBLE:
+            return "a number";
+        case element_type::STRING:
+            return "a string";
+        case element_type::BOOL:
+            return "a boolean";
+        case element_type::NULL_VALUE:
+            return "null";
+    }
+    return "an unknown value";
+}
+
+[[noreturn]] void FailMember(size_t entry, Member member, const char* expected,
+                             element_type found) {
+    throw IndexParseError("catalogue index entry [" + std::to_string(entry) + "], member " +
+                          MemberName(member) + ": expected " + expected + ", found " +
+                          TypeName(found));
+}
+
+void ReadString(size_t entry, Member member, element value, std::optional<std::string>& field) {
+    element_type type = value.type();
+    if (type == element_type::NULL_VALUE) {
+        field.reset();
+        return;
+    }
+    if (type != element_type::STRING) {
+        FailMember(entry, member, "a string or null", type);
+    }
+    field.emplace(value.get_string().value_unsafe());  // the type was tested
+}
+
+void ReadImageKeys(size_t entry, element value, std::vector<std::string>& keys) {
+    if (value.type() != element_type::ARRAY) {
+        FailMember(entry, Member::ImageKeys, "an array of strings", value.type());
+    }
+    simdjson::dom::array array = value.get_array().value_unsafe();
+    keys.clear();
+    keys.reserve(array.size());
+    size_t index = 0;
+    for (element key : array) {
+        if (key.type() != element_type::STRING) {
+            throw IndexParseError("catalogue index entry [" + std::to_string(entry) +
+                                  "], member ImageKeys[" + std::to_string(index) +
+                                  "]: expected a string, found " + TypeName(key.type()));
+        }
+        keys.emplace_back(key.get_string().value_unsafe());
+        ++index;
+    }
+}
+
+AddonPageDataKeys ReadEntry(size_t entry, element value) {
+    if (value.type() != element_type::OBJECT) {
+        throw IndexParseError("catalogue index entry [" + std::to_string(entry) +
+                              "]: expected an object, found " + TypeName(value.type()));
+    }
+    simdjson::dom::object object = value.get_object().value_unsafe();
+    AddonPageDataKeys keys;
+    bool hasImageKeys = false;
+    // A member given twice (in any letter case) keeps its last value.
+    for (auto field : object) {
+        switch (Classify(field.key)) {
+            case Member::AddonNameFileKey:
+                ReadString(entry, Member::AddonNameFileKey, field.value, keys.AddonNameFileKey);
+                break;
+            case Member::DescriptionKey:
+                ReadString(entry, Member::DescriptionKey, field.value, keys.DescriptionKey);
+                break;
+            case Member::PreviewImageKey:
+                ReadString(entry, Member::PreviewImageKey, field.value, keys.PreviewImageKey);
+                break;
+            case Member::AddonKey:
+                ReadString(entry, Member::AddonKey, field.value, keys.AddonKey);
+                break;
+            case Member::ImageKeys:
+                ReadImageKeys(entry, field.value, keys.ImageKeys);
+                hasImageKeys = true;
+                break;
+            case Member::None:
+                break;
+        }
+    }
+    if (!hasImageKeys) {
+        throw IndexParseError("catalogue index entry [" + std::to_string(entry) +
+                              "]: member ImageKeys is missing (an array of strings, may be empty)");
+    }
+    return keys;
+}
+
+std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool isPadded) {
+    if (size >= Utf8Bom.size() && std::string_view(data, Utf8Bom.size()) == Utf8Bom) {
+        data += Utf8Bom.size();
+        size -= Utf8Bom.size();
+    }
+    simdjson::dom::parser parser;
+    element root;
+    if (auto error = parser.parse(data, size, !isPadded).get(root)) {
+        throw IndexParseError(std::string("catalogue index is not valid JSON: ") +
+                              simdjson::error_message(error));
+    }
+    if (root.type() != element_type::ARRAY) {
+        throw IndexParseError(std::string("catalogue index: expected an array of entries, found ") +
+                              TypeName(root.type()));
+    }
+    simdjson::dom::array array = root.get_array().value_unsafe();
+    std::vector<AddonPageDataKeys> entries;
+    entries.reserve(array.size());
+    size_t index = 0;
+    for (element value : array) {
+        entries.push_back(ReadEntry(index, value));
+        ++index;
+    }
+    return entries;
+}
+
+}  // namespace
+
+std::vector<AddonPageDataKeys> IndexParser::Parse(const std::string& json) {
+    bool isPadded = json.capacity() >= json.size() + simdjson::SIMDJSON_PADDING;
+    return ParsePadded(json.data(), json.size(), isPadded);
+}
+
+}  // namespace catalogue

@@ -1,0 +1,127 @@
+#include "loaders/file_loader.h"
+
+#include "catalogue/bucket_data.h"
+#include "catalogue/folder_to_save.h"
+#include "engine/core/analytics.h"
+#include "engine/core/log.h"
+#include "engine/core/operation_canceled_error.h"
+#include "loaders/key_path.h"
+#include "loaders/transfer_status.h"
+#include "platform/storage/access_denied_error.h"
+#include "platform/storage/file_system.h"
+#include "platform/storage/io_error.h"
+
+namespace loaders {
+
+using engine::core::Analytics;
+using engine::core::Log;
+using engine::core::Task;
+
+FileLoader::FileLoader(std::string fileKeyInBucket) : _fileKeyInBucket(std::move(fileKeyInBucket)) {
+    _loader.OnProgressUpdate.Subscribe(
+        [this](int32_t percent) { OnProgressUpdate.Raise(percent); });
+}
+
+bool FileLoader::IsLoaded() const {
+    return _pathToLoadedFile &&
+           platform::storage::FileSystem::Instance().Exists(*_pathToLoadedFile);
+}
+
+std::string FileLoader::DownloadUrl() const {
+    return catalogue::BucketData::BucketURL() + "/" + _fileKeyInBucket;
+}
+
+std::filesystem::path FileLoader::LocalPath() const {
+    return KeyPath::Resolve(catalogue::FolderToSave::FolderPath(), _fileKeyInBucket);
+}
+
+// 1. busy: InProgress, no event; 2. OnLoadingStart; 3. local path (an unsafe key ends here);
+// 4. already loaded: Success without a transfer; 5. else the transfer; 6. Success: path, then
+// OnSuccessLoadEnd; 7. OnLoadEnd. With the file in place it all happens inside the call.
+Task<LoadStatus> FileLoader::Load() {
+    if (IsLoading()) {
+        co_return LoadStatus::InProgress;
+    }
+    OnLoadingStart.Raise();
+    auto isAlive = _lifetime.Watch();
+    std::optional<std::filesystem::path> localPath;
+    LoadStatus outcome = LoadStatus::UnknownError;
+    try {
+        localPath = LocalPath();
+    } catch (...) {
+        outcome = StatusOfException(std::current_exception());
+    }
+    if (localPath) {
+        if (IsLoaded()) {
+            outcome = LoadStatus::Success;
+        } else {
+            auto load = LoadWithTryCatch(*localPath);
+            LoadStatus loaded = co_await load;
+            outcome = loaded;
+            if (!*isAlive) {
+                co_return LoadStatus::Cancel;
+            }
+        }
+    }
+    if (outcome == LoadStatus::Success) {
+        _pathToLoadedFile = localPath;
+        OnSuccessLoadEnd.Raise();
+    }
+    OnLoadEnd.Raise(outcome);
+    co_return outcome;
+}
+
+Task<LoadStatus> FileLoader::LoadWithTryCatch(std::filesystem::path pathToFile) {
+    std::exception_ptr failure;
+    try {
+        std::string url = DownloadUrl();
+        auto transfer = _loader.Load(std::move(url), std::move(pathToFile));
+        LoadResult result = co_await transfer;
+        co_return TransferStatus::Of(result);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_return StatusOfException(failure);
+}
+
+LoadStatus FileLoader::StatusOfException(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const engine::core::OperationCanceledError&) {
+        return LoadStatus::Cancel;
+    } catch (const platform::storage::IOError& ioError) {
+        Log::Exception(ioError);
+        return HandleIOException(ioError);
+    } catch (const platform::storage::AccessDeniedError& accessError) {
+        Log::Exception(accessError);
+        return LoadStatus::NoAccess;
+    } catch (...) {
+        Log::Exception(error);
+        Analytics::ReportUnhandledException(error);
+        return LoadStatus::UnknownError;
+    }
+}
+
+LoadStatus FileLoader::HandleIOException(const std::exception& error) {
+    using platform::storage::IOCondition;
+    if (const auto* ioError = dynamic_cast<const platform::storage::IOError*>(&error)) {
+        if (ioError->Condition() == IOCondition::StorageFull) {
+            return LoadStatus::DiskFull;
+        }
+        if (ioError->Condition() == IOCondition::IOPending) {
+            return LoadStatus::InternalError;
+        }
+    }
+    const std::string_view message = error.what();
+    if (message.find("Win32 IO returned 997") != std::string_view::npos) {
+        return LoadStatus::InternalError;
+    }
+    if (message.find("Disk full") != std::string_view::npos) {
+        return LoadStatus::DiskFull;
+    }
+    Log::Exception(error);
+    Analytics::ReportUnhandledException(error);
+    return LoadStatus::UnknownError;
+}
+
+}  // namespace loaders

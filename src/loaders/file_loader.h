@@ -1,0 +1,59 @@
+#pragma once
+
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/core/event_handle.h"
+#include "loaders/i_file_loader.h"
+#include "loaders/lifetime_guard.h"
+#include "loaders/tessel_web_request_raw_loader.h"
+
+namespace loaders {
+
+// The file loader for one object of the content server. The key gives both the address
+// (BucketData::BucketURL() + "/" + key, no escaping added) and the local path
+// (FolderToSave::FolderPath() / key); a key that cannot safely become a path is refused before
+// any file call or request. A file already in the cache is taken without a request. Every
+// outcome, response codes and exceptions alike, becomes a LoadStatus.
+class FileLoader : public IFileLoader {
+public:
+    explicit FileLoader(std::string fileKeyInBucket);
+    FileLoader(const FileLoader&) = delete;
+    FileLoader& operator=(const FileLoader&) = delete;
+
+    bool IsLoading() const override { return _loader.IsLoading(); }
+    bool IsLoaded() const override;
+    const std::optional<std::filesystem::path>& PathToLoadedFile() const override {
+        return _pathToLoadedFile;
+    }
+    engine::core::Task<LoadStatus> Load() override;
+    void Cancel() override { _loader.Cancel(); }
+
+    const std::string& FileKey() const { return _fileKeyInBucket; }
+    std::string DownloadUrl() const;
+    // Throws UnsafeKeyError for a key that must not become a path.
+    std::filesystem::path LocalPath() const;
+
+    // The status of a failure that left the transfer as an exception (first match wins):
+    //   OperationCanceledError                  Cancel, silently
+    //   platform::storage::IOError              exception entry, then HandleIOException
+    //   platform::storage::AccessDeniedError    exception entry, NoAccess
+    //   anything else (an unsafe key included)  exception entry and a report, UnknownError
+    static LoadStatus StatusOfException(std::exception_ptr error);
+    // An I/O failure by its condition (storage full: DiskFull; I/O pending: InternalError), then
+    // by its message ("Win32 IO returned 997": InternalError; "Disk full": DiskFull), else an
+    // exception entry and a report, UnknownError.
+    static LoadStatus HandleIOException(const std::exception& error);
+
+private:
+    engine::core::Task<LoadStatus> LoadWithTryCatch(std::filesystem::path pathToFile);
+
+    std::string _fileKeyInBucket;
+    TesselWebRequestRawLoader _loader;
+    std::optional<std::filesystem::path> _pathToLoadedFile;
+    LifetimeGuard _lifetime;  // last member: reports the loader gone before the rest is destroyed
+};
+
+}  // namespace loaders

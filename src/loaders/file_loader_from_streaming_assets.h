@@ -1,0 +1,54 @@
+#pragma once
+
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "loaders/i_file_loader.h"
+#include "loaders/lifetime_guard.h"
+#include "loaders/tessel_web_request_raw_loader.h"
+
+namespace loaders {
+
+// The file loader for a file packaged with the app: it copies the file from the packaged asset
+// folder (read through a file:// address) into the cache folder at the same relative path, so
+// packaged content is read like downloaded content. Unlike FileLoader, an already loaded file is
+// answered without any event, and every I/O failure counts as DiskFull.
+class FileLoaderFromStreamingAssets : public IFileLoader {
+public:
+    explicit FileLoaderFromStreamingAssets(std::string fileKeyInStreamingAssets);
+    FileLoaderFromStreamingAssets(const FileLoaderFromStreamingAssets&) = delete;
+    FileLoaderFromStreamingAssets& operator=(const FileLoaderFromStreamingAssets&) = delete;
+
+    bool IsLoading() const override { return _loader.IsLoading(); }
+    bool IsLoaded() const override;
+    const std::optional<std::filesystem::path>& PathToLoadedFile() const override {
+        return _pathToLoadedFile;
+    }
+    engine::core::Task<LoadStatus> Load() override;
+    void Cancel() override { _loader.Cancel(); }
+
+    const std::string& FileKey() const { return _fileKeyInStreamingAssets; }
+    // The file:// address of the packaged file; throws UnsafeKeyError for an unsafe key.
+    std::string SourceUrl() const;
+    // Its copy below FolderToSave::FolderPath(); throws UnsafeKeyError for an unsafe key.
+    std::filesystem::path TargetPath() const;
+
+    // The status of a copy that failed with an exception (first match wins):
+    //   platform::storage::IOError            an error report whose condition is the stack trace,
+    //                                         DiskFull
+    //   platform::storage::AccessDeniedError  NoAccess, silently
+    //   anything else (an unsafe key too)     exception entry and an error report with the
+    //                                         condition "<source> <target>", UnknownError
+    static LoadStatus StatusOfException(std::exception_ptr error, const std::string& source,
+                                        const std::string& target);
+
+private:
+    std::string _fileKeyInStreamingAssets;
+    TesselWebRequestRawLoader _loader;
+    std::optional<std::filesystem::path> _pathToLoadedFile;
+    LifetimeGuard _lifetime;  // last member: reports the loader gone before the rest is destroyed
+};
+
+}  // namespace loaders

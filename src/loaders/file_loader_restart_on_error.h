@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "engine/core/cancellation_source.h"
+#include "loaders/i_file_loader.h"
+#include "loaders/lifetime_guard.h"
+
+namespace loaders {
+
+// Repeats a failed load of the wrapped loader after a pause (1 s, doubled after every completed
+// pause up to the maximum, on the engine clock) until it succeeds or is cancelled. Subscribers
+// see one start and one end per load, never the failed attempts; the wrapped loader's progress
+// is passed on, so each attempt shows its own percents from its first value. The pause length
+// lives as long as the wrapper: a success does not set it back, a cancelled pause does not
+// double it.
+class FileLoaderRestartOnError : public IFileLoader {
+public:
+    explicit FileLoaderRestartOnError(std::unique_ptr<IFileLoader> fileLoader,
+                                      int32_t maxCooldown = 32);
+    FileLoaderRestartOnError(const FileLoaderRestartOnError&) = delete;
+    FileLoaderRestartOnError& operator=(const FileLoaderRestartOnError&) = delete;
+
+    // Busy while the wrapped loader loads or a pause runs.
+    bool IsLoading() const override;
+    bool IsLoaded() const override { return _fileLoader->IsLoaded(); }
+    const std::optional<std::filesystem::path>& PathToLoadedFile() const override {
+        return _fileLoader->PathToLoadedFile();
+    }
+    // Ends with Success or Cancel, or at once with InProgress when busy.
+    engine::core::Task<LoadStatus> Load() override;
+    // Cancels the wrapped loader, then a running pause (which ends the load at once).
+    void Cancel() override;
+
+    // The length of the next pause, in seconds.
+    int32_t CooldownBeforeNextRequest() const { return _cooldownBeforeNextRequest; }
+    IFileLoader& Wrapped() { return *_fileLoader; }
+
+private:
+    engine::core::Task<LoadStatus> LoadWhileSuccessOrCancelled();
+    engine::core::Task<> WaitCoolDown();
+    void UpCooldown();
+
+    std::unique_ptr<IFileLoader> _fileLoader;
+    int32_t _maxCooldown;
+    std::optional<engine::core::CancellationSource> _cooldownToken;
+    int32_t _cooldownBeforeNextRequest = 1;
+    LifetimeGuard _lifetime;  // last member: reports the loader gone before the rest is destroyed
+};
+
+}  // namespace loaders

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "loaders/load_status.h"
+
+namespace loaders {
+
+// The raw outcome of one transfer, as the raw loader saw it.
+struct LoadResult {
+    // 200 also when the target was already in place and nothing was requested; 0 when no
+    // response arrived (aborted, transport failure).
+    int32_t ResponseCode = 0;
+    // The transfer's error text; none or empty when it reported none.
+    std::optional<std::string> Error;
+    // The address that was requested (not the local path).
+    std::string UrlToFile;
+
+    // First rule that applies:
+    //   200                                      -> Success, whatever Error holds
+    //   0 and Error contains "Request aborted"   -> Cancel
+    //   403, 500, 502                            -> InternalError, silently
+    //   anything else                            -> ConnectionError, with an error entry
+    //     "<code> <error> <url>" in the log and an unhandled-exception report "<code> <error>"
+    LoadStatus ToLoadResult() const;
+
+    bool operator==(const LoadResult&) const = default;
+};
+
+}  // namespace loaders

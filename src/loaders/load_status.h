@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string_view>
+
+namespace loaders {
+
+// The outcome of every load. Failures reach callers as these values, never as exceptions.
+enum class LoadStatus : int32_t {
+    InProgress = 0,  // Load() while already loading; file loaders return it without any event
+    Success = 1,
+    Cancel = 2,
+    DiskFull = 3,
+    NoAccess = 4,
+    InternalError = 5,
+    ConnectionError = 6,
+    UnknownError = 7,
+};
+
+constexpr std::string_view ToString(LoadStatus status) {
+    switch (status) {
+        case LoadStatus::InProgress:
+            return "InProgress";
+        case LoadStatus::Success:
+            return "Success";
+        case LoadStatus::Cancel:
+            return "Cancel";
+        case LoadStatus::DiskFull:
+            return "DiskFull";
+        case LoadStatus::NoAccess:
+            return "NoAccess";
+        case LoadStatus::InternalError:
+            return "InternalError";
+        case LoadStatus::ConnectionError:
+            return "ConnectionError";
+        case LoadStatus::UnknownError:
+            return "UnknownError";
+    }
+    return "LoadStatus(?)";
+}
+
+inline std::ostream& operator<<(std::ostream& out, LoadStatus status) {
+    return out << ToString(status);
+}
+
+}  // namespace loaders

@@ -1,0 +1,138 @@
+#include "loaders/tessel_web_request_raw_loader.h"
+
+#include <exception>
+
+#include "engine/core/delay.h"
+#include "engine/core/random.h"
+#include "loaders/file_extensions.h"
+#include "platform/storage/file_system.h"
+#include "platform/web/download_handler_file.h"
+#include "platform/web/web_request.h"
+
+namespace loaders {
+
+using engine::core::Task;
+using platform::storage::FileSystem;
+using platform::web::WebRequest;
+
+namespace {
+
+constexpr const char* AbortText = "Request aborted";
+
+}  // namespace
+
+TesselWebRequestRawLoader::~TesselWebRequestRawLoader() {
+    if (_webRequest) {
+        _webRequest->Abort();
+    }
+}
+
+std::string TesselWebRequestRawLoader::RandomFileName() {
+    static constexpr char Alphabet[] = "abcdefghijklmnopqrstuvwxyz012345";
+    engine::core::Random random;
+    std::string name(12, '.');
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (i != 8) {
+            name[i] = Alphabet[random.Next(0, 32)];
+        }
+    }
+    return name;
+}
+
+// Steps: 1. a target in place is the answer; 2-3. temporary path beside the target, folder
+// created; 4. transfer; 5. move only an error-free transfer; 6. the result; 7. on every path out
+// of 4-6 the temporary file is deleted in the background before Load ends.
+Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
+                                                 std::filesystem::path filePathToWrite) {
+    auto& files = FileSystem::Instance();
+    if (files.Exists(filePathToWrite)) {
+        co_return LoadResult{200, std::nullopt, urlToDownloadFrom};
+    }
+    const std::filesystem::path folder = filePathToWrite.parent_path();
+    const std::filesystem::path temporary = folder / (RandomFileName() + ".temp");
+    files.CreateDirectory(folder);
+
+    auto isAlive = _lifetime.Watch();
+    LoadResult result{0, std::nullopt, urlToDownloadFrom};
+    std::exception_ptr failure;
+    try {
+        auto transfer = LoadInternal(urlToDownloadFrom, temporary);
+        std::shared_ptr<WebRequest> request = co_await transfer;
+        std::string error = *isAlive ? request->Error() : AbortText;
+        if (error.empty()) {
+            files.Move(temporary, filePathToWrite);
+        }
+        result.ResponseCode = *isAlive ? static_cast<int32_t>(request->ResponseCode()) : 0;
+        if (!error.empty()) {
+            result.Error = std::move(error);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    auto deletion = FileExtensions::DeleteAsync(temporary);
+    std::exception_ptr deletionFailure;
+    try {
+        co_await deletion;
+    } catch (...) {
+        deletionFailure = std::current_exception();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    if (deletionFailure) {
+        std::rethrow_exception(deletionFailure);
+    }
+    co_return result;
+}
+
+// Polls once per frame until the request is done; the state is tested before each report, so a
+// request that is already done raises no progress. On every path out the loader is idle again.
+Task<std::shared_ptr<WebRequest>> TesselWebRequestRawLoader::LoadInternal(
+    std::string urlToDownloadFrom, std::filesystem::path filePathToWrite) {
+    auto isAlive = _lifetime.Watch();
+    std::shared_ptr<WebRequest> request = WebRequest::Get(std::move(urlToDownloadFrom));
+    _webRequest = request;
+    std::exception_ptr failure;
+    try {
+        request->SetDownloadHandler(std::make_shared<platform::web::DownloadHandlerFile>(
+            std::move(filePathToWrite), platform::web::FileOnAbort::Remove));
+        request->Send();
+        while (!request->IsDone()) {
+            InvokeOnProgressUpdateIfProgressChanged(request->DownloadProgress());
+            auto frame = engine::core::NextFrame();
+            co_await frame;
+            if (!*isAlive) {
+                // The destructor aborted it; nothing of this loader may be touched now.
+                co_return request;
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    _webRequest.reset();
+    _preventProgress = -1;
+    if (failure) {
+        // Dropping the last reference aborts a request still in flight (a progress handler
+        // threw), and its download handler removes the partial file.
+        request->Abort();
+        std::rethrow_exception(failure);
+    }
+    co_return request;
+}
+
+void TesselWebRequestRawLoader::Cancel() {
+    if (_webRequest) {
+        _webRequest->Abort();
+    }
+}
+
+void TesselWebRequestRawLoader::InvokeOnProgressUpdateIfProgressChanged(float downloadProgress) {
+    const auto percent = static_cast<int32_t>(downloadProgress * 100.0f);
+    if (percent == _preventProgress) {
+        return;
+    }
+    OnProgressUpdate.Raise(percent);
+    _preventProgress = percent;
+}
+
+}  // namespace loaders

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/event.h"
+#include "engine/core/task.h"
+#include "loaders/lifetime_guard.h"
+#include "loaders/load_result.h"
+
+namespace platform::web {
+class WebRequest;
+}
+
+namespace loaders {
+
+// Transfers one address into one local file through the platform's web request and gives the
+// raw outcome. The body goes to "<random 8.3 name>.temp" beside the target and is moved into
+// place only when the transfer ended without an error text, so a partial file never sits at the
+// target; a target already in place is taken without any request. One transfer at a time:
+// callers test IsLoading() first. Frame thread only; the request is polled once per frame.
+class TesselWebRequestRawLoader {
+public:
+    TesselWebRequestRawLoader() = default;
+    // Aborts a transfer in flight; its Load() then ends as aborted.
+    ~TesselWebRequestRawLoader();
+    TesselWebRequestRawLoader(const TesselWebRequestRawLoader&) = delete;
+    TesselWebRequestRawLoader& operator=(const TesselWebRequestRawLoader&) = delete;
+
+    // Whole percent transferred, raised from the per-frame poll when it changes.
+    engine::core::Event<int32_t> OnProgressUpdate;
+
+    bool IsLoading() const { return _webRequest != nullptr; }
+
+    // filePathToWrite is absolute; its folder is created when missing. Transport failures, HTTP
+    // error statuses and aborts come back in the result; a failure to create the folder, an
+    // address the request refuses, a failed move or a failed deletion of the temporary file is
+    // an exception (typed by the platform), after the temporary file has been deleted.
+    engine::core::Task<LoadResult> Load(std::string urlToDownloadFrom,
+                                        std::filesystem::path filePathToWrite);
+    // Aborts the transfer in flight; nothing when idle.
+    void Cancel();
+
+    // One poll's progress (0..1): percent = progress × 100 in single precision, truncated; raised
+    // only when it differs from the last percent of this transfer. Public for its tests.
+    void InvokeOnProgressUpdateIfProgressChanged(float downloadProgress);
+
+    // Eight characters of a–z and 0–5, a dot and three more, as the platform names temporary
+    // files.
+    static std::string RandomFileName();
+
+private:
+    engine::core::Task<std::shared_ptr<platform::web::WebRequest>> LoadInternal(
+        std::string urlToDownloadFrom, std::filesystem::path filePathToWrite);
+
+    std::shared_ptr<platform::web::WebRequest> _webRequest;
+    int32_t _preventProgress = -1;
+    LifetimeGuard _lifetime;  // last member: reports the loader gone before the rest is destroyed
+};
+
+}  // namespace loaders

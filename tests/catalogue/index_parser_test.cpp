@@ -1,0 +1,149 @@
+#include "catalogue/index_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "catalogue/index_parse_error.h"
+#include "loaders/loader_test_paths.h"
+
+namespace catalogue {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct GoodCase {
+    const char* name;
+    std::string json;
+    std::vector<AddonPageDataKeys> expected;
+};
+
+TEST(IndexParserTest, ReadsEntriesByMemberNameInAnyLetterCase) {
+    AddonPageDataKeys full{
+        "a/name.txt", "a/description.txt", "a/icon.png", {"a/1.png", "a/2.png"}, "a/addon.mcpack"};
+    AddonPageDataKeys onlyImages;
+    std::vector<GoodCase> cases = {
+        {"empty array", "[]", {}},
+        {"exact names",
+         R"([{"AddonNameFileKey":"a/name.txt","DescriptionKey":"a/description.txt",
+              "PreviewImageKey":"a/icon.png","ImageKeys":["a/1.png","a/2.png"],
+              "AddonKey":"a/addon.mcpack"}])",
+         {full}},
+        {"other letter case and order",
+         R"([{"addonkey":"a/addon.mcpack","IMAGEKEYS":["a/1.png","a/2.png"],
+              "previewImageKey":"a/icon.png","descriptionkey":"a/description.txt",
+              "ADDONNAMEFILEKEY":"a/name.txt"}])",
+         {full}},
+        {"unknown members ignored, whatever they hold",
+         R"([{"ImageKeys":[],"Extra":{"deep":[1,2,{"x":null}]},"AddonKeys":5,"Addon":true}])",
+         {onlyImages}},
+        {"null and missing strings stay none",
+         R"([{"AddonKey":null,"ImageKeys":[]}])",
+         {onlyImages}},
+        {"a member given twice keeps the last value",
+         R"([{"AddonKey":"first","addonKey":"second","ImageKeys":["x"],"imagekeys":[]}])",
+         {AddonPageDataKeys{{}, {}, {}, {}, "second"}}},
+        {"utf-8 byte-order mark and text outside ASCII",
+         "\xEF\xBB\xBF[{\"AddonKey\":\"v12/СКР/ключ.zip\",\"ImageKeys\":[\"\\u00e9.png\"]}]",
+         {AddonPageDataKeys{{}, {}, {}, {"\xC3\xA9.png"}, "v12/СКР/ключ.zip"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IndexParser::Parse(c.json), c.expected);
+    }
+}
+
+TEST(IndexParserTest, KeepsEveryEntryInDocumentOrder) {
+    std::string json = "[";
+    for (int i = 0; i < 50; ++i) {
+        json += (i ? "," : "") + std::string(R"({"AddonKey":"k)") + std::to_string(i) +
+                R"(","ImageKeys":[]})";
+    }
+    json += "]";
+    auto entries = IndexParser::Parse(json);
+    ASSERT_EQ(entries.size(), 50u);
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(entries[i].AddonKey, "k" + std::to_string(i));
+    }
+}
+
+struct BadCase {
+    const char* name;
+    std::string json;
+    std::string messageFragment;
+};
+
+TEST(IndexParserTest, RefusesWrongShapesWithAMessageNamingEntryAndMember) {
+    std::vector<BadCase> cases = {
+        {"wrong type of a string member", R"([{"ImageKeys":[]},{"AddonKey":12,"ImageKeys":[]}])",
+         "entry [1], member AddonKey: expected a string or null, found a number"},
+        {"wrong type in other letter case", R"([{"previewimagekey":{},"ImageKeys":[]}])",
+         "entry [0], member PreviewImageKey: expected a string or null, found an object"},
+        {"screenshot keys not an array", R"([{"ImageKeys":"a.png"}])",
+         "entry [0], member ImageKeys: expected an array of strings, found a string"},
+        {"screenshot keys null", R"([{"ImageKeys":null}])",
+         "entry [0], member ImageKeys: expected an array of strings, found null"},
+        {"a screenshot key that is not a string", R"([{"ImageKeys":["a.png",null]}])",
+         "entry [0], member ImageKeys[1]: expected a string, found null"},
+        {"screenshot keys missing", R"([{"ImageKeys":[]},{},{"ImageKeys":[]}])",
+         "entry [1]: member ImageKeys is missing"},
+        {"an entry that is not an object", R"([{"ImageKeys":[]},[]])",
+         "entry [1]: expected an object, found an array"},
+        {"a document that is an object", R"({"ImageKeys":[]})",
+         "expected an array of entries, found an object"},
+        {"a document that is a string", R"("[]")", "expected an array of entries, found a string"},
+        {"a syntax error inside a member we skip", R"([{"ImageKeys":[],"Extra":[1,,2]}])",
+         "not valid JSON"},
+        {"trailing garbage", R"([] x)", "not valid JSON"},
+        {"truncated document", R"([{"ImageKeys":["a.png")", "not valid JSON"},
+        {"empty text", "", "not valid JSON"},
+        {"invalid UTF-8 in a key", "[{\"AddonKey\":\"\xC3\x28\",\"ImageKeys\":[]}]",
+         "not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            IndexParser::Parse(c.json);
+            ADD_FAILURE() << "accepted: " << c.json;
+        } catch (const IndexParseError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.messageFragment), std::string::npos)
+                << error.what();
+        }
+    }
+}
+
+// Every case of the public JSON test suite: n_ refused, y_ either an index or a shape error,
+// i_ either way; never another kind of failure and never a crash.
+TEST(IndexParserTest, JsonTestSuiteCasesGiveAnIndexOrAClearError) {
+    fs::path folder = loaders::test::TestDataDir() / "json-test-suite" / "test_parsing";
+    ASSERT_TRUE(fs::is_directory(folder)) << folder;
+    size_t refused = 0;
+    size_t total = 0;
+    for (const auto& file : fs::directory_iterator(folder)) {
+        std::string name = file.path().filename().string();
+        SCOPED_TRACE(name);
+        std::string bytes = ReadBytes(file.path());
+        ++total;
+        try {
+            auto entries = IndexParser::Parse(bytes);
+            EXPECT_NE(name[0], 'n') << "an invalid document was accepted";
+        } catch (const IndexParseError& error) {
+            EXPECT_NE(std::string(error.what()), "");
+            ++refused;
+        }
+    }
+    EXPECT_GT(total, 300u);
+    EXPECT_GT(refused, 0u);
+}
+
+}  // namespace
+}  // namespace catalogue
