@@ -6,16 +6,17 @@
 
 namespace engine::ui {
 
-// The camera that a set of canvases names as theirs: an orthographic camera looking along +z
-// from its position, seeing orthographicSize world units above and below its centre. Canvases
-// are still drawn in screen pixels; the camera only relates screen points to world points
-// (tap effects in the world, "the camera of the press").
+// The camera that a set of canvases names as theirs: an orthographic camera looking along +z.
+// Canvases are drawn in screen pixels whatever the camera; it relates screen points to world
+// points (tap effects in the world, "the camera of the press").
+//   orthographicSize ≤ 0 (default): world x, y = screen pixels + position.x, y;
+//   orthographicSize > 0: the screen's centre looks at (position.x, position.y) and the screen
+//                         shows orthographicSize world units above and below it.
+// World z = position.z + the screen point's z (its distance in front of the camera).
 class CanvasCamera : public scene::Component {
 public:
-    // Where the camera stands; the screen's centre looks at (position.x, position.y).
     math::Vector3 position{0, 0, -10};
-    // Half the visible height in world units.
-    float orthographicSize = 5;
+    float orthographicSize = 0;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
 

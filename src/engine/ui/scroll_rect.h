@@ -157,6 +157,7 @@ private:
     math::Vector2 _velocity;
     bool _isDragging = false;
     bool _isScrolling = false;
+    bool _hasRebuiltLayout = false;
     math::Vector2 _prevPosition;
     math::Rect _prevContentBounds;
     math::Rect _prevViewBounds;

@@ -29,8 +29,6 @@ public:
     void SetFontPath(std::string path);
     float FontSize() const { return _fontSize; }
     void SetFontSize(float size);
-    bool IsBold() const { return _isBold; }
-    void SetIsBold(bool isBold);
     TextAnchor Alignment() const { return _alignment; }
     void SetAlignment(TextAnchor alignment);
     // Wrap at the rectangle's width (on by default); off: one line per explicit break.
@@ -87,7 +85,6 @@ private:
     std::string _text;
     std::string _fontPath;
     float _fontSize = 36;
-    bool _isBold = false;
     TextAnchor _alignment = TextAnchor::UpperLeft;
     bool _isWrapping = true;
     bool _isRichText = true;
@@ -98,6 +95,7 @@ private:
 
     render::RenderedText _rendered;
     render::TextLayout _layout;
+    render::TextSettings _layoutSettings;
     bool _isLayoutValid = false;
     float _fittedSize = 0;
     math::Vector2 _layoutBox;
@@ -107,6 +105,7 @@ private:
     mutable std::string _preferredText;
     mutable float _preferredWidth = -2;
     mutable float _preferredScale = 0;
+    mutable render::TextSettings _preferredSettings;
     mutable math::Vector2 _preferredAnswer;
 };
 

@@ -1,0 +1,287 @@
+#include "engine/ui/event_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/render/screen.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/execute_events.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/i_begin_drag_handler.h"
+#include "engine/ui/i_drag_handler.h"
+#include "engine/ui/i_end_drag_handler.h"
+#include "engine/ui/i_initialize_potential_drag_handler.h"
+#include "engine/ui/i_pointer_click_handler.h"
+#include "engine/ui/i_pointer_down_handler.h"
+#include "engine/ui/i_pointer_up_handler.h"
+#include "engine/ui/i_scroll_handler.h"
+#include "engine/ui/rect_mask.h"
+
+namespace engine::ui {
+
+namespace {
+
+// The graphics of one canvas in drawing order; nested canvases that sort on their own are
+// walked as canvases of their own.
+void CollectTargets(scene::SceneObject& object, Canvas& canvas, math::Vector2 point, int& depth,
+                    std::vector<RaycastResult>& results) {
+    if (!object.IsActiveInHierarchy() || object.IsDestroyed()) {
+        return;
+    }
+    if (Canvas* own = object.GetComponent<Canvas>();
+        own != nullptr && own != &canvas && own->IsEnabled() && own->IsOverrideSorting()) {
+        return;
+    }
+    for (Graphic* graphic : object.GetComponents<Graphic>()) {
+        if (!graphic->IsActiveAndEnabled()) {
+            continue;
+        }
+        ++depth;
+        if (graphic->IsRaycastTarget() && graphic->IsRaycastLocationValid(point) &&
+            CanvasGroup::IsRaycastAllowedAt(object) && RectMask::IsVisibleAt(object, point)) {
+            RaycastResult result;
+            result.object = object.Weak();
+            result.graphic = graphic;
+            result.canvas = &canvas;
+            result.sortingOrder = canvas.SortingOrder();
+            result.depth = depth;
+            result.screenPosition = point;
+            results.push_back(std::move(result));
+        }
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        CollectTargets(object.Child(i), canvas, point, depth, results);
+    }
+}
+
+}  // namespace
+
+EventSystem& EventSystem::Instance() {
+    static EventSystem* system = new EventSystem();
+    return *system;
+}
+
+void EventSystem::InjectPointerDown(math::Vector2 screenPosition) {
+    _queue.push_back({InputKind::Down, screenPosition});
+}
+
+void EventSystem::InjectPointerMove(math::Vector2 screenPosition) {
+    _queue.push_back({InputKind::Move, screenPosition});
+}
+
+void EventSystem::InjectPointerUp(math::Vector2 screenPosition) {
+    _queue.push_back({InputKind::Up, screenPosition});
+}
+
+void EventSystem::InjectScroll(math::Vector2 delta) {
+    _queue.push_back({InputKind::Scroll, delta});
+}
+
+void EventSystem::InjectBackKey() {
+    _queue.push_back({InputKind::Back, {}});
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(math::Vector2 screenPosition) const {
+    std::vector<RaycastResult> all;
+    std::vector<Canvas*> canvases = Canvas::DrawingCanvases();
+    // Topmost first: the canvas drawn last, and in it the graphic drawn last.
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        std::vector<RaycastResult> inCanvas;
+        int depth = 0;
+        CollectTargets((*it)->Object(), **it, screenPosition, depth, inCanvas);
+        std::stable_sort(
+            inCanvas.begin(), inCanvas.end(),
+            [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
+        all.insert(all.end(), inCanvas.begin(), inCanvas.end());
+    }
+    return all;
+}
+
+std::optional<RaycastResult> EventSystem::Raycast(math::Vector2 screenPosition) const {
+    std::vector<RaycastResult> all = RaycastAll(screenPosition);
+    if (all.empty()) {
+        return std::nullopt;
+    }
+    return all.front();
+}
+
+int EventSystem::DragThreshold() const {
+    if (_pixelDragThreshold > 0) {
+        return _pixelDragThreshold;
+    }
+    const float scaled = 10 * render::Screen::Instance().Dpi() / 160;
+    return std::max(10, static_cast<int>(std::lround(scaled)));
+}
+
+void EventSystem::Process() {
+    _isPointerDownThisFrame = false;
+    _isPointerUpThisFrame = false;
+    _isBackKeyDownThisFrame = false;
+    // Handlers may inject more input (automation replays); that waits for the next frame.
+    std::vector<InputEvent> queue;
+    queue.swap(_queue);
+    for (const InputEvent& input : queue) {
+        switch (input.kind) {
+            case InputKind::Down:
+                ProcessDown(input.value);
+                break;
+            case InputKind::Move:
+                ProcessMove(input.value);
+                break;
+            case InputKind::Up:
+                ProcessUp(input.value);
+                break;
+            case InputKind::Scroll:
+                ProcessScroll(input.value);
+                break;
+            case InputKind::Back:
+                _isBackKeyDownThisFrame = true;
+                break;
+        }
+    }
+}
+
+void EventSystem::Reset() {
+    _queue.clear();
+    _pointer = PointerEventData();
+    _pointerPosition = {};
+    _isPressed = false;
+    _isPointerDownThisFrame = false;
+    _isPointerUpThisFrame = false;
+    _isBackKeyDownThisFrame = false;
+    _pixelDragThreshold = 0;
+}
+
+void EventSystem::MoveTo(math::Vector2 position) {
+    _pointer.delta = position - _pointer.position;
+    _pointer.position = position;
+    _pointerPosition = position;
+}
+
+// A second press without a release in between (a lost release) first ends the old press.
+void EventSystem::ProcessDown(math::Vector2 position) {
+    if (_isPressed) {
+        ProcessUp(_pointerPosition);
+    }
+    _pointer = PointerEventData();
+    _pointer.position = position;
+    _pointer.pressPosition = position;
+    _pointerPosition = position;
+    _isPressed = true;
+    _isPointerDownThisFrame = true;
+    _pointer.isEligibleForClick = true;
+
+    std::optional<RaycastResult> hit = Raycast(position);
+    if (hit) {
+        _pointer.pointerCurrentRaycast = *hit;
+        _pointer.pointerPressRaycast = *hit;
+    }
+    scene::SceneObject* target = hit ? hit->object.Get() : nullptr;
+    _pointer.rawPointerPress = target;
+    scene::SceneObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        target, [this](IPointerDownHandler& h) { h.OnPointerDown(_pointer); });
+    if (pressed == nullptr) {
+        pressed = ExecuteEvents::HandlerObject<IPointerClickHandler>(target);
+    }
+    _pointer.pointerPress = pressed;
+    scene::SceneObject* drag = ExecuteEvents::HandlerObject<IDragHandler>(target);
+    _pointer.pointerDrag = drag;
+    if (drag != nullptr) {
+        ExecuteEvents::Execute<IInitializePotentialDragHandler>(
+            *drag,
+            [this](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(_pointer); });
+    }
+}
+
+void EventSystem::ProcessMove(math::Vector2 position) {
+    MoveTo(position);
+    if (!_isPressed) {
+        return;
+    }
+    if (std::optional<RaycastResult> hit = Raycast(position)) {
+        _pointer.pointerCurrentRaycast = *hit;
+    } else {
+        _pointer.pointerCurrentRaycast = RaycastResult();
+    }
+    BeginDragIfPastThreshold();
+    scene::SceneObject* drag = _pointer.pointerDrag.Get();
+    if (_pointer.isDragging && drag != nullptr && _pointer.IsPointerMoving()) {
+        ExecuteEvents::Execute<IDragHandler>(*drag,
+                                             [this](IDragHandler& h) { h.OnDrag(_pointer); });
+    }
+}
+
+// Starting a drag releases the press: a button under a list that starts scrolling gets its
+// pointer-up now and no click at the end.
+void EventSystem::BeginDragIfPastThreshold() {
+    scene::SceneObject* drag = _pointer.pointerDrag.Get();
+    if (_pointer.isDragging || drag == nullptr) {
+        return;
+    }
+    const float threshold = static_cast<float>(DragThreshold());
+    const float travelled = (_pointer.position - _pointer.pressPosition).SqrMagnitude();
+    if (_pointer.isUsingDragThreshold && travelled < threshold * threshold) {
+        return;
+    }
+    ExecuteEvents::Execute<IBeginDragHandler>(
+        *drag, [this](IBeginDragHandler& h) { h.OnBeginDrag(_pointer); });
+    _pointer.isDragging = true;
+    scene::SceneObject* pressed = _pointer.pointerPress.Get();
+    if (pressed != nullptr && pressed != drag) {
+        ExecuteEvents::Execute<IPointerUpHandler>(
+            *pressed, [this](IPointerUpHandler& h) { h.OnPointerUp(_pointer); });
+        _pointer.pointerPress.Reset();
+    }
+    _pointer.isEligibleForClick = false;
+}
+
+void EventSystem::ProcessUp(math::Vector2 position) {
+    if (!_isPressed) {
+        MoveTo(position);
+        return;
+    }
+    if (position != _pointer.position) {
+        ProcessMove(position);
+    }
+    _isPressed = false;
+    _isPointerUpThisFrame = true;
+    std::optional<RaycastResult> hit = Raycast(position);
+    _pointer.pointerCurrentRaycast = hit ? *hit : RaycastResult();
+    scene::SceneObject* over = hit ? hit->object.Get() : nullptr;
+
+    if (scene::SceneObject* pressed = _pointer.pointerPress.Get()) {
+        ExecuteEvents::Execute<IPointerUpHandler>(
+            *pressed, [this](IPointerUpHandler& h) { h.OnPointerUp(_pointer); });
+        scene::SceneObject* clickTarget = ExecuteEvents::HandlerObject<IPointerClickHandler>(over);
+        if (_pointer.isEligibleForClick && clickTarget == pressed) {
+            ExecuteEvents::Execute<IPointerClickHandler>(
+                *pressed, [this](IPointerClickHandler& h) { h.OnPointerClick(_pointer); });
+        }
+    }
+    if (scene::SceneObject* drag = _pointer.pointerDrag.Get();
+        drag != nullptr && _pointer.isDragging) {
+        ExecuteEvents::Execute<IEndDragHandler>(
+            *drag, [this](IEndDragHandler& h) { h.OnEndDrag(_pointer); });
+    }
+    _pointer.isDragging = false;
+    _pointer.pointerPress.Reset();
+    _pointer.pointerDrag.Reset();
+    _pointer.isEligibleForClick = false;
+}
+
+void EventSystem::ProcessScroll(math::Vector2 delta) {
+    PointerEventData data = _pointer;
+    data.position = _pointerPosition;
+    data.scrollDelta = delta;
+    data.delta = {};
+    std::optional<RaycastResult> hit = Raycast(_pointerPosition);
+    data.pointerCurrentRaycast = hit ? *hit : RaycastResult();
+    scene::SceneObject* over = hit ? hit->object.Get() : nullptr;
+    ExecuteEvents::ExecuteHierarchy<IScrollHandler>(
+        over, [&data](IScrollHandler& h) { h.OnScroll(data); });
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,187 @@
+#include "engine/ui/text.h"
+
+#include <utility>
+
+#include "engine/render/renderer.h"
+#include "engine/render/text_layout.h"
+
+namespace engine::ui {
+
+void Text::SetText(std::string text) {
+    if (_text == text) {
+        return;
+    }
+    _text = std::move(text);
+    Changed();
+}
+
+void Text::SetFontPath(std::string path) {
+    if (_fontPath == path) {
+        return;
+    }
+    _fontPath = std::move(path);
+    Changed();
+}
+
+void Text::SetFontSize(float size) {
+    if (size <= 0 || _fontSize == size) {
+        return;
+    }
+    _fontSize = size;
+    Changed();
+}
+
+void Text::SetAlignment(TextAnchor alignment) {
+    if (_alignment == alignment) {
+        return;
+    }
+    _alignment = alignment;
+    Changed();
+}
+
+void Text::SetIsWrapping(bool isWrapping) {
+    if (_isWrapping == isWrapping) {
+        return;
+    }
+    _isWrapping = isWrapping;
+    Changed();
+}
+
+void Text::SetIsRichText(bool isRichText) {
+    if (_isRichText == isRichText) {
+        return;
+    }
+    _isRichText = isRichText;
+    Changed();
+}
+
+void Text::SetLineSpacing(float spacing) {
+    if (_lineSpacing == spacing) {
+        return;
+    }
+    _lineSpacing = spacing;
+    Changed();
+}
+
+void Text::SetIsAutoSize(bool isAutoSize) {
+    if (_isAutoSize == isAutoSize) {
+        return;
+    }
+    _isAutoSize = isAutoSize;
+    Changed();
+}
+
+void Text::SetAutoSizeRange(float minSize, float maxSize) {
+    minSize = minSize > 1 ? minSize : 1;
+    maxSize = maxSize > minSize ? maxSize : minSize;
+    if (_autoSizeMin == minSize && _autoSizeMax == maxSize) {
+        return;
+    }
+    _autoSizeMin = minSize;
+    _autoSizeMax = maxSize;
+    Changed();
+}
+
+float Text::CurrentFontSize() {
+    Refresh(false);
+    return _isAutoSize ? _fittedSize : _fontSize;
+}
+
+math::Vector2 Text::PreferredSize(std::string_view text, float width) const {
+    const float scale = CanvasScale();
+    if (_preferredText == text && _preferredWidth == width && _preferredScale == scale &&
+        _preferredSettings == SettingsAt(_fontSize)) {
+        return _preferredAnswer;
+    }
+    const math::Vector2 pixels = render::TextLayout::PreferredSize(text, SettingsAt(_fontSize),
+                                                                   width > 0 ? width * scale : 0);
+    _preferredText = std::string(text);
+    _preferredWidth = width;
+    _preferredScale = scale;
+    _preferredSettings = SettingsAt(_fontSize);
+    _preferredAnswer = pixels / scale;
+    return _preferredAnswer;
+}
+
+std::string Text::LinkAt(math::Vector2 screenPoint) {
+    Refresh(false);
+    const math::Vector2 local = Transform().InverseTransformPoint(screenPoint);
+    const math::Rect rect = Transform().Rect();
+    if (!rect.Contains(local)) {
+        return "";
+    }
+    return _layout.LinkAt((local - rect.Min()) * _layoutScale);
+}
+
+const render::TextLayout& Text::Layout() {
+    Refresh(false);
+    return _layout;
+}
+
+void Text::Draw(render::Renderer& renderer, float inheritedAlpha) {
+    math::Color tint = TintMultiplier();
+    tint.a *= Color().a * RendererAlpha() * inheritedAlpha;
+    if (tint.a <= 0 || _text.empty()) {
+        return;
+    }
+    Refresh(true);
+    _rendered.Draw(renderer, ScreenQuad(), tint);
+}
+
+float Text::PreferredWidth() const {
+    return PreferredSize(_text, 0).x;
+}
+
+float Text::PreferredHeight() const {
+    return PreferredSize(_text, Transform().Rect().width).y;
+}
+
+void Text::OnRectTransformDimensionsChange() {
+    _isLayoutValid = false;
+    SetLayoutDirty();
+}
+
+// The label's colour is drawn into the texture without its alpha, which the draw's tint
+// carries, so fading a label does not draw its text again.
+render::TextSettings Text::SettingsAt(float fontSizeUnits) const {
+    render::TextSettings settings;
+    settings.fontPath = _fontPath;
+    settings.fontSize = fontSizeUnits * CanvasScale();
+    const math::Color color = Color();
+    settings.color = {color.r, color.g, color.b, 1};
+    settings.horizontalAlignment = HorizontalAlignmentOf(_alignment);
+    settings.verticalAlignment = VerticalAlignmentOf(_alignment);
+    settings.lineSpacing = _lineSpacing;
+    settings.isRichText = _isRichText;
+    settings.isWrapping = _isWrapping;
+    return settings;
+}
+
+void Text::Refresh(bool isRendering) {
+    const float scale = CanvasScale();
+    const math::Vector2 box = Transform().Rect().Size() * scale;
+    const math::Color color = Color();
+    if (!_isLayoutValid || box != _layoutBox || scale != _layoutScale ||
+        math::Color{color.r, color.g, color.b, 1} != _layoutSettings.color) {
+        _layoutBox = box;
+        _layoutScale = scale;
+        if (_isAutoSize) {
+            const float pixels = render::TextLayout::FitFontSize(
+                _text, SettingsAt(_autoSizeMax), box, _autoSizeMin * scale, _autoSizeMax * scale);
+            _fittedSize = pixels / scale;
+        }
+        _layoutSettings = SettingsAt(_isAutoSize ? _fittedSize : _fontSize);
+        _layout = render::TextLayout::Build(_text, _layoutSettings, box);
+        _isLayoutValid = true;
+    }
+    if (isRendering) {
+        _rendered.Update(_text, _layoutSettings, box);
+    }
+}
+
+void Text::Changed() {
+    _isLayoutValid = false;
+    SetLayoutDirty();
+}
+
+}  // namespace engine::ui

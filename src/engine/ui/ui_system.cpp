@@ -1,0 +1,113 @@
+#include "engine/ui/ui_system.h"
+
+#include <vector>
+
+#include "engine/render/renderer.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/ui_renderer.h"
+
+namespace engine::ui {
+
+namespace {
+
+struct State {
+    scene::PhaseHandlerId input = 0;
+    scene::PhaseHandlerId layout = 0;
+    scene::PhaseHandlerId render = 0;
+    bool isPresenting = true;
+    math::Color clearColor{0.07f, 0.075f, 0.09f, 1};
+};
+
+State& Installed() {
+    static State state;
+    return state;
+}
+
+void RenderStep() {
+    render::Renderer* renderer = render::Renderer::Active();
+    if (renderer == nullptr) {
+        return;
+    }
+    State& state = Installed();
+    if (renderer->IsInFrame()) {
+        UIRenderer::Instance().Draw(*renderer);
+        return;
+    }
+    if (!state.isPresenting) {
+        return;
+    }
+    renderer->BeginFrame(state.clearColor);
+    UIRenderer::Instance().Draw(*renderer);
+    renderer->EndFrame();
+}
+
+}  // namespace
+
+void UISystem::EnsureInstalled() {
+    if (IsInstalled()) {
+        return;
+    }
+    Uninstall();
+    scene::FrameLoop& loop = scene::FrameLoop::Instance();
+    State& state = Installed();
+    state.input = loop.AddPhaseHandler(scene::FramePhase::Input, [] {
+        FitCanvasesToScreen();
+        EventSystem::Instance().Process();
+    });
+    state.layout =
+        loop.AddPhaseHandler(scene::FramePhase::Layout, [] { LayoutRebuilder::RebuildMarked(); });
+    state.render = loop.AddPhaseHandler(scene::FramePhase::Render, [] { RenderStep(); });
+}
+
+bool UISystem::IsInstalled() {
+    const State& state = Installed();
+    const scene::FrameLoop& loop = scene::FrameLoop::Instance();
+    return state.input != 0 && loop.HasPhaseHandler(state.input) &&
+           loop.HasPhaseHandler(state.layout) && loop.HasPhaseHandler(state.render);
+}
+
+void UISystem::Uninstall() {
+    State& state = Installed();
+    scene::FrameLoop& loop = scene::FrameLoop::Instance();
+    for (scene::PhaseHandlerId id : {state.input, state.layout, state.render}) {
+        if (id != 0) {
+            loop.RemovePhaseHandler(id);
+        }
+    }
+    state.input = state.layout = state.render = 0;
+}
+
+bool UISystem::IsPresenting() {
+    return Installed().isPresenting;
+}
+
+void UISystem::SetIsPresenting(bool isPresenting) {
+    Installed().isPresenting = isPresenting;
+}
+
+math::Color UISystem::ClearColor() {
+    return Installed().clearColor;
+}
+
+void UISystem::SetClearColor(math::Color color) {
+    Installed().clearColor = color;
+}
+
+void UISystem::FitCanvasesToScreen() {
+    for (Canvas* canvas : std::vector<Canvas*>(Canvas::ActiveCanvases())) {
+        canvas->FitToScreen();
+    }
+}
+
+void UISystem::Reset() {
+    EventSystem::Instance().Reset();
+    LayoutRebuilder::Clear();
+    UIRenderer::Instance().Reset();
+    Installed().isPresenting = true;
+    Installed().clearColor = {0.07f, 0.075f, 0.09f, 1};
+}
+
+}  // namespace engine::ui
