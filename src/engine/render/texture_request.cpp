@@ -1,72 +1,11 @@
 #include "engine/render/texture_request.h"
 
-#include <condition_variable>
-#include <deque>
-#include <functional>
-#include <thread>
-
 #include "engine/core/synchronization_context.h"
+#include "engine/core/worker_pool.h"
 
 namespace engine::render {
 
 namespace {
-
-// Two decoding threads of our own, started on first use and joined at exit. Pictures are the
-// only long jobs here, and two keep a screenful of previews coming without starving the rest.
-class DecodeWorkers {
-public:
-    static DecodeWorkers& Instance() {
-        static DecodeWorkers workers;
-        return workers;
-    }
-
-    void Run(std::function<void()> job) {
-        {
-            std::lock_guard lock(_mutex);
-            _jobs.push_back(std::move(job));
-            if (_threads.empty()) {
-                for (int i = 0; i < 2; ++i) {
-                    _threads.emplace_back([this] { Loop(); });
-                }
-            }
-        }
-        _wake.notify_one();
-    }
-
-    ~DecodeWorkers() {
-        {
-            std::lock_guard lock(_mutex);
-            _isStopping = true;
-        }
-        _wake.notify_all();
-        for (auto& thread : _threads) {
-            thread.join();
-        }
-    }
-
-private:
-    void Loop() {
-        for (;;) {
-            std::function<void()> job;
-            {
-                std::unique_lock lock(_mutex);
-                _wake.wait(lock, [this] { return _isStopping || !_jobs.empty(); });
-                if (_jobs.empty()) {
-                    return;
-                }
-                job = std::move(_jobs.front());
-                _jobs.pop_front();
-            }
-            job();
-        }
-    }
-
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    std::deque<std::function<void()>> _jobs;
-    std::vector<std::thread> _threads;
-    bool _isStopping = false;
-};
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') {
@@ -145,7 +84,7 @@ void TextureRequest::Start() {
     std::weak_ptr<TextureRequest> weakSelf = weak_from_this();
     std::shared_ptr<Shared> shared = _shared;
     std::string path = _path;
-    DecodeWorkers::Instance().Run([weakSelf, shared, path] {
+    core::WorkerPool::Instance().Enqueue([weakSelf, shared, path] {
         {
             std::lock_guard lock(shared->mutex);
             if (shared->state != RequestState::Decoding) {

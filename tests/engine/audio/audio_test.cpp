@@ -44,6 +44,7 @@ void WriteTone(const std::filesystem::path& path, double seconds) {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);  // run alone, not only under ctest
         folder = std::filesystem::temp_directory_path() / "addon-audio-tests";
         std::filesystem::create_directories(folder);
         WriteTone(folder / "tone.wav", 2.0);

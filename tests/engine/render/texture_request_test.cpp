@@ -4,27 +4,20 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "engine/core/synchronization_context.h"
+#include "engine/core/worker_pool.h"
 #include "engine/render/pixel_buffer.h"
 #include "headless_fixture.h"
 
 namespace engine::render {
 namespace {
 
-// Polls as the frame loop would, until the worker has finished (it decodes a few bytes).
+// The frame loop polls once per frame; here the worker is simply waited for first.
 bool PollUntilDone(TextureRequest& request) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!request.IsDone()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    core::WorkerPool::Instance().WaitIdle();
+    return request.IsDone();
 }
 
 class TextureRequestTest : public ::testing::Test {
