@@ -1,0 +1,111 @@
+#include "engine/automation/app_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/render/headless_renderer.h"
+#include "engine/render/window_renderer.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/ui/sdl_input.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine::automation {
+
+AppHost::AppHost(HostOptions options) : _options(std::move(options)) {}
+
+AppHost::~AppHost() = default;
+
+render::Renderer* AppHost::Renderer() const {
+    return _renderer.get();
+}
+
+bool AppHost::Open(std::string* error) {
+    if (!_options.automationPath.empty()) {
+        std::unique_ptr<CommandSource> source = CommandSource::Open(_options.automationPath, error);
+        if (!source) {
+            return false;
+        }
+        _automation.Attach(std::move(source));
+    }
+    if (_options.isHeadless) {
+        _renderer = render::HeadlessRenderer::Create(_options.width, _options.height, error);
+    } else {
+        render::WindowOptions window;
+        window.title = _options.title;
+        window.width = _options.width;
+        window.height = _options.height;
+        _renderer = render::WindowRenderer::Create(window, error);
+    }
+    if (!_renderer) {
+        return false;
+    }
+    // The UI's render step begins, draws and presents each frame.
+    ui::UISystem::EnsureInstalled();
+    ui::UISystem::SetIsPresenting(true);
+    return true;
+}
+
+void AppHost::RequestQuit(int exitCode) {
+    _isQuitting = true;
+    _exitCode = exitCode;
+}
+
+void AppHost::PumpEvents() {
+    if (_options.isHeadless) {
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) {
+            RequestQuit(0);
+        }
+        ui::SdlInput::Handle(event);
+    }
+}
+
+// Real time since the previous frame, kept under 0.1 s so that a stall (a window being dragged,
+// a debugger) does not throw scroll views and particles across the screen.
+double AppHost::NextFrameSeconds() {
+    if (_options.isHeadless) {
+        return kHeadlessFrameSeconds;
+    }
+    uint64_t now = SDL_GetPerformanceCounter();
+    double seconds = _lastTicks == 0 ? kHeadlessFrameSeconds
+                                     : static_cast<double>(now - _lastTicks) /
+                                           static_cast<double>(SDL_GetPerformanceFrequency());
+    _lastTicks = now;
+    return std::clamp(seconds, 0.0, 0.1);
+}
+
+bool AppHost::RunOneFrame() {
+    if (_isQuitting) {
+        return false;
+    }
+    PumpEvents();
+    uint64_t started = SDL_GetPerformanceCounter();
+    scene::FrameLoop::Instance().RunFrame(NextFrameSeconds());
+    _automation.OnFrameEnd();
+    if (_automation.IsFinished()) {
+        RequestQuit(_automation.ExitCode());
+    }
+    if (!_options.isHeadless) {
+        // Without vsync (a software renderer, a hidden window) present returns at once: keep to
+        // about 60 frames a second instead of spinning.
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - started) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+        if (spent < 0.012) {
+            SDL_Delay(static_cast<uint32_t>((1.0 / 60.0 - spent) * 1000));
+        }
+    }
+    return !_isQuitting;
+}
+
+int AppHost::Run() {
+    while (RunOneFrame()) {
+    }
+    return _exitCode;
+}
+
+}  // namespace engine::automation

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/render/sprite_library.h"
+#include "engine/scene/scene_object.h"
+
+namespace tools::engine_gallery {
+
+// The gallery: one canvas with a header and a scrolling page that shows every widget, each
+// with a name that automation and tests can find:
+//   DemoButton → ClickCount ("Clicks: N"), DisabledButton, DemoToggle → ToggleState,
+//   DemoSlider → SliderValue, LanguageDropdown → LanguageSample and LongText (with a link →
+//   LinkResult), Panel with FillBar, Spinner, HorizontalScroll, VerticalScroll, and TapParticles
+//   bursting wherever the pointer goes down.
+class GalleryPage {
+public:
+    // Builds the page as a new root; returns the canvas's object.
+    static engine::scene::SceneObject& Build(const engine::render::SpriteLibrary& sprites);
+};
+
+}  // namespace tools::engine_gallery
