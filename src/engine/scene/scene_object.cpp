@@ -146,6 +146,15 @@ void SceneObject::Destroy() {
     Scene::Instance().MarkForDestroy(*this);
 }
 
+bool SceneObject::IsDestroyed() const {
+    for (const SceneObject* object = this; object != nullptr; object = object->_parent) {
+        if (object->_isDestroyed) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     added._object = this;

@@ -89,8 +89,9 @@ public:
     // (its children's too). Until then it stays where it is, so loops over children keep valid
     // indices; its components get no more per-frame calls.
     void Destroy();
-    // True once Destroy was called (the object still exists until the end of the frame).
-    bool IsDestroyed() const { return _isDestroyed; }
+    // True once Destroy was called on it or on an ancestor (the object still exists until the
+    // end of the frame).
+    bool IsDestroyed() const;
 
     ObjectRef<SceneObject> Weak() { return ObjectRef<SceneObject>(_lifetime, this); }
     const std::shared_ptr<ObjectLifetime>& LifetimeHandle() const { return _lifetime; }
