@@ -7,7 +7,10 @@
 #include "engine/core/synchronization_context.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
 #include "engine/tween/tween_system.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine::testing {
 
@@ -25,6 +28,7 @@ void EngineHarness::ResetEngine() {
     scene::Scene::Instance().Clear();
     tween::TweenSystem::Instance().Reset();
     scene::FrameLoop::Instance().Reset();
+    ui::UISystem::Reset();
     auto& frameThread = core::SynchronizationContext::FrameThread();
     frameThread.Clear();
     frameThread.BindToCurrentThread();
@@ -60,6 +64,89 @@ bool EngineHarness::RunUntil(const std::function<bool()>& predicate, int maxFram
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     return predicate();
+}
+
+void EngineHarness::PointerDown(math::Vector2 screenPosition) {
+    ui::EventSystem::Instance().InjectPointerDown(screenPosition);
+}
+
+void EngineHarness::PointerMove(math::Vector2 screenPosition) {
+    ui::EventSystem::Instance().InjectPointerMove(screenPosition);
+}
+
+void EngineHarness::PointerUp(math::Vector2 screenPosition) {
+    ui::EventSystem::Instance().InjectPointerUp(screenPosition);
+}
+
+void EngineHarness::Tap(math::Vector2 screenPosition) {
+    PointerDown(screenPosition);
+    PointerUp(screenPosition);
+    RunFrame();
+}
+
+bool EngineHarness::TapObject(std::string_view name) {
+    const scene::SceneObject* object = FindObject(name);
+    if (object == nullptr) {
+        return false;
+    }
+    Tap(ScreenCenterOf(*object));
+    return true;
+}
+
+void EngineHarness::Drag(math::Vector2 from, math::Vector2 to, int steps, double frameTime,
+                         bool isReleasing) {
+    PointerDown(from);
+    RunFrame(frameTime);
+    steps = steps > 0 ? steps : 1;
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        PointerMove(math::Vector2::LerpUnclamped(from, to, t));
+        RunFrame(frameTime);
+    }
+    if (isReleasing) {
+        PointerUp(to);
+        RunFrame(frameTime);
+    }
+}
+
+void EngineHarness::Scroll(math::Vector2 delta) {
+    ui::EventSystem::Instance().InjectScroll(delta);
+    RunFrame();
+}
+
+void EngineHarness::PressBack() {
+    ui::EventSystem::Instance().InjectBackKey();
+    RunFrame();
+}
+
+// Root canvases draw in screen pixels, so an element's world rectangle is where it is seen.
+math::Vector2 EngineHarness::ScreenCenterOf(const scene::SceneObject& object) {
+    return object.Transform().WorldRect().Center();
+}
+
+scene::SceneObject* EngineHarness::FindObject(std::string_view name) {
+    std::function<scene::SceneObject*(scene::SceneObject&)> find =
+        [&](scene::SceneObject& object) -> scene::SceneObject* {
+        if (!object.IsActiveInHierarchy() || object.IsDestroyed()) {
+            return nullptr;
+        }
+        if (object.Name() == name) {
+            return &object;
+        }
+        for (size_t i = 0; i < object.ChildCount(); ++i) {
+            if (scene::SceneObject* found = find(object.Child(i))) {
+                return found;
+            }
+        }
+        return nullptr;
+    };
+    scene::Scene& scene = scene::Scene::Instance();
+    for (size_t i = 0; i < scene.RootCount(); ++i) {
+        if (scene::SceneObject* found = find(scene.Root(i))) {
+            return found;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace engine::testing
