@@ -1,0 +1,339 @@
+#include "loaders/file_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "loaders/key_path.h"
+#include "loaders/loader_test_fixture.h"
+#include "platform/storage/io_error.h"
+#include "platform/storage/scoped_file_fault.h"
+
+namespace loaders {
+namespace {
+
+using namespace std::chrono_literals;
+using engine::core::LogLevel;
+using platform::storage::FaultRule;
+using platform::storage::FileOperation;
+using platform::storage::ScopedFileFault;
+using testing_support::TestHttpServer;
+using Events = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+class FileLoaderTest : public test::LoaderTest {};
+
+TEST_F(FileLoaderTest, TheKeyGivesTheAddressAndTheCachePath) {
+    FileLoader loader("v12/objectsList.json");
+    EXPECT_EQ(loader.DownloadUrl(), server.Url("/v12/objectsList.json"));
+    EXPECT_EQ(loader.LocalPath(), Root() / "cache" / "FillData" / "v12" / "objectsList.json");
+    EXPECT_FALSE(loader.PathToLoadedFile().has_value());
+    EXPECT_FALSE(loader.IsLoaded());
+    EXPECT_FALSE(loader.IsLoading());
+}
+
+TEST_F(FileLoaderTest, ADownloadRaisesStartProgressSuccessThenEnd) {
+    server.AddGeneratedBody("/v12/objectsList.json", 2 << 20);
+    FileLoader loader("v12/objectsList.json");
+    test::EventRecorder events(loader);
+    auto load = loader.Load();
+    // The first poll runs inside the call, before the first frame.
+    EXPECT_EQ(events.Events(), (Events{"start", "progress 0"}));
+    EXPECT_TRUE(loader.IsLoading());
+    ASSERT_TRUE(RunUntilDone(load));
+    EXPECT_EQ(load.Result(), LoadStatus::Success);
+    EXPECT_EQ(events.Milestones(), (Events{"start", "success", "end Success"}));
+    ASSERT_FALSE(events.Progress().empty());
+    EXPECT_EQ(events.Progress().front(), 0);
+    EXPECT_EQ(loader.PathToLoadedFile(), loader.LocalPath());
+    EXPECT_TRUE(loader.IsLoaded());
+    EXPECT_TRUE(TestHttpServer::FileHoldsPattern(loader.LocalPath().string(), 2 << 20));
+    EXPECT_EQ(FilesUnder(CacheFolder()), Events{"v12/objectsList.json"});
+    EXPECT_EQ(log.Count(), 0u);
+    EXPECT_EQ(reports.Count(), 0u);
+}
+
+// With the file in place, every event is raised inside the call and nothing is requested:
+// after a success of this loader, and for a file an earlier run left in the cache.
+TEST_F(FileLoaderTest, AFileInPlaceIsAnsweredInsideTheCallWithoutARequest) {
+    server.AddBody("/v12/a/name.txt", "name");
+    FileLoader loader("v12/a/name.txt");
+    auto first = loader.Load();
+    ASSERT_TRUE(RunUntilDone(first));
+    ASSERT_EQ(first.Result(), LoadStatus::Success);
+
+    test::EventRecorder events(loader);
+    auto again = loader.Load();
+    ASSERT_TRUE(again.IsDone());
+    EXPECT_EQ(again.Result(), LoadStatus::Success);
+    EXPECT_EQ(events.Events(), (Events{"start", "success", "end Success"}));
+
+    FileLoader fresh("v12/a/name.txt");
+    test::EventRecorder freshEvents(fresh);
+    auto left = fresh.Load();
+    ASSERT_TRUE(left.IsDone());
+    EXPECT_EQ(left.Result(), LoadStatus::Success);
+    EXPECT_EQ(freshEvents.Events(), (Events{"start", "success", "end Success"}));
+    EXPECT_EQ(fresh.PathToLoadedFile(), fresh.LocalPath());
+    EXPECT_EQ(server.RequestCount("/v12/a/name.txt"), 1u);
+}
+
+TEST_F(FileLoaderTest, ASecondLoadWhileLoadingAnswersInProgressAndRaisesNothing) {
+    server.AddSlowBody("/v12/big.zip", 512 << 10, 32 << 10, 5ms);
+    FileLoader loader("v12/big.zip");
+    test::EventRecorder first(loader);
+    test::EventRecorder second(loader);
+    auto load = loader.Load();
+    first.Clear();
+    second.Clear();
+    auto busy = loader.Load();
+    ASSERT_TRUE(busy.IsDone());
+    EXPECT_EQ(busy.Result(), LoadStatus::InProgress);
+    EXPECT_TRUE(first.Events().empty());
+    ASSERT_TRUE(RunUntilDone(load));
+    EXPECT_EQ(load.Result(), LoadStatus::Success);
+    for (const auto* recorder : {&first, &second}) {
+        EXPECT_EQ(recorder->Milestones(), (Events{"success", "end Success"}));
+    }
+    EXPECT_EQ(server.RequestCount("/v12/big.zip"), 1u);
+}
+
+TEST_F(FileLoaderTest, AFileRemovedFromTheCacheIsDownloadedAgain) {
+    server.AddBody("/v12/icon.png", "png");
+    FileLoader loader("v12/icon.png");
+    auto first = loader.Load();
+    ASSERT_TRUE(RunUntilDone(first));
+    fs::remove(*loader.PathToLoadedFile());
+    EXPECT_FALSE(loader.IsLoaded());
+    EXPECT_TRUE(loader.PathToLoadedFile().has_value()) << "the path is never cleared";
+    auto second = loader.Load();
+    EXPECT_FALSE(second.IsDone());
+    ASSERT_TRUE(RunUntilDone(second));
+    EXPECT_EQ(second.Result(), LoadStatus::Success);
+    EXPECT_EQ(server.RequestCount("/v12/icon.png"), 2u);
+    EXPECT_EQ(Read(*loader.PathToLoadedFile()), "png");
+}
+
+TEST_F(FileLoaderTest, ServerAnswersMapToStatusesWithTheirLogEntriesAndReports) {
+    struct Row {
+        int status;
+        LoadStatus expected;
+        size_t errorEntries;
+        size_t reports;
+    };
+    const std::vector<Row> rows = {
+        {403, LoadStatus::InternalError, 0, 0},   {500, LoadStatus::InternalError, 0, 0},
+        {502, LoadStatus::InternalError, 0, 0},   {404, LoadStatus::ConnectionError, 1, 1},
+        {410, LoadStatus::ConnectionError, 1, 1}, {503, LoadStatus::ConnectionError, 1, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.status);
+        log.Clear();
+        reports.Clear();
+        std::string key = "v12/status/" + std::to_string(row.status) + ".json";
+        server.AddStatus("/" + key, row.status, "error page");
+        FileLoader loader(key);
+        test::EventRecorder events(loader);
+        auto load = loader.Load();
+        ASSERT_TRUE(RunUntilDone(load));
+        EXPECT_EQ(load.Result(), row.expected);
+        EXPECT_EQ(events.Milestones(),
+                  (Events{"start", "end " + std::string(ToString(row.expected))}));
+        EXPECT_EQ(log.Count(LogLevel::Error), row.errorEntries);
+        EXPECT_EQ(log.Count(), row.errorEntries);
+        EXPECT_EQ(reports.Count("unhandled_exception"), row.reports);
+        EXPECT_FALSE(loader.PathToLoadedFile().has_value());
+        EXPECT_TRUE(FilesUnder(CacheFolder()).empty());
+    }
+}
+
+TEST_F(FileLoaderTest, CancelDuringTheTransferEndsWithCancelSilently) {
+    server.AddSlowBody("/v12/big.zip", 4 << 20, 16 << 10, 20ms);
+    FileLoader loader("v12/big.zip");
+    loader.Cancel();  // idle: nothing happens
+    test::EventRecorder events(loader);
+    auto load = loader.Load();
+    ASSERT_TRUE(server.WaitForRequest("/v12/big.zip", 5s));
+    harness.RunFrames(3);
+    loader.Cancel();
+    ASSERT_TRUE(RunUntilDone(load));
+    EXPECT_EQ(load.Result(), LoadStatus::Cancel);
+    EXPECT_EQ(events.Milestones(), (Events{"start", "end Cancel"}));
+    EXPECT_EQ(log.Count(), 0u);
+    EXPECT_EQ(reports.Count(), 0u);
+    EXPECT_FALSE(loader.IsLoading());
+    EXPECT_FALSE(loader.PathToLoadedFile().has_value());
+    EXPECT_TRUE(FilesUnder(CacheFolder()).empty());
+}
+
+// Failures of the file calls around the transfer, injected into the platform's file layer,
+// through the exception table and HandleIOException.
+TEST_F(FileLoaderTest, FileCallFailuresMapByKindAndCondition) {
+    struct Row {
+        const char* name;
+        FaultRule fault;
+        LoadStatus expected;
+        size_t exceptionEntries;
+        size_t reports;
+    };
+    const std::vector<Row> rows = {
+        {"storage full on the move", FaultRule::StorageFull(FileOperation::Move),
+         LoadStatus::DiskFull, 1, 0},
+        {"I/O pending on the move", FaultRule::IOPending(FileOperation::Move),
+         LoadStatus::InternalError, 1, 0},
+        {"unclassified I/O error", FaultRule{FileOperation::Move, "", EIO},
+         LoadStatus::UnknownError, 2, 1},
+        {"access refused creating the folder",
+         FaultRule::AccessDenied(FileOperation::CreateDirectory), LoadStatus::NoAccess, 1, 0},
+        {"storage full creating the folder", FaultRule::StorageFull(FileOperation::CreateDirectory),
+         LoadStatus::DiskFull, 1, 0},
+    };
+    server.AddBody("/v12/file.bin", "body");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        log.Clear();
+        reports.Clear();
+        ScopedFileFault fault(row.fault);
+        FileLoader loader("v12/file.bin");
+        test::EventRecorder events(loader);
+        auto load = loader.Load();
+        ASSERT_TRUE(RunUntilDone(load));
+        EXPECT_EQ(load.Result(), row.expected);
+        EXPECT_EQ(events.Milestones(),
+                  (Events{"start", "end " + std::string(ToString(row.expected))}));
+        EXPECT_EQ(log.Count(LogLevel::Exception), row.exceptionEntries);
+        EXPECT_EQ(reports.Count("unhandled_exception"), row.reports);
+        EXPECT_FALSE(loader.PathToLoadedFile().has_value());
+        EXPECT_EQ(FilesUnder(CacheFolder()), Events{}) << "no temporary file left";
+    }
+}
+
+TEST_F(FileLoaderTest, HandleIOExceptionTestsTheConditionThenTheMessageTexts) {
+    using platform::storage::IOError;
+    struct Row {
+        const char* name;
+        std::function<LoadStatus()> handle;
+        LoadStatus expected;
+        size_t entries;
+    };
+    const std::vector<Row> rows = {
+        {"Win32 error 997 text",
+         [] {
+             return FileLoader::HandleIOException(
+                 IOError("Win32 IO returned 997. Path: /c/x", EIO, "/c/x"));
+         },
+         LoadStatus::InternalError, 0},
+        {"disk full text",
+         [] { return FileLoader::HandleIOException(IOError("Disk full. Path /c/x", EIO, "/c/x")); },
+         LoadStatus::DiskFull, 0},
+        {"the texts are case-sensitive",
+         [] { return FileLoader::HandleIOException(IOError("disk full", EIO, "/c/x")); },
+         LoadStatus::UnknownError, 1},
+        {"997 text is tested before the disk full text",
+         [] {
+             return FileLoader::HandleIOException(
+                 IOError("Disk full / Win32 IO returned 997", EIO, ""));
+         },
+         LoadStatus::InternalError, 0},
+        {"the condition comes first",
+         [] { return FileLoader::HandleIOException(IOError("Win32 IO returned 997", ENOSPC, "")); },
+         LoadStatus::DiskFull, 0},
+        {"I/O pending condition",
+         [] { return FileLoader::HandleIOException(IOError("Resource busy", EAGAIN, "")); },
+         LoadStatus::InternalError, 0},
+        {"anything else",
+         [] {
+             return FileLoader::HandleIOException(IOError("Input/output error (error 5)", EIO, ""));
+         },
+         LoadStatus::UnknownError, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        log.Clear();
+        reports.Clear();
+        EXPECT_EQ(row.handle(), row.expected);
+        EXPECT_EQ(log.Count(LogLevel::Exception), row.entries);
+        EXPECT_EQ(reports.Count("unhandled_exception"), row.entries);
+    }
+}
+
+// Keys come from the index: one that could name a path outside the cache folder is refused
+// before any file call or request, with one exception entry naming it and one report.
+TEST_F(FileLoaderTest, HostileKeysAreRefusedBeforeAnyRequestOrFileCall) {
+    using namespace std::string_literals;
+    const std::vector<std::string> keys = {"",
+                                           "/tmp/escaped.bin",
+                                           "../escaped.bin",
+                                           "v12/../../escaped.bin",
+                                           "v12/..",
+                                           "v12\\..\\..\\escaped.bin",
+                                           "v12/a\0b"s,
+                                           "v12/a\nb",
+                                           "v12/",
+                                           "."};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(KeyPath::Quote(key));
+        log.Clear();
+        reports.Clear();
+        FileLoader loader(key);
+        test::EventRecorder events(loader);
+        auto load = loader.Load();
+        ASSERT_TRUE(load.IsDone());
+        EXPECT_EQ(load.Result(), LoadStatus::UnknownError);
+        EXPECT_EQ(events.Events(), (Events{"start", "end UnknownError"}));
+        EXPECT_EQ(log.Count(LogLevel::Exception), 1u);
+        EXPECT_EQ(log.CountContaining(LogLevel::Exception, KeyPath::Quote(key)), 1u);
+        EXPECT_EQ(reports.Count("unhandled_exception"), 1u);
+    }
+    EXPECT_FALSE(fs::exists(Root() / "cache"));
+    EXPECT_FALSE(fs::exists(Root() / "escaped.bin"));
+    EXPECT_FALSE(fs::exists("/tmp/escaped.bin"));
+    EXPECT_EQ(FilesUnder(Root()), Events{});
+}
+
+// The body could not be written (200 with an error text): a failure, not a success with a
+// missing file.
+TEST_F(FileLoaderTest, A200WithAnErrorTextIsAConnectionError) {
+    server.AddGeneratedBody("/v12/body.bin", 64 << 10);
+    FileLoader loader("v12/body.bin");
+    test::EventRecorder events(loader);
+    ScopedFileFault fault(FaultRule{FileOperation::Write, ".temp", EIO});
+    auto load = loader.Load();
+    ASSERT_TRUE(RunUntilDone(load));
+    EXPECT_EQ(load.Result(), LoadStatus::ConnectionError);
+    EXPECT_EQ(events.Milestones(), (Events{"start", "end ConnectionError"}));
+    EXPECT_FALSE(loader.PathToLoadedFile().has_value());
+    EXPECT_FALSE(loader.IsLoaded());
+    EXPECT_EQ(log.CountContaining(LogLevel::Error, "200 "), 1u);
+    EXPECT_EQ(reports.Count("unhandled_exception"), 1u);
+    EXPECT_TRUE(FilesUnder(CacheFolder()).empty());
+}
+
+TEST_F(FileLoaderTest, AnUnreadableServerSettingIsAnUnknownErrorNotACrash) {
+    catalogue::BucketData::SetBucketUrl("");
+    Write(AssetsFolder() / "settings" / "bucket.json", "{\"BucketURL\": 5}");
+    FileLoader loader("v12/x.json");
+    auto load = loader.Load();
+    ASSERT_TRUE(RunUntilDone(load));
+    EXPECT_EQ(load.Result(), LoadStatus::UnknownError);
+    EXPECT_EQ(log.CountContaining(LogLevel::Exception, "bucket.json"), 1u);
+    EXPECT_EQ(reports.Count("unhandled_exception"), 1u);
+}
+
+TEST_F(FileLoaderTest, ALoaderDestroyedWhileLoadingEndsItsLoadWithCancel) {
+    server.AddSlowBody("/v12/big.zip", 4 << 20, 16 << 10, 20ms);
+    engine::core::Task<LoadStatus> load;
+    {
+        FileLoader loader("v12/big.zip");
+        load = loader.Load();
+        ASSERT_TRUE(server.WaitForRequest("/v12/big.zip", 5s));
+        harness.RunFrames(2);
+    }
+    ASSERT_TRUE(RunUntilDone(load));
+    EXPECT_EQ(load.Result(), LoadStatus::Cancel);
+    harness.RunUntil([&] { return FilesUnder(CacheFolder()).empty(); }, 200);
+    EXPECT_TRUE(FilesUnder(CacheFolder()).empty());
+}
+
+}  // namespace
+}  // namespace loaders
