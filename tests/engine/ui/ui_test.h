@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/math/rect.h"
@@ -11,6 +12,18 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "support/engine_harness.h"
+
+namespace engine::math {
+
+// Readable failure messages for geometry.
+inline void PrintTo(const Vector2& v, std::ostream* out) {
+    *out << "(" << v.x << ", " << v.y << ")";
+}
+inline void PrintTo(const Rect& r, std::ostream* out) {
+    *out << "(x " << r.x << ", y " << r.y << ", w " << r.width << ", h " << r.height << ")";
+}
+
+}  // namespace engine::math
 
 namespace engine::ui::testing {
 
