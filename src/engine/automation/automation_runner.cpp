@@ -57,6 +57,14 @@ void AutomationRunner::OnFrameEnd() {
     }
 }
 
+int AutomationRunner::RunWith(const std::function<void()>& runFrame, int maxFrames) {
+    for (int frame = 0; frame < maxFrames && !_isFinished; ++frame) {
+        runFrame();
+        OnFrameEnd();
+    }
+    return _isFinished ? _exitCode : -1;
+}
+
 // Starts the next command; false when none is ready (or the run ended).
 bool AutomationRunner::TakeNext() {
     std::optional<std::string> line = _source->TryTake();

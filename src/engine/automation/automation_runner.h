@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -41,6 +42,10 @@ public:
 
     // The step for the frame that just ended (drawn and presented).
     void OnFrameEnd();
+    // Runs frames through runFrame (a test harness's RunFrame, say), each followed by
+    // OnFrameEnd, until the run finishes or maxFrames ran. Returns ExitCode(), or −1 when the
+    // run did not finish in time.
+    int RunWith(const std::function<void()>& runFrame, int maxFrames = 100000);
 
     bool IsFinished() const { return _isFinished; }
     int ExitCode() const { return _exitCode; }
