@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/shell/shell_mode.h"
+
+namespace platform::shell {
+
+// Opening an address in the system's browser or store app, and the mode shared by every
+// service of the shell.
+class Shell {
+public:
+    // Hands the address to the system (SDL_OpenURL, which starts xdg-open on Linux). False,
+    // with an error entry, when it could not be handed over. Recorded in every mode.
+    static bool OpenUrl(std::string_view url);
+    static std::vector<std::string> OpenedUrls();
+    static void ClearOpenedUrls();
+
+    static void SetMode(ShellMode mode);
+    // Auto resolved: true when nothing outside the program may be started or shown.
+    static bool IsRecordingOnly();
+};
+
+}  // namespace platform::shell
