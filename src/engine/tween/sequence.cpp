@@ -51,12 +51,25 @@ Sequence& Sequence::OnKill(std::function<void()> callback) {
     return *this;
 }
 
+Sequence& Sequence::SetLink(scene::ObjectRef<scene::SceneObject> owner) {
+    _link = std::move(owner);
+    return *this;
+}
+
 void Sequence::Kill() {
+    if (_link && !_link->IsAlive()) {
+        Discard();
+        return;
+    }
     Finish(false);
 }
 
 void Sequence::Step(float deltaTime) {
     if (_isKilled) {
+        return;
+    }
+    if (_link && !_link->IsAlive()) {
+        Discard();
         return;
     }
     _elapsed = std::min(_elapsed + deltaTime, _duration);

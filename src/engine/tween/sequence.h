@@ -2,7 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "engine/scene/object_ref.h"
 
 #include "engine/tween/playable.h"
 #include "engine/tween/tween.h"
@@ -30,6 +33,9 @@ public:
     Sequence& OnComplete(std::function<void()> callback);
     // Raised once, when the sequence ends or is killed; replaces an earlier callback.
     Sequence& OnKill(std::function<void()> callback);
+    // Once this object is gone the sequence stops without any callback: its callbacks belong
+    // to that object's components, which no longer exist.
+    Sequence& SetLink(scene::ObjectRef<scene::SceneObject> owner);
 
     void Kill() override;
     bool IsPlaying() const override { return !_isKilled; }
@@ -62,6 +68,7 @@ private:
     float _elapsed = 0;
     std::function<void()> _onComplete;
     std::function<void()> _onKill;
+    std::optional<scene::ObjectRef<scene::SceneObject>> _link;
     bool _isKilled = false;
 };
 

@@ -150,6 +150,22 @@ TEST_F(SequenceTest, IntervalsAndLateStartsShapeTheTimeline) {
     EXPECT_THAT(events, ElementsAre("completed", "killed"));
 }
 
+TEST_F(SequenceTest, ALinkedSequenceStopsSilentlyOnceItsOwnerIsGone) {
+    auto& page = scene::SceneObject::Create("page");
+    auto sequence = Watched();
+    sequence->SetLink(page.Weak());
+    sequence->Append(Track(a, 1, 1));
+    harness.RunFrame(0.25);
+    scene::DestroyImmediate(page);
+    harness.RunFrame(0.25);
+    EXPECT_FALSE(sequence->IsPlaying());
+    EXPECT_FLOAT_EQ(a, 0.25f);
+    sequence->Kill();
+    harness.RunFrames(4, 0.25);
+    EXPECT_THAT(events, ElementsAre());  // its callbacks belonged to the destroyed page
+    EXPECT_EQ(TweenSystem::Instance().PlayingCount(), 0u);
+}
+
 using SequenceDeathTest = SequenceTest;
 
 TEST_F(SequenceDeathTest, ATweenThatAlreadyPlaysOnItsOwnCannotJoin) {
