@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -105,7 +106,7 @@ protected:
         std::ifstream file(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), {});
     }
-    // Every file below the folder, relative to it (none when the folder is missing).
+    // Every file below the folder, relative to it, sorted (none when the folder is missing).
     static std::vector<std::string> FilesUnder(const fs::path& folder) {
         std::vector<std::string> files;
         std::error_code error;
@@ -115,6 +116,7 @@ protected:
                 files.push_back(fs::relative(it->path(), folder).string());
             }
         }
+        std::sort(files.begin(), files.end());
         return files;
     }
 

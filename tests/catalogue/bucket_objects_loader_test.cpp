@@ -1,0 +1,275 @@
+#include "catalogue/bucket_objects_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "catalogue/bucket_data.h"
+#include "catalogue/bucket_objects_loader_from_server.h"
+#include "catalogue/bucket_objects_loader_from_streaming_assets.h"
+#include "catalogue/index_parser.h"
+#include "engine/core/random.h"
+#include "loaders/file_loader.h"
+#include "loaders/loader_test_fixture.h"
+#include "loaders/loader_test_paths.h"
+#include "loaders/scripted_file_loader.h"
+#include "platform/storage/scoped_file_fault.h"
+
+namespace catalogue {
+namespace {
+
+using engine::core::LogLevel;
+using loaders::LoadStatus;
+using Events = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+class BucketObjectsLoaderTest : public loaders::test::LoaderTest {
+protected:
+    static fs::path FixtureBucket() {
+        return loaders::test::SourceDir() / "tests" / "catalogue" / "fixture_bucket";
+    }
+    static std::string FixtureIndex() { return Read(FixtureBucket() / "v12" / "objectsList.json"); }
+    static std::vector<AddonPageDataKeys> SortedByAddonKey(std::vector<AddonPageDataKeys> list) {
+        std::sort(list.begin(), list.end(),
+                  [](const auto& a, const auto& b) { return a.AddonKey < b.AddonKey; });
+        return list;
+    }
+    // Every file of the fixture bucket, at its key.
+    void ServeFixtureBucket() {
+        for (const auto& entry : fs::recursive_directory_iterator(FixtureBucket())) {
+            if (entry.is_regular_file()) {
+                server.AddBody("/" + fs::relative(entry.path(), FixtureBucket()).string(),
+                               Read(entry.path()));
+            }
+        }
+    }
+    fs::path CachedIndex() const { return CacheFolder() / "v12" / "objectsList.json"; }
+    const std::string indexPath = "/v12/objectsList.json";
+};
+
+TEST_F(BucketObjectsLoaderTest, TheServerIndexLoadsAsAShuffledPermutationOfItsEntries) {
+    ServeFixtureBucket();
+    engine::core::Random::Instance().Seed(3);
+    BucketObjectsLoaderFromServer loader;
+    loaders::test::EventRecorder events(loader);
+    EXPECT_FALSE(loader.IsLoaded());
+    auto load = loader.Load();
+    EXPECT_TRUE(loader.IsLoading());
+    ASSERT_TRUE(RunUntilDone(load));
+    EXPECT_EQ(load.Result(), LoadStatus::Success);
+    EXPECT_EQ(events.Milestones(), (Events{"start", "success", "end Success"}));
+    ASSERT_FALSE(events.Progress().empty());
+    EXPECT_EQ(events.Progress().front(), 0);
+    EXPECT_TRUE(loader.IsLoaded());
+    ASSERT_TRUE(loader.BucketObjects().has_value());
+    const auto inDocumentOrder = IndexParser::Parse(FixtureIndex());
+    ASSERT_EQ(inDocumentOrder.size(), 6u);
+    EXPECT_EQ(SortedByAddonKey(*loader.BucketObjects()), SortedByAddonKey(inDocumentOrder));
+    EXPECT_NE(*loader.BucketObjects(), inDocumentOrder) << "seed 3 moves at least one entry";
+    EXPECT_TRUE(fs::exists(CachedIndex()));
+    EXPECT_EQ(log.Count(), 0u);
+    EXPECT_EQ(reports.Count(), 0u);
+}
+
+TEST_F(BucketObjectsLoaderTest, ALaterLoadReusesTheFileButParsesAndShufflesAgain) {
+    ServeFixtureBucket();
+    BucketObjectsLoaderFromServer loader;
+    auto first = loader.Load();
+    ASSERT_TRUE(RunUntilDone(first));
+    loaders::test::EventRecorder events(loader);
+    auto second = loader.Load();
+    ASSERT_TRUE(RunUntilDone(second));
+    EXPECT_EQ(second.Result(), LoadStatus::Success);
+    EXPECT_EQ(events.Events(), (Events{"start", "success", "end Success"}));
+    EXPECT_EQ(server.RequestCount(indexPath), 1u);
+    EXPECT_EQ(loader.BucketObjects()->size(), 6u);
+}
+
+TEST_F(BucketObjectsLoaderTest, AnEmptyIndexLoadsAsAnEmptyList) {
+    server.AddBody(indexPath, "[]");
+    BucketObjectsLoaderFromServer loader;
+    auto load = loader.Load();
+    ASSERT_TRUE(RunUntilDone(load));
+    EXPECT_EQ(load.Result(), LoadStatus::Success);
+    ASSERT_TRUE(loader.BucketObjects().has_value());
+    EXPECT_TRUE(loader.BucketObjects()->empty());
+    EXPECT_TRUE(loader.IsLoaded());
+}
+
+TEST_F(BucketObjectsLoaderTest, AFailedFetchPassesItsStatusOnWithoutASuccessEvent) {
+    const std::vector<std::pair<int, LoadStatus>> rows = {
+        {404, LoadStatus::ConnectionError},
+        {500, LoadStatus::InternalError},
+    };
+    for (const auto& [status, expected] : rows) {
+        SCOPED_TRACE(status);
+        server.AddStatus(indexPath, status);
+        BucketObjectsLoaderFromServer loader;
+        loaders::test::EventRecorder events(loader);
+        auto load = loader.Load();
+        ASSERT_TRUE(RunUntilDone(load));
+        EXPECT_EQ(load.Result(), expected);
+        EXPECT_EQ(events.Milestones(), (Events{"start", "end " + std::string(ToString(expected))}));
+        EXPECT_FALSE(loader.BucketObjects().has_value());
+        EXPECT_FALSE(loader.IsLoaded());
+    }
+}
+
+TEST_F(BucketObjectsLoaderTest, ALoadWhileTheFetchRunsAnswersInProgressWithItsTwoEvents) {
+    server.AddHeldBody(indexPath, FixtureIndex());
+    BucketObjectsLoaderFromServer loader;
+    auto first = loader.Load();
+    loaders::test::EventRecorder events(loader);
+    auto second = loader.Load();
+    ASSERT_TRUE(second.IsDone());
+    EXPECT_EQ(second.Result(), LoadStatus::InProgress);
+    EXPECT_EQ(events.Events(), (Events{"start", "end InProgress"}));
+    events.Clear();
+    ASSERT_TRUE(server.WaitForRequest(indexPath, std::chrono::seconds(5)));
+    server.Release(indexPath);
+    ASSERT_TRUE(RunUntilDone(first));
+    EXPECT_EQ(first.Result(), LoadStatus::Success);
+    EXPECT_EQ(events.Milestones(), (Events{"success", "end Success"}));
+}
+
+// An index that arrives but cannot be read must not trap the user: one exception entry and one
+// report, the cached copy deleted, only OnLoadEnd(UnknownError); a restart fetches afresh.
+TEST_F(BucketObjectsLoaderTest, ABrokenIndexEndsWithUnknownErrorAndIsFetchedAfreshNextTime) {
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string logFragment;
+    };
+    const std::vector<Case> cases = {
+        {"a syntax error inside a member we skip", R"([{"ImageKeys":[],"Extra":[1,,2]}])",
+         "not valid JSON"},
+        {"a member of the wrong type", R"([{"ImageKeys":[]},{"AddonKey":7,"ImageKeys":[]}])",
+         "entry [1], member AddonKey"},
+        {"not an array", R"({"entries":[]})", "expected an array of entries"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        reports.Clear();
+        server.AddBody(indexPath, c.body);
+        BucketObjectsLoaderFromServer loader;
+        loaders::test::EventRecorder events(loader);
+        auto load = loader.Load();
+        ASSERT_TRUE(RunUntilDone(load));
+        EXPECT_TRUE(load.IsCompletedSuccessfully()) << "the task does not fail";
+        EXPECT_EQ(load.Result(), LoadStatus::UnknownError);
+        EXPECT_EQ(events.Milestones(), (Events{"start", "end UnknownError"}));
+        EXPECT_EQ(log.Count(LogLevel::Exception), 1u);
+        EXPECT_EQ(log.CountContaining(LogLevel::Exception, c.logFragment), 1u);
+        EXPECT_EQ(reports.Count("unhandled_exception"), 1u);
+        EXPECT_EQ(reports.Count(), 1u);
+        EXPECT_FALSE(fs::exists(CachedIndex())) << "the broken copy is deleted";
+        EXPECT_FALSE(loader.IsLoaded());
+
+        size_t requests = server.RequestCount(indexPath);
+        server.AddBody(indexPath, FixtureIndex());
+        auto restart = loader.Load();
+        ASSERT_TRUE(RunUntilDone(restart));
+        EXPECT_EQ(restart.Result(), LoadStatus::Success);
+        EXPECT_EQ(server.RequestCount(indexPath), requests + 1);
+        EXPECT_EQ(loader.BucketObjects()->size(), 6u);
+        fs::remove_all(CacheFolder());
+    }
+}
+
+TEST_F(BucketObjectsLoaderTest, AnUnreadableIndexFileTakesTheSameRoad) {
+    using platform::storage::FaultRule;
+    using platform::storage::FileOperation;
+    server.AddBody(indexPath, FixtureIndex());
+    BucketObjectsLoaderFromServer loader;
+    loaders::test::EventRecorder events(loader);
+    platform::storage::ScopedFileFault fault(
+        FaultRule{FileOperation::Read, "objectsList.json", EIO});
+    auto load = loader.Load();
+    ASSERT_TRUE(RunUntilDone(load));
+    EXPECT_EQ(load.Result(), LoadStatus::UnknownError);
+    EXPECT_EQ(events.Milestones(), (Events{"start", "end UnknownError"}));
+    EXPECT_EQ(log.Count(LogLevel::Exception), 1u);
+    EXPECT_EQ(reports.Count("unhandled_exception"), 1u);
+    EXPECT_FALSE(fs::exists(CachedIndex()));
+    EXPECT_GT(fault.HitCount(), 0);
+}
+
+TEST_F(BucketObjectsLoaderTest, TheFileLoadersProgressIsForwardedUnchangedAndInOrder) {
+    auto scripted = std::make_unique<loaders::test::ScriptedFileLoader>();
+    auto* inner = scripted.get();
+    BucketObjectsLoader loader(std::move(scripted));
+    loaders::test::EventRecorder events(loader);
+    inner->Script({loaders::test::ScriptedFileLoader::Held});
+    auto load = loader.Load();
+    for (int32_t percent : {0, 7, 30, 99, 100}) {
+        inner->RaiseProgress(percent);
+    }
+    inner->Finish(LoadStatus::ConnectionError);
+    ASSERT_TRUE(load.IsDone());
+    EXPECT_EQ(events.Events(), (Events{"start", "progress 0", "progress 7", "progress 30",
+                                       "progress 99", "progress 100", "end ConnectionError"}));
+}
+
+TEST_F(BucketObjectsLoaderTest, CancelStopsTheFetch) {
+    server.AddHeldBody(indexPath, FixtureIndex());
+    BucketObjectsLoaderFromServer loader;
+    loaders::test::EventRecorder events(loader);
+    auto load = loader.Load();
+    ASSERT_TRUE(server.WaitForRequest(indexPath, std::chrono::seconds(5)));
+    loader.Cancel();
+    ASSERT_TRUE(RunUntilDone(load));
+    EXPECT_EQ(load.Result(), LoadStatus::Cancel);
+    EXPECT_EQ(events.Milestones(), (Events{"start", "end Cancel"}));
+    server.Release(indexPath);
+}
+
+TEST_F(BucketObjectsLoaderTest, ThePackagedIndexLoadsFromTheAssetFolder) {
+    Write(AssetsFolder() / "objectsList.json", FixtureIndex());
+    BucketObjectsLoaderFromStreamingAssets loader;
+    loaders::test::EventRecorder events(loader);
+    auto load = loader.Load();
+    ASSERT_TRUE(RunUntilDone(load));
+    EXPECT_EQ(load.Result(), LoadStatus::Success);
+    EXPECT_EQ(events.Milestones(), (Events{"start", "success", "end Success"}));
+    EXPECT_EQ(SortedByAddonKey(*loader.BucketObjects()),
+              SortedByAddonKey(IndexParser::Parse(FixtureIndex())));
+    EXPECT_TRUE(fs::exists(CacheFolder() / "objectsList.json"));
+}
+
+// The index is outside input: its keys are kept as written, and every loader made from them
+// refuses the ones that could reach outside the cache folder.
+TEST_F(BucketObjectsLoaderTest, HostileKeysInTheIndexNeverBecomePathsOutsideTheCache) {
+    server.AddBody(indexPath, R"([{"AddonNameFileKey":"../../escape.txt",
+        "PreviewImageKey":"/tmp/escape.png","DescriptionKey":"v12/../../../escape.txt",
+        "ImageKeys":["v12\\..\\..\\escape.png",""],"AddonKey":"v12/ok.mcaddon"}])");
+    server.AddBody("/v12/ok.mcaddon", "addon");
+    BucketObjectsLoaderFromServer loader;
+    auto load = loader.Load();
+    ASSERT_TRUE(RunUntilDone(load));
+    ASSERT_EQ(load.Result(), LoadStatus::Success);
+    const auto& entry = loader.BucketObjects()->at(0);
+    EXPECT_EQ(entry.AddonNameFileKey, "../../escape.txt");
+    std::vector<std::string> keys = {*entry.AddonNameFileKey, *entry.PreviewImageKey,
+                                     *entry.DescriptionKey};
+    keys.insert(keys.end(), entry.ImageKeys.begin(), entry.ImageKeys.end());
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key);
+        loaders::FileLoader file(key);
+        auto fetch = file.Load();
+        ASSERT_TRUE(fetch.IsDone());
+        EXPECT_EQ(fetch.Result(), LoadStatus::UnknownError);
+    }
+    loaders::FileLoader addon(*entry.AddonKey);
+    auto fetch = addon.Load();
+    ASSERT_TRUE(RunUntilDone(fetch));
+    EXPECT_EQ(fetch.Result(), LoadStatus::Success);
+    EXPECT_EQ(FilesUnder(Root()),
+              (Events{"cache/FillData/v12/objectsList.json", "cache/FillData/v12/ok.mcaddon"}));
+    EXPECT_FALSE(fs::exists("/tmp/escape.png"));
+    EXPECT_EQ(log.Count(LogLevel::Exception), keys.size());
+    EXPECT_EQ(reports.Count("unhandled_exception"), keys.size());
+}
+
+}  // namespace
+}  // namespace catalogue
