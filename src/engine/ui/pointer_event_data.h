@@ -23,7 +23,8 @@ public:
     math::Vector2 pressPosition;
     // Movement since the previous event of this pointer.
     math::Vector2 delta;
-    // Wheel movement of a scroll event: y > 0 is the wheel turned away from the user (up).
+    // Wheel movement of a scroll event: y > 0 is the wheel turned away from the user (up),
+    // x > 0 a tilt (or two-finger swipe) to the right.
     math::Vector2 scrollDelta;
     PointerButton button = PointerButton::Left;
     int pointerId = 0;

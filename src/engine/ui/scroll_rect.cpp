@@ -256,26 +256,27 @@ void ScrollRect::OnEndDrag(PointerEventData& eventData) {
     _isDragging = false;
 }
 
-// The wheel moves the content by delta × sensitivity; a wheel that only turns one way scrolls
-// whichever single axis the view has.
+// The wheel moves the content against the scroll direction, by delta × sensitivity: turned
+// away from the user (y > 0) it shows what is above, tilted right (x > 0) what lies to the
+// right. A view with one axis takes the other wheel axis as "forward": towards the user, or to
+// the right, scrolls towards the bottom or right end.
 void ScrollRect::OnScroll(PointerEventData& eventData) {
     if (!IsActiveWithContent()) {
         return;
     }
     EnsureLayoutHasRebuilt();
     UpdateBounds();
-    Vector2 delta = eventData.scrollDelta;
-    // Turning the wheel up shows what is above: the content moves down.
-    delta.y *= -1;
+    const Vector2 wheel = eventData.scrollDelta;
+    Vector2 delta = -wheel;
     if (_isVertical && !_isHorizontal) {
-        if (std::fabs(delta.x) > std::fabs(delta.y)) {
-            delta.y = delta.x;
+        if (std::fabs(wheel.x) > std::fabs(wheel.y)) {
+            delta.y = wheel.x;
         }
         delta.x = 0;
     }
     if (_isHorizontal && !_isVertical) {
-        if (std::fabs(delta.y) > std::fabs(delta.x)) {
-            delta.x = delta.y;
+        if (std::fabs(wheel.y) > std::fabs(wheel.x)) {
+            delta.x = wheel.y;
         }
         delta.y = 0;
     }
