@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Download throughput of the engine's web request against the curl command line.
+#
+# A 256 MB file is served by nginx on loopback (its own configuration, a free port, everything
+# in a temporary folder); both clients fetch it alternately, RUNS times each, into the same
+# folder. Ours is polled by a 60-frames-per-second loop (bench_download). The figures are the
+# median runs; the headline is the ratio ours / curl (goal: at least 0.95).
+#
+#   bench/download.sh            (scripts/bench download builds first)
+#   BUILD_DIR=build-x RUNS=7 SIZE_MB=512 bench/download.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=${BUILD_DIR:-build}
+runs=${RUNS:-5}
+size_mb=${SIZE_MB:-256}
+program=$build_dir/bench/bench_download
+[ -x "$program" ] || { echo "download.sh: $program is missing; build first" >&2; exit 2; }
+command -v nginx >/dev/null || [ -x /usr/sbin/nginx ] || { echo "download.sh: nginx is missing" >&2; exit 2; }
+nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
+
+work=$(mktemp -d)
+nginx_pid=""
+cleanup() {
+  [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/www" "$work/temp" "$work/out"
+chmod 755 "$work" "$work/www"
+head -c "${size_mb}M" /dev/urandom > "$work/www/file.bin"
+
+start_nginx() {
+  local port=$1
+  {
+    # A master running as root would hand the workers to "nobody" by default.
+    [ "$(id -u)" -eq 0 ] && echo "user root;"
+    cat <<CONF
+daemon off;
+worker_processes 1;
+pid $work/nginx.pid;
+error_log $work/error.log warn;
+events { worker_connections 64; }
+http {
+  access_log off;
+  sendfile on;
+  tcp_nopush on;
+  default_type application/octet-stream;
+  client_body_temp_path $work/temp/body;
+  proxy_temp_path $work/temp/proxy;
+  fastcgi_temp_path $work/temp/fastcgi;
+  uwsgi_temp_path $work/temp/uwsgi;
+  scgi_temp_path $work/temp/scgi;
+  server {
+    listen 127.0.0.1:$port;
+    root $work/www;
+  }
+}
+CONF
+  } > "$work/nginx.conf"
+  "$nginx_bin" -p "$work" -c "$work/nginx.conf" 2>>"$work/error.log" &
+  nginx_pid=$!
+  for _ in $(seq 100); do
+    curl -sf -o /dev/null -r 0-0 "http://127.0.0.1:$port/file.bin" 2>/dev/null && return 0
+    kill -0 "$nginx_pid" 2>/dev/null || { nginx_pid=""; return 1; }
+    sleep 0.05
+  done
+  return 1
+}
+
+# A free port: try random high ports until nginx binds one.
+port=""
+for _ in $(seq 20); do
+  candidate=$((20000 + RANDOM % 40000))
+  if start_nginx "$candidate"; then port=$candidate; break; fi
+done
+[ -n "$port" ] || { echo "download.sh: nginx did not start" >&2; cat "$work/error.log" >&2; exit 1; }
+url="http://127.0.0.1:$port/file.bin"
+bytes=$(stat -c %s "$work/www/file.bin")
+
+curl_times=()
+our_times=()
+poll_max=0
+for run in $(seq "$runs"); do
+  rm -f "$work/out/curl.bin"
+  t=$(curl -s -o "$work/out/curl.bin" -w '%{time_total}' "$url")
+  [ "$(stat -c %s "$work/out/curl.bin")" -eq "$bytes" ] || { echo "curl run $run was short" >&2; exit 1; }
+  curl_times+=("$t")
+  rm -f "$work/out/curl.bin"
+
+  line=$("$program" "$url" "$work/out/ours.bin")
+  cmp -s "$work/www/file.bin" "$work/out/ours.bin" || { echo "our run $run differs from the source" >&2; exit 1; }
+  rm -f "$work/out/ours.bin"
+  our_times+=("$(sed -n 's/.*seconds=\([0-9.]*\).*/\1/p' <<<"$line")")
+  p=$(sed -n 's/.*poll_max_us=\([0-9.]*\).*/\1/p' <<<"$line")
+  poll_max=$(awk -v a="$poll_max" -v b="$p" 'BEGIN { print (b > a) ? b : a }')
+  echo "run $run: curl ${curl_times[-1]} s, web request ${our_times[-1]} s ($line)" >&2
+done
+
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+curl_s=$(median "${curl_times[@]}")
+ours_s=$(median "${our_times[@]}")
+awk -v b="$bytes" -v c="$curl_s" -v o="$ours_s" -v p="$poll_max" 'BEGIN {
+  mb = b / 1e6
+  printf "figure curl_mb_per_s %.0f MB/s\n", mb / c
+  printf "figure web_request_mb_per_s %.0f MB/s\n", mb / o
+  printf "figure web_request_poll_max_us %.1f us\n", p
+  printf "figure download_ratio %.3f ratio\n", c / o
+}'
