@@ -1,0 +1,155 @@
+#include "json_writer.h"
+
+#include <stdexcept>
+
+namespace tools::make_sample_bucket {
+
+JsonWriter& JsonWriter::BeginObject() {
+    BeforeValue();
+    _out += '{';
+    _levels.push_back({true, true});
+    return *this;
+}
+
+JsonWriter& JsonWriter::EndObject() {
+    Close(true);
+    return *this;
+}
+
+JsonWriter& JsonWriter::BeginArray() {
+    BeforeValue();
+    _out += '[';
+    _levels.push_back({false, true});
+    return *this;
+}
+
+JsonWriter& JsonWriter::EndArray() {
+    Close(false);
+    return *this;
+}
+
+JsonWriter& JsonWriter::Key(std::string_view name) {
+    if (_levels.empty() || !_levels.back().isObject || _isKeyPending) {
+        throw std::logic_error("JSON key outside an object or after another key");
+    }
+    if (!_levels.back().isEmpty) {
+        _out += ',';
+    }
+    _levels.back().isEmpty = false;
+    NewLine();
+    _out += Escape(name);
+    _out += ": ";
+    _isKeyPending = true;
+    return *this;
+}
+
+JsonWriter& JsonWriter::String(std::string_view value) {
+    BeforeValue();
+    _out += Escape(value);
+    return *this;
+}
+
+JsonWriter& JsonWriter::Int(std::int64_t value) {
+    BeforeValue();
+    _out += std::to_string(value);
+    return *this;
+}
+
+JsonWriter& JsonWriter::Bool(bool value) {
+    BeforeValue();
+    _out += value ? "true" : "false";
+    return *this;
+}
+
+std::string JsonWriter::Finish() const {
+    if (!_levels.empty() || !_isRootWritten) {
+        throw std::logic_error("JSON document is not complete");
+    }
+    return _out + '\n';
+}
+
+std::string JsonWriter::Escape(std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            default:
+                if (byte < 0x20) {
+                    out += "\\u00";
+                    out += hex[byte >> 4];
+                    out += hex[byte & 0xF];
+                } else {
+                    // UTF-8 passes through: JSON text is UTF-8 and our readers expect it raw.
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+void JsonWriter::BeforeValue() {
+    if (_levels.empty()) {
+        if (_isRootWritten) {
+            throw std::logic_error("JSON document has one root value");
+        }
+        _isRootWritten = true;
+        return;
+    }
+    Level& level = _levels.back();
+    if (level.isObject) {
+        if (!_isKeyPending) {
+            throw std::logic_error("JSON value in an object needs a key first");
+        }
+        _isKeyPending = false;
+        return;
+    }
+    if (!level.isEmpty) {
+        _out += ',';
+    }
+    level.isEmpty = false;
+    NewLine();
+}
+
+void JsonWriter::Close(bool isObject) {
+    if (_levels.empty() || _levels.back().isObject != isObject || _isKeyPending) {
+        throw std::logic_error("JSON container closed out of order");
+    }
+    const bool wasEmpty = _levels.back().isEmpty;
+    _levels.pop_back();
+    if (!wasEmpty) {
+        NewLine();
+    }
+    _out += isObject ? '}' : ']';
+}
+
+void JsonWriter::NewLine() {
+    _out += '\n';
+    _out.append(_levels.size() * 2, ' ');
+}
+
+}  // namespace tools::make_sample_bucket

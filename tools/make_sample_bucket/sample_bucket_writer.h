@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "content_kind.h"
+#include "language.h"
+
+namespace tools::make_sample_bucket {
+
+struct SampleBucketOptions {
+    std::filesystem::path outDir;
+    int itemCount = 64;
+    std::uint64_t seed = 12;
+    // The small set packaged with the app: the index at the root of outDir, small pictures.
+    bool isPackaged = false;
+    int threadCount = 0;  // 0: one per hardware thread
+};
+
+// One planned item: what it is called, what it says, and the keys of its files.
+struct SampleItem {
+    int index = 0;
+    ContentKind kind = ContentKind::Addon;
+    LocalizedText name;
+    LocalizedText description;
+    std::string versions;
+    std::string nameKey;
+    std::string descriptionKey;
+    std::string previewKey;
+    std::vector<std::string> screenshotKeys;
+    std::string archiveKey;
+};
+
+struct SampleBucketSummary {
+    std::vector<SampleItem> items;
+    std::uintmax_t totalBytes = 0;
+};
+
+// Writes a sample content bucket: per item a name file, a description file, a preview, the
+// screenshots and the downloadable archive, then the catalogue index. Replaces outDir/v12 (and
+// for the packaged set outDir/objectsList.json); nothing else in outDir is touched.
+//
+// Special items, so that every road of the app has content: item 0 has a description long
+// enough to be split, item 1 has no screenshots, item 2 has an empty versions text.
+class SampleBucketWriter {
+public:
+    static constexpr const char* kFolder = "v12";
+    static constexpr int kMaxItems = 100000;
+
+    explicit SampleBucketWriter(SampleBucketOptions options);
+
+    // Throws runtime_error (with the path) when a file cannot be written.
+    SampleBucketSummary Write() const;
+
+    std::vector<SampleItem> Plan() const;
+
+private:
+    void WriteItem(const SampleItem& item) const;
+    void WriteIndex(const std::vector<SampleItem>& items) const;
+    std::filesystem::path PathOf(const std::string& key) const;
+
+    SampleBucketOptions _options;
+};
+
+}  // namespace tools::make_sample_bucket
