@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "ui_test.h"
+
+namespace engine::ui::testing {
+namespace {
+
+using math::Color;
+using math::Vector2;
+
+class ControlsTest : public UiTest {
+protected:
+    ControlsTest() : canvas(MakeCanvas("Canvas")) {}
+
+    template <typename Control>
+    Control& Make(const std::string& name, const math::Rect& rect = {0, 0, 200, 100}) {
+        scene::SceneObject& object = MakeElement(name, canvas, rect);
+        object.AddComponent<Image>();
+        return object.AddComponent<Control>();
+    }
+
+    scene::SceneObject& canvas;
+};
+
+TEST_F(ControlsTest, ButtonRaisesItsListenersInOrderAndCanDropThemAll) {
+    Button& button = Make<Button>("Button");
+    std::vector<int> calls;
+    button.AddListener([&] { calls.push_back(1); });
+    const core::EventHandle second = button.AddListener([&] { calls.push_back(2); });
+    button.OnClick().Subscribe([&] { calls.push_back(3); });
+    harness.TapObject("Button");
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 3}));
+
+    button.RemoveListener(second);
+    harness.TapObject("Button");
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 3, 1, 3}));
+    button.RemoveAllListeners();
+    harness.TapObject("Button");
+    EXPECT_EQ(calls.size(), 5u);
+}
+
+TEST_F(ControlsTest, ButtonTintsByStateAndIgnoresPressesWhenNotInteractable) {
+    Button& button = Make<Button>("Button");
+    Image& image = *button.GetComponent<Image>();
+    int clicks = 0;
+    button.AddListener([&] { ++clicks; });
+    harness.RunFrame();
+    EXPECT_EQ(image.TintMultiplier(), button.Colors().normalColor);
+
+    harness.PointerDown({100, 50});
+    harness.RunFrame();
+    EXPECT_EQ(button.CurrentState(), SelectionState::Pressed);
+    EXPECT_EQ(image.TintMultiplier(), button.Colors().pressedColor);
+    harness.PointerUp({100, 50});
+    harness.RunFrame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(image.TintMultiplier(), button.Colors().normalColor);
+
+    button.SetIsInteractable(false);
+    EXPECT_EQ(image.TintMultiplier(), button.Colors().disabledColor);
+    harness.Tap({100, 50});
+    EXPECT_EQ(clicks, 1);
+
+    // A group above that turns interaction off is seen within a frame.
+    button.SetIsInteractable(true);
+    CanvasGroup& group = canvas.AddComponent<CanvasGroup>();
+    group.SetIsInteractable(false);
+    harness.RunFrame();
+    EXPECT_EQ(button.CurrentState(), SelectionState::Disabled);
+    EXPECT_EQ(image.TintMultiplier(), button.Colors().disabledColor);
+    harness.Tap({100, 50});
+    EXPECT_EQ(clicks, 1);
+}
+
+struct ToggleStep {
+    enum class Kind { Set, SetWithoutNotify, Click } kind;
+    bool value;
+    std::vector<bool> raisedAfter;  // every value raised so far
+};
+
+TEST_F(ControlsTest, ToggleRaisesOnlyOnARealChange) {
+    using Kind = ToggleStep::Kind;
+    const std::vector<ToggleStep> steps = {
+        {Kind::Set, false, {}},                   // unchanged
+        {Kind::Set, true, {true}},                // changed
+        {Kind::Set, true, {true}},                // unchanged again
+        {Kind::SetWithoutNotify, false, {true}},  // silent
+        {Kind::Click, false, {true, true}},       // a click flips it
+        {Kind::Click, false, {true, true, false}},
+    };
+    Toggle& toggle = Make<Toggle>("Toggle");
+    scene::SceneObject& check = MakeStretched("Check", toggle.Object());
+    Image& checkmark = check.AddComponent<Image>();
+    toggle.SetCheckmark(&checkmark);
+    std::vector<bool> raised;
+    toggle.OnValueChanged().Subscribe([&](bool isOn) {
+        EXPECT_EQ(toggle.IsOn(), isOn);  // stored (and shown) before the raise
+        EXPECT_EQ(checkmark.RendererAlpha(), isOn ? 1 : 0);
+        raised.push_back(isOn);
+    });
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const ToggleStep& step = steps[i];
+        if (step.kind == Kind::Set) {
+            toggle.SetIsOn(step.value);
+        } else if (step.kind == Kind::SetWithoutNotify) {
+            toggle.SetIsOnWithoutNotify(step.value);
+        } else {
+            harness.TapObject("Toggle");
+        }
+        EXPECT_EQ(raised, step.raisedAfter) << "step " << i;
+    }
+}
+
+// A handler that sets the value again raises the event again; that inner raise runs to its
+// end before the outer one goes on to its later handlers.
+TEST_F(ControlsTest, ToggleHandlerThatSetsTheValueAgain) {
+    Toggle& toggle = Make<Toggle>("Toggle");
+    std::vector<std::string> log;
+    toggle.OnValueChanged().Subscribe([&](bool isOn) {
+        log.push_back(std::string("first ") + (isOn ? "on" : "off"));
+        if (isOn) {
+            toggle.SetIsOn(false);
+        }
+    });
+    toggle.OnValueChanged().Subscribe(
+        [&](bool isOn) { log.push_back(std::string("second ") + (isOn ? "on" : "off")); });
+    toggle.SetIsOn(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"first on", "first off", "second off", "second on"}));
+    EXPECT_FALSE(toggle.IsOn());
+}
+
+TEST_F(ControlsTest, SliderJumpsToThePressAndFollowsTheDrag) {
+    Slider& slider = Make<Slider>("Slider", {0, 0, 200, 40});
+    scene::SceneObject& fillArea = MakeStretched("FillArea", slider.Object());
+    scene::SceneObject& fill = MakeStretched("Fill", fillArea);
+    fill.AddComponent<Image>();
+    slider.SetFillRect(&fill);
+    std::vector<float> values;
+    slider.OnValueChanged().Subscribe([&](float value) { values.push_back(value); });
+
+    harness.Tap({50, 20});
+    EXPECT_FLOAT_EQ(slider.Value(), 0.25f);
+    EXPECT_FLOAT_EQ(fill.Transform().WorldRect().width, 50);
+    // Sliders drag at once, without waiting for the drag threshold.
+    harness.Drag({50, 20}, {154, 20}, 2);
+    EXPECT_FLOAT_EQ(slider.Value(), 0.77f);
+    harness.Drag({154, 20}, {400, 20}, 1);
+    EXPECT_FLOAT_EQ(slider.Value(), 1);
+    EXPECT_EQ(values.back(), 1);
+
+    slider.SetRange(0, 10);
+    slider.SetIsWholeNumbers(true);
+    slider.SetValue(3.4f);
+    EXPECT_FLOAT_EQ(slider.Value(), 3);
+    EXPECT_FLOAT_EQ(slider.NormalizedValue(), 0.3f);
+    const size_t count = values.size();
+    slider.SetValue(3.2f);  // rounds to the same value: nothing raised
+    EXPECT_EQ(values.size(), count);
+}
+
+}  // namespace
+}  // namespace engine::ui::testing
