@@ -253,7 +253,7 @@ TEST_F(SampleBucketTest, NameAndDescriptionFilesHaveTheFourLanguagesInOrder) {
     }
 }
 
-TEST_F(SampleBucketTest, SpecialItemsExist) {
+TEST_F(SampleBucketTest, EdgeCaseItemsExist) {
     simdjson::dom::parser parser;
     int withoutScreenshots = 0;
     int withoutVersions = 0;

@@ -6,8 +6,8 @@
 
 namespace tools::make_sample_bucket {
 
-// A small deterministic generator (SplitMix64). The standard distributions are not specified
-// bit for bit, so a seed would not give the same bucket everywhere; these draws are.
+// A small deterministic generator (SplitMix64). The standard library's distributions differ
+// between implementations, so a seed would not give the same bucket everywhere; these draws do.
 class Random {
 public:
     explicit Random(std::uint64_t seed) : _state(seed) {}

@@ -42,8 +42,8 @@ struct SampleBucketSummary {
 // screenshots and the downloadable archive, then the catalogue index. Replaces outDir/v12 (and
 // for the packaged set outDir/objectsList.json); nothing else in outDir is touched.
 //
-// Special items, so that every road of the app has content: item 0 has a description long
-// enough to be split, item 1 has no screenshots, item 2 has an empty versions text.
+// Items for the edge cases, so that every road of the app has content: item 0 has a description
+// long enough to be split, item 1 has no screenshots, item 2 has an empty versions text.
 class SampleBucketWriter {
 public:
     static constexpr const char* kFolder = "v12";
