@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# One headless 540×960 frame of 60 pictures and 20 labels: text unchanged vs changing (median ms).
+# One headless 540×960 frame of 60 pictures and 20 labels: text unchanged vs changing (median ms),
+# drawn directly and as a widget page through the frame loop (layout, raycast, UI drawing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exec build/bench/bench_ui_frame "$@"

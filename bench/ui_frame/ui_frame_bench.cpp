@@ -10,6 +10,7 @@
 #include "engine/render/headless_renderer.h"
 #include "engine/render/rendered_text.h"
 #include "engine/render/sprite_library.h"
+#include "widget_page_bench.h"
 
 namespace {
 
@@ -119,8 +120,15 @@ int main(int argc, char** argv) {
     if (!screenshot.empty() && !renderer->SaveScreenshot(screenshot, &error)) {
         std::fprintf(stderr, "ui-frame: %s\n", error.c_str());
     }
+    // The same page from widgets, through the frame loop (layout, raycast, UI drawing).
+    const bench::ui_frame::WidgetPageFigures widgets = bench::ui_frame::MeasureWidgetPage();
     std::printf("figure ui_frame_static_ms %.3f ms\n", still);
     std::printf("figure ui_frame_text_changing_vs_static %.2f x\n", changing / still);
+    std::printf("figure ui_widget_page_static_ms %.3f ms\n", widgets.staticFrameMs);
+    std::printf("figure ui_widget_page_text_changing_ms %.3f ms\n", widgets.changingFrameMs);
+    std::printf("figure ui_widget_page_vs_plain_drawing %.2f x\n", widgets.staticFrameMs / still);
+    std::printf("figure ui_widget_page_layout_ms %.3f ms\n", widgets.layoutMs);
+    std::printf("figure ui_widget_page_raycast_us %.2f us\n", widgets.raycastUs);
     std::printf("figure ui_frame_text_changing_ms %.3f ms\n", changing);
     return 0;
 }
