@@ -119,7 +119,10 @@ void TestHttpServer::AddSlowBody(std::string path, size_t size, size_t chunkByte
     AddRoute(std::move(path), [=, this](const httplib::Request&, httplib::Response& response) {
         auto send = [=, this](size_t offset, httplib::DataSink& sink) {
             const size_t count = std::min(chunkBytes, size - offset);
-            const std::string block = PatternBytes(offset, count);
+            // One block per serving thread, refilled: a body of any size costs one block.
+            thread_local std::string block;
+            block.resize(count);
+            FillPattern(offset, block.data(), count);
             if (!sink.write(block.data(), block.size())) {
                 return false;
             }
@@ -232,11 +235,15 @@ char TestHttpServer::PatternByte(size_t offset) {
     return static_cast<char>(mixed >> 56);
 }
 
+void TestHttpServer::FillPattern(size_t offset, char* out, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        out[i] = PatternByte(offset + i);
+    }
+}
+
 std::string TestHttpServer::PatternBytes(size_t offset, size_t count) {
     std::string bytes(count, '\0');
-    for (size_t i = 0; i < count; ++i) {
-        bytes[i] = PatternByte(offset + i);
-    }
+    FillPattern(offset, bytes.data(), count);
     return bytes;
 }
 

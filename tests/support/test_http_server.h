@@ -75,6 +75,7 @@ public:
     // The byte at offset i of every generated body.
     static char PatternByte(size_t offset);
     static std::string PatternBytes(size_t offset, size_t count);
+    static void FillPattern(size_t offset, char* out, size_t count);
     // Whether the file at path holds exactly PatternBytes(0, size).
     static bool FileHoldsPattern(const std::string& path, size_t size);
 

@@ -65,6 +65,8 @@ private:
         for (;;) {
             _signal.wait(lock, [this] { return _isStopping || !_queue.empty(); });
             if (_isStopping) {
+                // SDL keeps per-thread data (its error text) that only its own threads free.
+                SDL_TLSCleanup();
                 return;
             }
             Dialog dialog = std::move(_queue.front());
