@@ -15,32 +15,40 @@ namespace {
 
 // Parents before children, the last child on top; a group's alpha multiplies into everything
 // below it and a mask clips its whole subtree. A fully transparent subtree is skipped.
+// The components are scanned in place rather than gathered into lists: this runs for every
+// object in every frame.
 void DrawTree(scene::SceneObject& object, const Canvas& canvas, float alpha,
               render::Renderer& renderer, int& count) {
     if (!object.IsActiveInHierarchy() || object.IsDestroyed()) {
         return;
     }
-    if (Canvas* own = object.GetComponent<Canvas>();
-        own != nullptr && own != &canvas && own->IsEnabled() && own->IsOverrideSorting()) {
-        return;
-    }
-    for (CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (group->IsEnabled()) {
+    const size_t componentCount = object.ComponentCount();
+    for (size_t i = 0; i < componentCount; ++i) {
+        scene::Component& component = object.ComponentAt(i);
+        if (auto* own = dynamic_cast<Canvas*>(&component);
+            own != nullptr && own != &canvas && own->IsEnabled() && own->IsOverrideSorting()) {
+            return;
+        }
+        if (auto* group = dynamic_cast<CanvasGroup*>(&component); group && group->IsEnabled()) {
             alpha *= group->Alpha();
         }
     }
     if (alpha <= 0) {
         return;
     }
-    for (Graphic* graphic : object.GetComponents<Graphic>()) {
-        if (graphic->IsActiveAndEnabled()) {
-            graphic->Draw(renderer, alpha);
-            ++count;
+    int clips = 0;
+    for (size_t i = 0; i < componentCount; ++i) {
+        scene::Component& component = object.ComponentAt(i);
+        if (auto* graphic = dynamic_cast<Graphic*>(&component)) {
+            if (graphic->IsEnabled()) {
+                graphic->Draw(renderer, alpha);
+                ++count;
+            }
         }
     }
-    int clips = 0;
-    for (RectMask* mask : object.GetComponents<RectMask>()) {
-        if (mask->IsEnabled()) {
+    for (size_t i = 0; i < componentCount; ++i) {
+        if (auto* mask = dynamic_cast<RectMask*>(&object.ComponentAt(i));
+            mask && mask->IsEnabled()) {
             renderer.PushClip(mask->ScreenRect());
             ++clips;
         }
