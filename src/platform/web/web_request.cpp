@@ -12,10 +12,7 @@ namespace platform::web {
 namespace {
 
 void CheckUrl(const std::string& url) {
-    std::string encoded;
-    for (char c : url) {
-        encoded += c == ' ' ? std::string("%20") : std::string(1, c);
-    }
+    const std::string encoded = WebTransfer::TransferUrl(url);
     CURLU* parsed = curl_url();
     const CURLUcode result = curl_url_set(parsed, CURLUPART_URL, encoded.c_str(), 0);
     curl_url_cleanup(parsed);

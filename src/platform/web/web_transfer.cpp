@@ -82,6 +82,17 @@ bool WebTransfer::WaitUntilDone(std::chrono::milliseconds timeout) const {
     return _doneSignal.wait_for(lock, timeout, [this] { return IsDone(); });
 }
 
+// Spaces are the one character that keys from the content author may hold and that URLs
+// cannot: encode them, and take everything else exactly as given.
+std::string WebTransfer::TransferUrl(const std::string& url) {
+    std::string encoded;
+    encoded.reserve(url.size());
+    for (char c : url) {
+        encoded += c == ' ' ? std::string("%20") : std::string(1, c);
+    }
+    return encoded;
+}
+
 bool WebTransfer::IsFileUrl() const {
     return _url.size() >= 7 && strncasecmp(_url.c_str(), "file://", 7) == 0;
 }
@@ -109,12 +120,7 @@ CURL* WebTransfer::Begin() {
 }
 
 void WebTransfer::Configure(CURL* easy) {
-    // Spaces are the one character that keys from the content author may hold and that URLs
-    // cannot: encode them, and take everything else exactly as given.
-    std::string url;
-    for (char c : _url) {
-        url += c == ' ' ? std::string("%20") : std::string(1, c);
-    }
+    const std::string url = TransferUrl(_url);
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, _curlError);

@@ -51,6 +51,9 @@ public:
 
     static constexpr const char* AbortedText = "Request aborted";
 
+    // The address as curl is given it.
+    static std::string TransferUrl(const std::string& url);
+
 private:
     static size_t OnWrite(char* data, size_t size, size_t count, void* self);
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);

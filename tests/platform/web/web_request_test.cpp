@@ -338,6 +338,15 @@ TEST_F(WebRequestTest, FileFailuresOfTheDownloadAreErrorTexts) {
     EXPECT_NE(missingFolder->Error(), "");
 }
 
+TEST_F(WebRequestTest, SpacesInAKeyAreSentEncoded) {
+    _server.AddBody("/v12/my addon/name.json", "{}");
+    auto request = Download(_server.Url("/v12/my addon/name.json"), _folder / "name.json");
+    ASSERT_TRUE(request->WaitUntilDone(Patience));
+    EXPECT_EQ(request->Error(), "");
+    EXPECT_EQ(request->Url(), _server.Url("/v12/my addon/name.json"));
+    EXPECT_EQ(_server.RequestCount("/v12/my addon/name.json"), 1u);
+}
+
 TEST_F(WebRequestTest, InvalidAddressesAreRefusedAtCreation) {
     for (const char* url : {"", "not a url", "http://"}) {
         SCOPED_TRACE(url);
