@@ -200,7 +200,7 @@ const nlohmann::json* FindObject(const nlohmann::json& dump, const std::string& 
     return nullptr;
 }
 
-TEST(GalleryWindowTest, AnXdotoolClickOnTheButtonChangesTheClickCount) {
+TEST(GalleryWindowTest, XdotoolClicksOnTheButtonAndTheLinkChangeWhatTheDumpShows) {
     std::optional<fs::path> xvfb = FindProgram("Xvfb");
     std::optional<fs::path> xdotool = FindProgram("xdotool");
     if (!xvfb || !xdotool) {
@@ -259,6 +259,22 @@ TEST(GalleryWindowTest, AnXdotoolClickOnTheButtonChangesTheClickCount) {
     const nlohmann::json* counted = FindObject(*after, "ClickCount");
     ASSERT_NE(counted, nullptr);
     EXPECT_EQ((*counted)["text"], "Clicks: 1");
+
+    // The link inside the wrapped paragraph, clicked where the dump says it lies.
+    const nlohmann::json* paragraph = FindObject(*after, "LongText");
+    ASSERT_NE(paragraph, nullptr);
+    ASSERT_TRUE(paragraph->contains("links")) << paragraph->dump();
+    const nlohmann::json& link = (*paragraph)["links"][0];
+    std::string linkClick =
+        xdotool->string() + " mousemove --window " + window + " " +
+        std::to_string(static_cast<int>(link["windowCenter"]["x"].get<double>())) + " " +
+        std::to_string(static_cast<int>(link["windowCenter"]["y"].get<double>())) + " click 1";
+    ASSERT_EQ(std::system(linkClick.c_str()), 0) << linkClick;
+    fs::remove(artifacts / "link.json");
+    ASSERT_TRUE(gallery.Write("wait-text \"Link tapped: about\" 20\ndump " +
+                              (artifacts / "link.json").string() + "\n"));
+    ASSERT_TRUE(WaitForJson(artifacts / "link.json", std::chrono::seconds(60)).has_value())
+        << "the link click was not seen";
 
     // A screenshot of the window as the X server shows it, beside the gallery's own one.
     if (std::optional<fs::path> import = FindProgram("import")) {

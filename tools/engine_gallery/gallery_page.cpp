@@ -93,9 +93,14 @@ bool IsLanguageIndex(int index) {
 ui::Dropdown& BuildLanguages(WidgetFactory& make, SceneObject& page) {
     SceneObject& section = make.Section("Languages", page, 300);
     make.Heading(section, "Dropdown in four languages");
-    std::vector<std::string> names(GalleryTexts::LanguageNames.begin(),
-                                   GalleryTexts::LanguageNames.end());
-    ui::Dropdown& dropdown = make.Dropdown("LanguageDropdown", section, names);
+    ui::Dropdown& dropdown = make.Dropdown("LanguageDropdown", section, {});
+    std::vector<ui::Dropdown::OptionData> options;
+    for (size_t i = 0; i < GalleryTexts::LanguageNames.size(); ++i) {
+        options.push_back({std::string(GalleryTexts::LanguageNames[i]),
+                           make.Sprite(std::string(GalleryTexts::FlagSprites[i]))});
+    }
+    dropdown.AddOptions(options);
+    dropdown.RefreshShownValue();
     WidgetFactory::FromTopLeft(dropdown.Object(), {0, 88, 600, GalleryStyle::ControlHeight});
     ui::Text& sample = make.Label("LanguageSample", section, std::string(GalleryTexts::Samples[0]),
                                   GalleryStyle::BodySize);
@@ -196,7 +201,7 @@ void BuildVerticalScroll(WidgetFactory& make, SceneObject& page) {
 void BuildParticles(WidgetFactory& make, SceneObject& root, int sortingOrder) {
     SceneObject& object = SceneObject::Create("TapParticles", &root);
     auto& particles = object.AddComponent<engine::particles::ParticleSystem>();
-    particles.sprite = make.Sprite("particle");
+    particles.sprite = make.Sprite("particle_dot");
     particles.startColor = Color{0.55f, 0.72f, 1.0f, 1};
     particles.endColor = Color{0.24f, 0.48f, 1.0f, 0};
     root.AddComponent<TapEffect>().particles = &particles;

@@ -9,6 +9,8 @@ namespace tools::engine_gallery {
 struct GalleryTexts {
     static constexpr std::array<std::string_view, 4> LanguageNames = {"English", "Русский",
                                                                       "Português", "Español"};
+    static constexpr std::array<std::string_view, 4> FlagSprites = {"flag_uk", "flag_russia",
+                                                                    "flag_portugal", "flag_spain"};
     static constexpr std::array<std::string_view, 4> Samples = {
         "Hello! Downloading…", "Привет! Загрузка…", "Olá! Configurações", "¡Hola! ¿Descargar?"};
     static constexpr std::array<std::string_view, 4> LongTexts = {

@@ -12,11 +12,13 @@
 #include "engine/automation/scene_query.h"
 #include "engine/core/clock.h"
 #include "engine/render/screen.h"
+#include "engine/render/text_layout.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 
 namespace engine::automation {
@@ -55,6 +57,42 @@ void WriteControlState(JsonWriter& json, const scene::SceneObject& object) {
     }
 }
 
+// The middle of each link's first piece on screen, so a script or test can click a link.
+void WriteLinks(JsonWriter& json, const scene::SceneObject& object, float ratio) {
+    ui::Text* label = object.GetComponent<ui::Text>();
+    if (label == nullptr || !label->IsRichText()) {
+        return;
+    }
+    const render::TextLayout& layout = label->Layout();
+    float scale = label->CanvasScale() > 0 ? label->CanvasScale() : 1;
+    math::Vector2 origin = label->Transform().Rect().Min();
+    std::vector<std::string> seen;
+    bool isOpen = false;
+    for (const render::TextLine& line : layout.Lines()) {
+        for (const render::GlyphRun& run : line.runs) {
+            if (run.linkId.empty() ||
+                std::find(seen.begin(), seen.end(), run.linkId) != seen.end()) {
+                continue;
+            }
+            if (!isOpen) {
+                json.Key("links").BeginArray();
+                isOpen = true;
+            }
+            seen.push_back(run.linkId);
+            math::Vector2 screen =
+                label->Transform().TransformPoint(origin + run.rect.Center() / scale);
+            float height = static_cast<float>(render::Screen::Instance().Height());
+            json.BeginObject().Key("id").String(run.linkId);
+            WriteVector(json, "center", screen.x, screen.y);
+            WriteVector(json, "windowCenter", screen.x / ratio, (height - screen.y) / ratio);
+            json.EndObject();
+        }
+    }
+    if (isOpen) {
+        json.EndArray();
+    }
+}
+
 void WriteObject(JsonWriter& json, const VisibleObject& entry) {
     const render::Screen& screen = render::Screen::Instance();
     const scene::SceneObject& object = *entry.object;
@@ -81,6 +119,7 @@ void WriteObject(JsonWriter& json, const VisibleObject& entry) {
     json.EndArray();
     if (object.GetComponent<ui::Text>() != nullptr) {
         json.Key("text").String(entry.text);
+        WriteLinks(json, object, ratio);
     }
     WriteControlState(json, object);
     json.EndObject();

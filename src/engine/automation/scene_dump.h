@@ -14,7 +14,8 @@ namespace engine::automation {
 //              center {x, y}                          screen pixels, y up,
 //              windowCenter {x, y}                    window points, y down (for xdotool),
 //              components [short type names],
-//              text?, isOn?, value?, expanded?}]      when the object has a label or control.
+//              text?, isOn?, value?, expanded?,       when the object has a label or control,
+//              links? [{id, center, windowCenter}]}]   a label's links, where each begins.
 // Objects are those of SceneQuery::VisibleObjects, in its order.
 class SceneDump {
 public:

@@ -96,7 +96,7 @@ protected:
         button = &go.AddComponent<ui::Button>();
         button->AddListener([this] { ++clicks; });
         SceneObject& label = Element("Label", go, {0, 0, 200, 100});
-        label.AddComponent<ui::Text>().SetText("<b>Press me</b>");
+        label.AddComponent<ui::Text>().SetText("<b>Press</b> <link=\"more\">me</link>");
         label.GetComponent<ui::Text>()->SetIsRaycastTarget(false);
         Element("Status", main, {20, 700, 300, 60}).AddComponent<ui::Text>().SetText("Idle");
 
