@@ -12,8 +12,7 @@ namespace engine::audio {
 
 namespace {
 
-// Without a device the mixer cannot decode; still tell a sound file from anything else, so a
-// wrong path or a broken asset is reported on every machine alike.
+// A WAV (RIFF…WAVE) or Ogg stream by its first bytes.
 bool LooksLikeSound(const std::filesystem::path& path) {
     std::ifstream input(path, std::ios::binary);
     char header[12] = {};
@@ -50,10 +49,12 @@ AudioClipPtr AudioClip::Load(const std::filesystem::path& path, std::string* err
     if (!std::filesystem::is_regular_file(path, code)) {
         return fail("Sound file not found: " + path.string());
     }
+    // Checked before the mixer sees it: SDL_mixer 2.6 leaks the stream of a file it cannot
+    // place, and with no device it cannot look at all.
+    if (!LooksLikeSound(path)) {
+        return fail("Not a WAV or OGG sound: " + path.string());
+    }
     if (!AudioSystem::Instance().IsOpen()) {
-        if (!LooksLikeSound(path)) {
-            return fail("Not a WAV or OGG sound: " + path.string());
-        }
         return AudioClipPtr(new AudioClip(path.string(), nullptr));
     }
     Mix_Chunk* chunk = Mix_LoadWAV(path.string().c_str());

@@ -58,7 +58,9 @@ std::shared_ptr<Font> FontCache::Get(const std::string& path, int pixelSize, boo
     if (font == nullptr) {
         const std::string fallback = DefaultFontPath();
         if (regular == fallback) {
+            // Remembered as missing, so a label asking every frame logs it once.
             core::Log::Error(error);
+            fonts.emplace(std::move(key), nullptr);
             return nullptr;
         }
         core::Log::Error(error + "; using " + fallback);

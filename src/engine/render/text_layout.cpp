@@ -238,10 +238,13 @@ private:
     bool _isParagraphStart = true;
 };
 
-Faces FacesFor(const TextSettings& settings) {
+// The bold face is opened only for text that has bold in it (fitting a size tries many sizes).
+Faces FacesFor(const TextSettings& settings, const RichText& rich) {
     const int size = std::max(1, static_cast<int>(std::lround(settings.fontSize)));
+    const bool hasBold = std::any_of(rich.Runs().begin(), rich.Runs().end(),
+                                     [](const RichTextRun& run) { return run.isBold; });
     return {FontCache::Get(settings.fontPath, size, false),
-            FontCache::Get(settings.fontPath, size, true)};
+            hasBold ? FontCache::Get(settings.fontPath, size, true) : nullptr};
 }
 
 }  // namespace
@@ -250,11 +253,14 @@ TextLayout TextLayout::Build(std::string_view text, const TextSettings& settings
                              math::Vector2 box) {
     TextLayout layout;
     layout._box = box;
-    const Faces faces = FacesFor(settings);
-    if (text.empty() || faces.regular == nullptr) {
+    if (text.empty()) {
         return layout;
     }
     const RichText rich = settings.isRichText ? RichText::Parse(text) : RichText::Plain(text);
+    const Faces faces = FacesFor(settings, rich);
+    if (faces.regular == nullptr) {
+        return layout;
+    }
     const bool isLimited = settings.isWrapping && box.x > 0;
     const float maxWidth = isLimited ? box.x : std::numeric_limits<float>::infinity();
     const std::vector<std::vector<LinePiece>> filled =

@@ -1,5 +1,7 @@
 #include "engine/render/texture_request.h"
 
+#include <SDL.h>
+
 #include "engine/core/synchronization_context.h"
 #include "engine/core/worker_pool.h"
 
@@ -98,6 +100,8 @@ void TextureRequest::Start() {
         } catch (const std::exception& failure) {
             error = failure.what();
         }
+        // SDL keeps its error text per thread and frees it only for threads SDL started.
+        SDL_TLSCleanup();
         {
             std::lock_guard lock(shared->mutex);
             if (shared->state != RequestState::Decoding) {

@@ -104,6 +104,16 @@ TEST_F(AudioTest, BadFilesGiveAClearErrorAndNoClip) {
     EXPECT_FALSE(source.PlayOneShot(nullptr));
 }
 
+TEST_F(AudioTest, ThePackagedTapSoundIsAShortClick) {
+    const char* assets = std::getenv("ADDON_ASSETS_DIR");
+    const std::filesystem::path path =
+        std::filesystem::path(assets != nullptr ? assets : "assets") / "sounds" / "tap.wav";
+    std::string error;
+    const AudioClipPtr tap = AudioClip::Load(path, &error);
+    ASSERT_NE(tap, nullptr) << error;
+    EXPECT_NEAR(tap->Length(), 0.030, 0.002);
+}
+
 TEST_F(AudioTest, WithoutADeviceTheEngineGoesOnSilently) {
     AudioSystem::Instance().Close();
     const char* driver = std::getenv("SDL_AUDIODRIVER");
