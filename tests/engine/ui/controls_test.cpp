@@ -3,9 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_utility.h"
+#include "engine/ui/scrollbar.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "ui_test.h"
@@ -164,6 +168,49 @@ TEST_F(ControlsTest, SliderJumpsToThePressAndFollowsTheDrag) {
     const size_t count = values.size();
     slider.SetValue(3.2f);  // rounds to the same value: nothing raised
     EXPECT_EQ(values.size(), count);
+}
+
+// A press on the track beside the handle pages by one handle length towards the press.
+TEST_F(ControlsTest, ScrollbarPagesTowardsAPressOnTheTrack) {
+    Scrollbar& bar = Make<Scrollbar>("Bar", {0, 0, 40, 400});
+    scene::SceneObject& handle = MakeStretched("Handle", bar.Object());
+    handle.AddComponent<Image>();
+    bar.SetHandleRect(&handle);
+    bar.SetDirection(ScrollbarDirection::BottomToTop);
+    bar.SetSize(0.25f);
+    bar.SetValue(0.5f);
+    EXPECT_EQ(handle.Transform().WorldRect(), math::Rect(0, 150, 40, 100));
+    harness.Tap({20, 380});  // above the handle
+    EXPECT_FLOAT_EQ(bar.Value(), 0.75f);
+    harness.Tap({20, 20});
+    harness.Tap({20, 20});
+    EXPECT_FLOAT_EQ(bar.Value(), 0.25f);
+    harness.Tap({20, 120});  // on the handle: no paging
+    EXPECT_FLOAT_EQ(bar.Value(), 0.25f);
+    bar.SetNumberOfSteps(3);  // 0, 0.5, 1
+    EXPECT_FLOAT_EQ(bar.Value(), 0.5f);
+}
+
+TEST_F(ControlsTest, ImageSizesComeFromItsSprite) {
+    Image& image = MakeElement("Picture", canvas, {0, 0, 300, 300}).AddComponent<Image>();
+    EXPECT_EQ(image.NativeSize(), Vector2(0, 0));
+    // 200 × 100 pixels at 100 pixels per unit: 200 × 100 units.
+    image.SetSprite(render::Sprite::FromTexture(render::Texture::Solid(200, 100, 9, 9, 9, 255),
+                                                {10, 20, 30, 40}));
+    EXPECT_EQ(image.NativeSize(), Vector2(200, 100));
+    EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(image.Transform()), 200);
+    image.SetType(ImageType::Sliced);  // a sliced picture asks only for its borders
+    EXPECT_FLOAT_EQ(image.PreferredWidth(), 40);
+    EXPECT_FLOAT_EQ(image.PreferredHeight(), 60);
+    image.SetType(ImageType::Simple);
+
+    // Keeping the aspect: a 2:1 picture in a square stays 2:1, placed by the pivot.
+    image.SetIsPreserveAspect(true);
+    EXPECT_EQ(image.DrawnRect(), math::Rect(0, 0, 300, 150));
+    image.Transform().SetPivot({0.5f, 1});
+    EXPECT_EQ(image.DrawnRect(), math::Rect(-150, -150, 300, 150));
+    image.SetNativeSize();
+    EXPECT_EQ(image.Transform().Rect().Size(), Vector2(200, 100));
 }
 
 }  // namespace
