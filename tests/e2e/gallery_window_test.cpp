@@ -238,8 +238,10 @@ TEST(GalleryWindowTest, XdotoolClicksOnTheButtonAndTheLinkChangeWhatTheDumpShows
     EXPECT_EQ((*count)["text"], "Clicks: 0");
     EXPECT_EQ((*button)["interactable"], true);
 
-    std::string window = Capture(
-        xdotool->string() + " search --sync --onlyvisible --name '^Engine Gallery$' | head -1");
+    // --sync waits for the window; the timeout keeps a window that never maps from hanging here.
+    std::string window =
+        Capture("timeout 30 " + xdotool->string() +
+                " search --sync --onlyvisible --name '^Engine Gallery$' | head -1");
     while (!window.empty() && (window.back() == '\n' || window.back() == ' ')) {
         window.pop_back();
     }
