@@ -31,7 +31,8 @@ bool LooksLikeSound(const std::filesystem::path& path) {
 AudioClip::AudioClip(std::string path, Mix_Chunk* chunk) : _path(std::move(path)), _chunk(chunk) {}
 
 AudioClip::~AudioClip() {
-    if (_chunk != nullptr && AudioSystem::Instance().IsOpen()) {
+    // Safe after the device closed too: the mixer then has no channel to stop.
+    if (_chunk != nullptr) {
         Mix_FreeChunk(_chunk);
     }
 }

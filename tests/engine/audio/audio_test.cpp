@@ -115,7 +115,9 @@ TEST_F(AudioTest, ThePackagedTapSoundIsAShortClick) {
 }
 
 TEST_F(AudioTest, WithoutADeviceTheEngineGoesOnSilently) {
+    AudioClipPtr loadedBefore = AudioClip::Load(folder / "tone.wav");
     AudioSystem::Instance().Close();
+    loadedBefore.reset();  // a clip may outlive the device it was decoded for
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = driver != nullptr ? driver : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
