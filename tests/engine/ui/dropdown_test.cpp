@@ -178,5 +178,24 @@ TEST_F(DropdownTest, ANonInteractableDropdownDoesNotOpen) {
     EXPECT_FALSE(dropdown.IsExpanded());
 }
 
+// The list belongs to the dropdown: hiding the dropdown's page closes it, and clearing the
+// scene with a list open leaves nothing behind.
+TEST_F(DropdownTest, TheListGoesWithItsDropdown) {
+    Dropdown& dropdown = MakeDropdown(true);
+    dropdown.AddOptions(std::vector<std::string>{"a", "b"});
+    dropdown.Show();
+    ASSERT_TRUE(dropdown.IsExpanded());
+    dropdown.Object().SetActive(false);
+    EXPECT_FALSE(dropdown.IsExpanded());
+    harness.RunFrame();
+    EXPECT_EQ(harness.FindObject("Dropdown List"), nullptr);
+
+    dropdown.Object().SetActive(true);
+    dropdown.Show();
+    ASSERT_NE(harness.FindObject("Dropdown List"), nullptr);
+    engine::testing::EngineHarness::ResetEngine();
+    EXPECT_TRUE(Canvas::ActiveCanvases().empty());
+}
+
 }  // namespace
 }  // namespace engine::ui::testing
