@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/particles/particle_renderer.h"
 #include "engine/particles/particle_system.h"
 #include "engine/ui/canvas.h"
@@ -55,9 +56,9 @@ void BuildButtons(WidgetFactory& make, SceneObject& page) {
     disabled.SetIsInteractable(false);
 }
 
-void BuildControls(WidgetFactory& make, SceneObject& page) {
+void BuildControls(WidgetFactory& make, SceneObject& page, ObjectRef<TapEffect> taps) {
     SceneObject& section = make.Section("Controls", page, 330);
-    make.Heading(section, "Toggle and slider");
+    make.Heading(section, "Toggle and slider: tap sound and volume");
     ui::Toggle& toggle = make.Toggle("DemoToggle", section, "Tap sounds");
     WidgetFactory::FromTopLeft(toggle.Object(), {0, 88, 560, GalleryStyle::ControlHeight});
     toggle.SetIsOn(true);
@@ -65,9 +66,12 @@ void BuildControls(WidgetFactory& make, SceneObject& page) {
     state.SetColor(GalleryStyle::MutedText);
     WidgetFactory::FromTopLeft(state.Object(), {600, 88, 300, GalleryStyle::ControlHeight});
     ObjectRef<ui::Text> stateRef = &state;
-    toggle.OnValueChanged().Subscribe([stateRef](bool isOn) {
+    toggle.OnValueChanged().Subscribe([stateRef, taps](bool isOn) {
         if (stateRef) {
             stateRef->SetText(isOn ? "On" : "Off");
+        }
+        if (taps) {
+            taps->isSoundOn = isOn;
         }
     });
 
@@ -82,6 +86,7 @@ void BuildControls(WidgetFactory& make, SceneObject& page) {
         if (valueRef) {
             valueRef->SetText(text);
         }
+        engine::audio::AudioListener::SetVolume(v);
     });
     slider.SetValue(0.5f);
 }
@@ -198,13 +203,13 @@ void BuildVerticalScroll(WidgetFactory& make, SceneObject& page) {
 
 // The particle system sits under the root canvas (world space = screen pixels) and is drawn
 // right after the canvases of the gallery's order, above the page and below option lists.
-void BuildParticles(WidgetFactory& make, SceneObject& root, int sortingOrder) {
+void BuildParticles(WidgetFactory& make, SceneObject& root, int sortingOrder, TapEffect& taps) {
     SceneObject& object = SceneObject::Create("TapParticles", &root);
     auto& particles = object.AddComponent<engine::particles::ParticleSystem>();
     particles.sprite = make.Sprite("particle_dot");
     particles.startColor = Color{0.55f, 0.72f, 1.0f, 1};
     particles.endColor = Color{0.24f, 0.48f, 1.0f, 0};
-    root.AddComponent<TapEffect>().particles = &particles;
+    taps.particles = &particles;
     engine::particles::ParticleRenderer& renderer = engine::particles::ParticleRenderer::Instance();
     renderer.SetAutomatic(false);
     ui::UIRenderer::Instance().AddDrawer(sortingOrder, [](engine::render::Renderer& target) {
@@ -229,16 +234,19 @@ SceneObject& BuildPageScroll(WidgetFactory& make, SceneObject& root) {
 
 }  // namespace
 
-SceneObject& GalleryPage::Build(const engine::render::SpriteLibrary& sprites) {
+SceneObject& GalleryPage::Build(const engine::render::SpriteLibrary& sprites,
+                                engine::audio::AudioClipPtr tapSound) {
     WidgetFactory make(sprites);
     SceneObject& root = SceneObject::Create("GalleryCanvas");
     ui::Canvas& canvas = root.AddComponent<ui::Canvas>();
     root.AddComponent<ui::CanvasScaler>();
     root.AddComponent<ui::Image>().SetColor(GalleryStyle::Background);
+    TapEffect& taps = root.AddComponent<TapEffect>();
+    taps.tapSound = std::move(tapSound);
 
     SceneObject& page = BuildPageScroll(make, root);
     BuildButtons(make, page);
-    BuildControls(make, page);
+    BuildControls(make, page, &taps);
     ui::Dropdown& languages = BuildLanguages(make, page);
     ObjectRef<ui::Text> longText = &BuildLongText(make, page);
     languages.OnValueChanged().Subscribe([longText](int index) {
@@ -265,7 +273,7 @@ SceneObject& GalleryPage::Build(const engine::render::SpriteLibrary& sprites) {
                                  GalleryStyle::HeadingSize + 8, ui::TextAnchor::MiddleLeft);
     WidgetFactory::Stretch(title.Object(), GalleryStyle::Margin);
 
-    BuildParticles(make, root, canvas.SortingOrder());
+    BuildParticles(make, root, canvas.SortingOrder(), taps);
     return root;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_system.h"
 #include "engine/automation/app_host.h"
 #include "engine/automation/host_options.h"
 #include "engine/render/sprite_library.h"
@@ -70,9 +72,18 @@ int main(int argc, char** argv) {
         std::cerr << "engine-gallery: some pictures are missing; drawing plain shapes:\n"
                   << spriteErrors << "\n";
     }
-    tools::engine_gallery::GalleryPage::Build(sprites);
+    // Without a sound device the gallery goes on silently (the audio system says so once).
+    engine::audio::AudioSystem::Instance().Open();
+    std::string soundError;
+    engine::audio::AudioClipPtr tapSound =
+        engine::audio::AudioClip::Load(assetsDir / "sounds" / "tap.wav", &soundError);
+    if (!tapSound) {
+        std::cerr << "engine-gallery: no tap sound: " << soundError << "\n";
+    }
+    tools::engine_gallery::GalleryPage::Build(sprites, std::move(tapSound));
     int exitCode = host.Run();
     // The scene's textures go before the renderer they were uploaded to.
     engine::scene::Scene::Instance().Clear();
+    engine::audio::AudioSystem::Instance().Close();
     return exitCode;
 }

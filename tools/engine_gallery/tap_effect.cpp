@@ -10,13 +10,18 @@ namespace tools::engine_gallery {
 
 void TapEffect::Update() {
     engine::ui::EventSystem& input = engine::ui::EventSystem::Instance();
-    if (!input.IsPrimaryPointerDownThisFrame() || !particles ||
+    if (!input.IsPrimaryPointerDownThisFrame() ||
         engine::core::Clock::Instance().TimeScale() == 0) {
         return;
     }
-    particles->Transform().SetPosition(input.PrimaryPointerPosition());
-    particles->Play();
-    ++bursts;
+    if (isSoundOn && tapSound) {
+        _source.PlayOneShot(tapSound);
+    }
+    if (particles) {
+        particles->Transform().SetPosition(input.PrimaryPointerPosition());
+        particles->Play();
+        ++bursts;
+    }
 }
 
 }  // namespace tools::engine_gallery
