@@ -17,7 +17,7 @@ bool Assign(T& field, T value) {
 
 }  // namespace
 
-void LayoutElement::SetIgnoreLayout(bool isIgnore) {
+void LayoutElement::SetIsIgnoringLayout(bool isIgnore) {
     if (Assign(_isIgnoreLayout, isIgnore)) {
         SetDirty();
     }

@@ -10,8 +10,8 @@ namespace engine::ui {
 // element out of its parent's layout. Its priority (1) beats images and texts (0).
 class LayoutElement : public scene::Component, public ILayoutElement, public ILayoutIgnorer {
 public:
-    bool IgnoreLayout() const override { return _isIgnoreLayout; }
-    void SetIgnoreLayout(bool isIgnore);
+    bool IsIgnoringLayout() const override { return _isIgnoreLayout; }
+    void SetIsIgnoringLayout(bool isIgnore);
     void SetMinWidth(float value);
     void SetMinHeight(float value);
     void SetPreferredWidth(float value);

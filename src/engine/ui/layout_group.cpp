@@ -15,11 +15,11 @@ std::vector<LayoutGroup*>& Registry() {
     return groups;
 }
 
-bool IsIgnoringLayout(const scene::SceneObject& object) {
+bool IsLeftOutOfLayout(const scene::SceneObject& object) {
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
         const scene::Component& component = object.ComponentAt(i);
         const auto* ignorer = dynamic_cast<const ILayoutIgnorer*>(&component);
-        if (ignorer != nullptr && component.IsActiveAndEnabled() && ignorer->IgnoreLayout()) {
+        if (ignorer != nullptr && component.IsActiveAndEnabled() && ignorer->IsIgnoringLayout()) {
             return true;
         }
     }
@@ -49,7 +49,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
     const scene::SceneObject& object = Object();
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         scene::SceneObject& child = object.Child(i);
-        if (child.IsActiveInHierarchy() && !child.IsDestroyed() && !IsIgnoringLayout(child)) {
+        if (child.IsActiveInHierarchy() && !child.IsDestroyed() && !IsLeftOutOfLayout(child)) {
             _rectChildren.push_back(&child.Transform());
         }
     }
@@ -60,7 +60,7 @@ void LayoutGroup::SetDirty() {
     LayoutRebuilder::MarkLayoutForRebuild(Transform());
 }
 
-bool LayoutGroup::HaveChildrenChanged() const {
+bool LayoutGroup::IsChildListChanged() const {
     return ChildrenSignature() != _laidOutSignature;
 }
 
@@ -122,7 +122,7 @@ uint64_t LayoutGroup::ChildrenSignature() const {
     const scene::SceneObject& object = Object();
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         const scene::SceneObject& child = object.Child(i);
-        if (!child.IsActiveInHierarchy() || child.IsDestroyed() || IsIgnoringLayout(child)) {
+        if (!child.IsActiveInHierarchy() || child.IsDestroyed() || IsLeftOutOfLayout(child)) {
             continue;
         }
         hash ^= reinterpret_cast<uintptr_t>(&child);

@@ -37,7 +37,7 @@ public:
     // Marks this group's layout root for the next pass.
     void SetDirty();
     // True when the set of active children differs from the one last laid out.
-    bool HaveChildrenChanged() const;
+    bool IsChildListChanged() const;
     // The enabled groups on active objects (the layout pass checks their children).
     static const std::vector<LayoutGroup*>& ActiveGroups();
 

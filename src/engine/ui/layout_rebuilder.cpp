@@ -123,7 +123,7 @@ void LayoutRebuilder::RebuildMarked() {
         return;
     }
     for (LayoutGroup* group : std::vector<LayoutGroup*>(LayoutGroup::ActiveGroups())) {
-        if (group->HaveChildrenChanged()) {
+        if (group->IsChildListChanged()) {
             group->SetDirty();
         }
     }

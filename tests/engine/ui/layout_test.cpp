@@ -111,14 +111,14 @@ TEST_F(LayoutTest, InactiveAndIgnoringChildrenAreLeftOutAndActivationRelaysOut) 
     MakeColumn();
     children[1]->SetActive(false);
     LayoutElement& ignorer = children[2]->AddComponent<LayoutElement>();
-    ignorer.SetIgnoreLayout(true);
+    ignorer.SetIsIgnoringLayout(true);
     children[2]->Transform().SetAnchoredPosition({7, 7});
     harness.RunFrame();
     EXPECT_EQ(WorldRectOf(0), Rect(10, 520, 100, 50));
     EXPECT_EQ(children[2]->Transform().AnchoredPosition(), Vector2(7, 7));  // not moved
 
     // A plain child has no graphic to announce itself: the pass notices the new child list.
-    ignorer.SetIgnoreLayout(false);
+    ignorer.SetIsIgnoringLayout(false);
     children[1]->SetActive(true);
     harness.RunFrame();
     EXPECT_EQ(WorldRectOf(1), Rect(10, 455, 200, 60));
