@@ -41,6 +41,9 @@ bool AppHost::Open(std::string* error) {
     if (!_renderer) {
         return false;
     }
+    if (_options.isHeadless && _options.automationPath.empty()) {
+        core::Log::Info("headless without automation: running until interrupted");
+    }
     // The UI's render step begins, draws and presents each frame.
     ui::UISystem::EnsureInstalled();
     ui::UISystem::SetIsPresenting(true);

@@ -20,11 +20,19 @@ class ParticleSystem;
 
 // Draws the particles of every enabled ParticleSystem onto the active renderer, in the order the
 // systems were enabled, as sprites (or squares) turned to screen pixels through WorldToScreen.
-// The UI layer sets that mapping (a canvas's world space is in interface units); without one,
-// world space is taken as screen space.
+// Without a mapping world space is taken as screen space, which is what a system under a root
+// canvas has (a root canvas's world space is the screen's pixels). Effects placed in a camera's
+// world (a tap turned into a world point by the camera) set the camera's world-to-screen here.
 //
-// It hooks itself into the frame loop's render phase when the first system registers, after
-// the handlers already there, so particles land on top of the canvases drawn before them.
+// When to draw: with SetAutomatic(true) (the default) it draws in the frame loop's render phase,
+// after the handlers already there, if the renderer is still inside its frame then. A UI that
+// begins, draws and presents the frame in one step leaves no such moment: switch automatic
+// drawing off and call DrawAll from a drawer of the UI renderer at the sorting order to draw
+// above, e.g.
+//   ParticleRenderer::Instance().SetAutomatic(false);
+//   ui::UIRenderer::Instance().AddDrawer(order, [](render::Renderer& target) {
+//       particles::ParticleRenderer::Instance().DrawAll(target);
+//   });
 class ParticleRenderer {
 public:
     using WorldToScreenMapping =
