@@ -9,7 +9,10 @@
 #include "engine/physics/i_collision_handler.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "support/engine_harness.h"
 
 namespace engine::physics {
@@ -209,6 +212,30 @@ TEST_F(PhysicsSystemTest, ShapesFollowTheirElementsScaleAndRotation) {
     bar.Transform().SetLocalRotation(90);  // lying: y 30..50
     harness.RunFrame();
     EXPECT_EQ(recorder.exits, 2);
+}
+
+// Canvases of different scales meet on the screen: a scaled canvas's 200 units are 100 pixels.
+TEST_F(PhysicsSystemTest, CollidersOnCanvasesOfDifferentScalesMeetInScreenPixels) {
+    render::Screen::Instance().Reset();  // 540 × 960: the scaler's factor is 0.5
+    SceneObject& scaled = SceneObject::Create("Scaled");
+    scaled.AddComponent<ui::CanvasScaler>();
+    scaled.AddComponent<ui::Canvas>();
+    SceneObject& plain = SceneObject::Create("Plain");
+    plain.AddComponent<ui::Canvas>().SetSortingOrder(1);
+    auto place = [](SceneObject& box, Vector2 bottomLeft) {
+        box.Transform().SetAnchors({0, 0}, {0, 0});
+        box.Transform().SetPivot({0.5f, 0.5f});
+        box.Transform().SetAnchoredPosition(bottomLeft + Vector2{50, 50});
+    };
+    SceneObject& ad = Box("Ad", {}, {100, 100}, true, &scaled);
+    place(ad, {200, 200});  // units: pixels 100..150 on both axes
+    SceneObject& cover = Box("Cover", {}, {100, 100}, false, &plain);
+    place(cover, {140, 140});  // pixels 140..240: overlaps 140..150
+    harness.RunFrame();
+    EXPECT_EQ(RecorderOf(ad).enters, 1);
+    place(cover, {150, 150});  // edge to edge on the screen, though 150 < 200 in the ad's units
+    harness.RunFrame();
+    EXPECT_EQ(RecorderOf(ad).exits, 1);
 }
 
 }  // namespace
