@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL_mixer.h>
 
@@ -45,14 +46,20 @@ class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);  // run alone, not only under ctest
-        folder = std::filesystem::temp_directory_path() / "addon-audio-tests";
+        // One folder per process: ctest runs the cases of this file side by side.
+        folder = std::filesystem::temp_directory_path() /
+                 ("addon-audio-tests-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         WriteTone(folder / "tone.wav", 2.0);
         std::ofstream(folder / "notes.wav") << "not a sound";
         ASSERT_TRUE(AudioSystem::Instance().Open()) << AudioSystem::Instance().LastError();
         AudioListener::SetVolume(1);
     }
-    void TearDown() override { AudioSystem::Instance().Close(); }
+    void TearDown() override {
+        AudioSystem::Instance().Close();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
 
     std::filesystem::path folder;
 };
