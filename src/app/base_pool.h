@@ -1,0 +1,92 @@
+#pragma once
+
+#include <list>
+#include <stdexcept>
+
+#include "app/canvas_pool.h"
+#include "app/i_creation.h"
+#include "app/i_pool.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object_ref.h"
+#include "engine/scene/scene_object.h"
+
+namespace app {
+
+// The pool of one page class's elements containers (T derives from BaseElementsContainer).
+// When created it stores itself in the page class's static Pool (given to the constructor), and
+// clears it again when destroyed. GetFree takes the oldest free container (or a new one from the
+// creator on this object), activates it and puts it on a fresh canvas; SetFree deactivates it and
+// keeps it. Pools that destroy their containers instead override SetFree.
+//
+//   class MainMenuPool : public BasePool<MainMenuPageElementsContainer> {
+//   public:
+//       MainMenuPool() : BasePool(MainMenuPage::Pool) {}
+//   };
+template <class T>
+class BasePool : public engine::scene::Component, public IPool<T> {
+public:
+    // Scene-set: where the containers get their canvases.
+    engine::scene::ObjectRef<CanvasPool> canvasPool;
+
+    ICreation<T>* Creator() override {
+        if (_creator == nullptr) {
+            _creator = Object().template GetComponent<ICreation<T>>();
+        }
+        return _creator;
+    }
+    void SetCreator(ICreation<T>* creator) override { _creator = creator; }
+
+    T& GetFree() override {
+        T* container = TakeOldestFree();
+        if (container == nullptr) {
+            ICreation<T>* creator = Creator();
+            if (creator == nullptr) {
+                throw std::logic_error("A page pool has no creator on its object.");
+            }
+            container = &creator->Create();
+        }
+        container->Object().SetActive(true);
+        if (!canvasPool) {
+            throw std::logic_error("A page pool has no canvas pool.");
+        }
+        container->SetCanvas(&canvasPool->GetFree());
+        return *container;
+    }
+
+    void SetFree(T& container) override {
+        container.Object().SetActive(false);
+        _freePages.push_back(&container);
+    }
+
+    size_t FreeCount() const { return _freePages.size(); }
+    // The free containers, oldest first (destroyed ones read as missing).
+    const std::list<engine::scene::ObjectRef<T>>& FreePages() const { return _freePages; }
+
+protected:
+    explicit BasePool(IPool<T>*& registration) : _registration(registration) {}
+
+    void Awake() override { _registration = this; }
+    void OnDestroy() override {
+        if (_registration == this) {
+            _registration = nullptr;
+        }
+    }
+
+private:
+    T* TakeOldestFree() {
+        while (!_freePages.empty()) {
+            engine::scene::ObjectRef<T> oldest = _freePages.front();
+            _freePages.pop_front();
+            if (oldest) {
+                return oldest.Get();
+            }
+        }
+        return nullptr;
+    }
+
+    IPool<T>*& _registration;
+    std::list<engine::scene::ObjectRef<T>> _freePages;
+    ICreation<T>* _creator = nullptr;
+};
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <stdexcept>
+
+#include "app/base_elements_container.h"
+#include "app/i_pool.h"
+
+namespace app {
+
+// A concrete container's link to its pool: the creator sets Pool, SetFree resets the container
+// (the most derived ToBaseState) and hands it back.
+//   class MainMenuPageElementsContainer : public PooledElementsContainer<MainMenuPage…Container>
+template <class TSelf>
+class PooledElementsContainer : public BaseElementsContainer {
+public:
+    IPool<TSelf>* Pool() const { return _pool; }
+    void SetPool(IPool<TSelf>* pool) { _pool = pool; }
+
+    void SetFree() override {
+        ToBaseState();
+        if (_pool == nullptr) {
+            throw std::logic_error("An elements container without a pool cannot be set free.");
+        }
+        _pool->SetFree(static_cast<TSelf&>(*this));
+    }
+
+private:
+    IPool<TSelf>* _pool = nullptr;
+};
+
+}  // namespace app
