@@ -58,7 +58,7 @@ void BuildButtons(WidgetFactory& make, SceneObject& page) {
 
 void BuildControls(WidgetFactory& make, SceneObject& page, ObjectRef<TapEffect> taps) {
     SceneObject& section = make.Section("Controls", page, 330);
-    make.Heading(section, "Toggle and slider: tap sound and volume");
+    make.Heading(section, "Toggle and slider: sound, volume");
     ui::Toggle& toggle = make.Toggle("DemoToggle", section, "Tap sounds");
     WidgetFactory::FromTopLeft(toggle.Object(), {0, 88, 560, GalleryStyle::ControlHeight});
     toggle.SetIsOn(true);
