@@ -1,0 +1,137 @@
+#include "catalogue/addon_page_data_storage.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "catalogue/addon_page_data_from_server.h"
+#include "catalogue/addon_page_data_from_streaming_assets.h"
+#include "engine/core/random.h"
+#include "loaders/file_loader.h"
+#include "loaders/file_loader_from_streaming_assets.h"
+#include "loaders/file_loader_restart_on_error.h"
+#include "loaders/loader_test_fixture.h"
+
+namespace catalogue {
+namespace {
+
+using engine::core::LogLevel;
+using loaders::LoadStatus;
+
+class AddonPageDataStorageTest : public loaders::test::LoaderTest {
+protected:
+    ~AddonPageDataStorageTest() override { Storage().SetKeys({}); }
+
+    static AddonPageDataStorage& Storage() { return AddonPageDataStorage::Instance(); }
+
+    static AddonPageDataKeys Entry(const std::string& name, int screenshots = 1) {
+        AddonPageDataKeys keys;
+        keys.AddonNameFileKey = Keep("v12/" + name + "/addon_name.txt");
+        keys.DescriptionKey = Keep("v12/" + name + "/description.txt");
+        keys.PreviewImageKey = Keep("v12/" + name + "/icon.png");
+        keys.AddonKey = Keep("v12/" + name + "/" + name + ".addonpack");
+        for (int i = 0; i < screenshots; ++i) {
+            keys.ImageKeys.push_back(Keep("v12/" + name + "/scr/" + std::to_string(i) + ".jpg"));
+        }
+        return keys;
+    }
+    // Keys may be views into their index: keep their text for the whole test.
+    static const std::string& Keep(std::string text) {
+        static std::vector<std::unique_ptr<std::string>> kept;
+        kept.push_back(std::make_unique<std::string>(std::move(text)));
+        return *kept.back();
+    }
+
+    // The key behind a record's name loader, whichever kind of record it is.
+    static std::string NameKeyOf(const AddonPageData& record) {
+        auto& restarting =
+            dynamic_cast<loaders::FileLoaderRestartOnError&>(*record.AddonNameLoader);
+        if (auto* server = dynamic_cast<loaders::FileLoader*>(&restarting.Wrapped())) {
+            return server->FileKey();
+        }
+        return dynamic_cast<loaders::FileLoaderFromStreamingAssets&>(restarting.Wrapped())
+            .FileKey();
+    }
+};
+
+TEST_F(AddonPageDataStorageTest, SetKeysMakesOneRecordPerKeyInKeyOrder) {
+    const struct {
+        std::vector<std::string> names;
+    } cases[] = {{{}}, {{"sword", "castle", "princess"}}, {{"only"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names.size());
+        std::vector<AddonPageDataKeys> keys;
+        for (const auto& name : c.names) {
+            keys.push_back(Entry(name, static_cast<int>(keys.size())));
+        }
+        Storage().SetKeys(keys);
+        ASSERT_EQ(Storage().Count(), c.names.size());
+        ASSERT_EQ(Storage().AddonPageData().size(), c.names.size());
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            const AddonPageData& record = Storage().At(i);
+            EXPECT_NE(dynamic_cast<const AddonPageDataFromServer*>(&record), nullptr);
+            EXPECT_EQ(NameKeyOf(record), std::string(*keys[i].AddonNameFileKey));
+            EXPECT_EQ(record.ImagesCount(), static_cast<int32_t>(i));
+            EXPECT_TRUE(record.RewardAdType() == RewardAdType::InterAd ||
+                        record.RewardAdType() == RewardAdType::RewardAd);
+        }
+        EXPECT_THROW(Storage().At(c.names.size()), std::out_of_range);
+    }
+}
+
+TEST_F(AddonPageDataStorageTest, TheAdTypeIsDrawnWithEqualOddsFromOneTimeSeededGenerator) {
+    std::vector<AddonPageDataKeys> keys(400, Entry("same", 0));
+    auto typesAfterSeed = [&](uint32_t seed) {
+        engine::core::Random::Instance().Seed(seed);
+        Storage().SetKeys(keys);
+        std::vector<RewardAdType> types;
+        for (const auto& record : Storage().AddonPageData()) {
+            types.push_back(record->RewardAdType());
+        }
+        return types;
+    };
+    std::vector<RewardAdType> first = typesAfterSeed(7);
+    size_t rewarded = std::count(first.begin(), first.end(), RewardAdType::RewardAd);
+    EXPECT_GT(rewarded, 160u);
+    EXPECT_LT(rewarded, 240u);
+    EXPECT_EQ(typesAfterSeed(7), first);  // one seed, one draw
+    EXPECT_NE(typesAfterSeed(8), first);
+}
+
+TEST_F(AddonPageDataStorageTest, PackagedKeysMakePackagedRecordsAndReplaceTheEarlierOnes) {
+    Storage().SetKeys({Entry("a"), Entry("b")});
+    const AddonPageData* earlier = &Storage().At(0);
+    Storage().SetKeysFromStreamingAssets({Entry("packaged")});
+    ASSERT_EQ(Storage().Count(), 1u);
+    EXPECT_NE(&Storage().At(0), earlier);
+    EXPECT_NE(dynamic_cast<const AddonPageDataFromStreamingAssets*>(&Storage().At(0)), nullptr);
+    EXPECT_EQ(NameKeyOf(Storage().At(0)), "v12/packaged/addon_name.txt");
+}
+
+TEST_F(AddonPageDataStorageTest, AnEntryWithMissingKeysIsKeptAndItsLoadersFailWithoutRetrying) {
+    AddonPageDataKeys incomplete = Entry("broken", 0);
+    incomplete.AddonNameFileKey.reset();
+    incomplete.AddonKey.reset();
+    Storage().SetKeys({Entry("fine"), incomplete, Entry("also fine")});
+    ASSERT_EQ(Storage().Count(), 3u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(log.CountContaining(LogLevel::Error, "[1] has no AddonNameFileKey, AddonKey"), 1u);
+
+    AddonPageData& record = Storage().At(1);
+    EXPECT_EQ(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.AddonNameLoader.get()),
+              nullptr);
+    auto load = record.AddonNameLoader->Load();
+    ASSERT_TRUE(RunUntilDone(load));
+    EXPECT_EQ(load.Result(), LoadStatus::UnknownError);
+    auto name = record.GetAddonName({});
+    ASSERT_TRUE(RunUntilDone(name));
+    EXPECT_TRUE(name.IsFaulted());
+    // Its other files are there as usual.
+    EXPECT_NE(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.PreviewImageLoader.get()),
+              nullptr);
+}
+
+}  // namespace
+}  // namespace catalogue

@@ -1,0 +1,102 @@
+#include "widgets/sprite_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "engine/core/cancellation_source.h"
+#include "engine/core/operation_canceled_error.h"
+#include "engine/render/decoded_image.h"
+#include "layout_helpers_test.h"
+#include "support/picture_files.h"
+
+namespace widgets::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::core::CancellationSource;
+
+class SpriteLoaderTest : public LayoutHelpersTest {
+protected:
+    SpriteLoaderTest() {
+        std::random_device random;
+        folder = fs::temp_directory_path() /
+                 ("sprite-loader-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+        fs::create_directories(folder);
+    }
+    ~SpriteLoaderTest() override {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    template <class T>
+    bool RunUntilDone(const engine::core::Task<T>& task) {
+        return harness.RunUntil([&] { return task.IsDone(); });
+    }
+
+    fs::path folder;
+};
+
+TEST_F(SpriteLoaderTest, ADecodedFileGivesTheWholePictureCentredAt100PixelsPerUnit) {
+    fs::path path = folder / "preview with space.png";
+    testing_support::PictureFiles::WritePng(path, 160, 90);
+    auto load = SpriteLoader::LoadSpriteFromFile(path, {});
+    EXPECT_FALSE(load.IsDone());  // polled once per frame
+    ASSERT_TRUE(RunUntilDone(load));
+    engine::render::SpritePtr sprite = load.Result();
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->Region(), engine::math::Rect(0, 0, 160, 90));
+    EXPECT_EQ(sprite->Pivot(), engine::math::Vector2(0.5f, 0.5f));
+    EXPECT_EQ(sprite->PixelsPerUnit(), 100);
+}
+
+TEST_F(SpriteLoaderTest, CancellingWhileTheRequestRunsEndsTheTaskAtTheNextFrame) {
+    // Large enough that its decoding outlasts one frame of virtual time.
+    fs::path path = folder / "big.png";
+    testing_support::PictureFiles::WritePng(path, 2048, 2048);
+    CancellationSource source;
+    auto load = SpriteLoader::LoadSpriteFromFile(path, source.Token());
+    source.Cancel();
+    EXPECT_FALSE(load.IsDone());  // seen only between frames
+    harness.RunFrame();
+    EXPECT_TRUE(load.IsCanceled());
+    EXPECT_THROW(load.Result(), engine::core::OperationCanceledError);
+}
+
+TEST_F(SpriteLoaderTest, OnceTheRequestIsDoneThePictureIsDeliveredWhateverTheToken) {
+    fs::path path = folder / "small.png";
+    testing_support::PictureFiles::WritePng(path, 8, 8);
+    CancellationSource source;
+    auto load = SpriteLoader::LoadSpriteFromFile(path, source.Token());
+    ASSERT_TRUE(RunUntilDone(load));
+    source.Cancel();
+    ASSERT_TRUE(load.IsCompletedSuccessfully());
+    EXPECT_EQ(load.Result()->Width(), 8);
+}
+
+TEST_F(SpriteLoaderTest, AFileThatCannotBeDecodedFailsTheTaskNamingTheFile) {
+    fs::path garbage = folder / "garbage.png";
+    std::ofstream(garbage) << "this is not a picture";
+    const fs::path cases[] = {garbage, folder / "missing.png", folder / "empty.png"};
+    std::ofstream(folder / "empty.png").flush();
+    for (const fs::path& path : cases) {
+        SCOPED_TRACE(path.filename().string());
+        auto load = SpriteLoader::LoadSpriteFromFile(path, {});
+        ASSERT_TRUE(RunUntilDone(load));
+        ASSERT_TRUE(load.IsFaulted());
+        try {
+            load.Result();
+        } catch (const engine::render::ImageDecodeError& error) {
+            EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos)
+                << error.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace widgets::testing
