@@ -33,8 +33,9 @@ class PageStack {
 public:
     using PagePtr = std::shared_ptr<UIBasePage>;
 
-    // name appears in the log lines of pages entering and leaving the stack.
-    explicit PageStack(UIBasePage* defaultPage = nullptr, std::string name = "stack");
+    // name appears in the log lines of pages entering and leaving the stack; a local stack
+    // without one is named after its page.
+    explicit PageStack(UIBasePage* defaultPage = nullptr, std::string name = {});
     PageStack(const PageStack&) = delete;
     PageStack& operator=(const PageStack&) = delete;
 
@@ -45,7 +46,7 @@ public:
     static void ResetMainPageStack();
 
     UIBasePage* DefaultPage() const { return _defaultPage; }
-    const std::string& Name() const { return _name; }
+    std::string Name() const;
 
     void ShowPageLast(PagePtr pageToShow);
     // index must not be negative (std::out_of_range).
@@ -68,6 +69,10 @@ public:
     std::vector<PagePtr>::const_iterator end() const { return _pageStack.end(); }
 
 private:
+    // Asks the ads facade for an interstitial without a result callback; its cool-down decides
+    // whether one is shown.
+    static void RequestInterAdAfterHide();
+
     UIBasePage* _defaultPage;
     std::string _name;
     std::vector<PagePtr> _pageStack;

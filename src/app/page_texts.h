@@ -27,6 +27,7 @@ public:
     static const PageTexts& Packaged(std::string_view name);
 
     bool Has(std::string_view key) const;
+    std::vector<std::string> Keys() const;
     // The texts of a key in the file's order; empty (with one error entry) when the key is
     // missing.
     std::vector<localization::LocalizedString> Texts(std::string_view key) const;

@@ -67,6 +67,10 @@ public:
     // The page's class name without namespaces ("MainMenuPage").
     std::string TypeName() const;
 
+    // Drops the pages that left a stack and wait for their hide animation, without telling
+    // them (a fresh engine in tests, teardown).
+    static void ForgetPagesAwaitingDisposal();
+
 protected:
     void SetIsTakingInput(bool isTakingInput);
 

@@ -1,0 +1,276 @@
+#include "app/page_element_factory.h"
+
+#include "app/base_page_animator.h"
+#include "app/overlay_page_animator.h"
+#include "app/page_style.h"
+#include "app/simple_page_animator.h"
+#include "app/ui_sprites.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/scrollbar.h"
+#include "engine/ui/vertical_layout_group.h"
+#include "localization/text_localization.h"
+#include "widgets/save_zone_fitter.h"
+#include "widgets/static_rounding_loading_element.h"
+
+namespace app {
+
+namespace {
+
+using engine::math::Color;
+using engine::math::Rect;
+using engine::scene::SceneObject;
+namespace ui = engine::ui;
+
+}  // namespace
+
+SceneObject& PageElementFactory::FullScreenRoot(
+    const std::string& name, const AnchoredPositionAnimationParameters& animations) {
+    SceneObject& root = SceneObject::Create(name);
+    Stretch(root);
+    root.AddComponent<widgets::SaveZoneFitter>();
+    ui::Image& background = root.AddComponent<ui::Image>();
+    background.SetColor(PageStyle::Background);
+    root.AddComponent<ui::CanvasGroup>();
+    root.AddComponent<SimplePageAnimator>(animations);
+    return root;
+}
+
+SceneObject& PageElementFactory::OverlayRoot(const std::string& name,
+                                             const CanvasGroupAnimationParametes& animations) {
+    SceneObject& root = SceneObject::Create(name);
+    Stretch(root);
+    // The backdrop dims the page below and catches its taps.
+    root.AddComponent<ui::Image>().SetColor({0, 0, 0, 0.6f});
+    root.AddComponent<ui::CanvasGroup>();
+    root.AddComponent<OverlayPageAnimator>(animations);
+    return root;
+}
+
+void PageElementFactory::FromTopLeft(SceneObject& object, const Rect& box) {
+    engine::scene::RectTransform& transform = object.Transform();
+    transform.SetAnchors({0, 1}, {0, 1});
+    transform.SetPivot({0, 1});
+    transform.SetAnchoredPosition({box.x, -box.y});
+    transform.SetSizeDelta({box.width, box.height});
+}
+
+void PageElementFactory::TopBand(SceneObject& object, float top, float height, float margin) {
+    engine::scene::RectTransform& transform = object.Transform();
+    transform.SetAnchors({0, 1}, {1, 1});
+    transform.SetPivot({0.5f, 1});
+    transform.SetAnchoredPosition({0, -top});
+    transform.SetSizeDelta({-2 * margin, height});
+}
+
+void PageElementFactory::BottomBand(SceneObject& object, float bottom, float height, float margin) {
+    engine::scene::RectTransform& transform = object.Transform();
+    transform.SetAnchors({0, 0}, {1, 0});
+    transform.SetPivot({0.5f, 0});
+    transform.SetAnchoredPosition({0, bottom});
+    transform.SetSizeDelta({-2 * margin, height});
+}
+
+void PageElementFactory::Stretch(SceneObject& object, float inset) {
+    engine::scene::RectTransform& transform = object.Transform();
+    transform.SetAnchors({0, 0}, {1, 1});
+    transform.SetPivot({0.5f, 0.5f});
+    transform.SetAnchoredPosition({0, 0});
+    transform.SetSizeDelta({-2 * inset, -2 * inset});
+}
+
+void PageElementFactory::StretchBetween(SceneObject& object, float top, float bottom,
+                                        float margin) {
+    engine::scene::RectTransform& transform = object.Transform();
+    transform.SetAnchors({0, 0}, {1, 1});
+    transform.SetPivot({0.5f, 0.5f});
+    transform.SetOffsetMin({margin, bottom});
+    transform.SetOffsetMax({-margin, -top});
+}
+
+ui::Image& PageElementFactory::Panel(const std::string& name, SceneObject& parent, Color color) {
+    SceneObject& object = SceneObject::Create(name, &parent);
+    ui::Image& image = object.AddComponent<ui::Image>();
+    image.SetSprite(UiSprites::Get("panel"));
+    image.SetType(ui::ImageType::Sliced);
+    image.SetColor(color);
+    return image;
+}
+
+ui::Text& PageElementFactory::Label(const std::string& name, SceneObject& parent,
+                                    const std::string& text, float size, ui::TextAnchor alignment) {
+    SceneObject& object = SceneObject::Create(name, &parent);
+    ui::Text& label = object.AddComponent<ui::Text>();
+    label.SetText(text);
+    label.SetFontSize(size);
+    label.SetColor(PageStyle::Text);
+    label.SetAlignment(alignment);
+    label.SetIsRaycastTarget(false);
+    return label;
+}
+
+ui::Text& PageElementFactory::LocalizedLabel(const std::string& name, SceneObject& parent,
+                                             const Texts& texts, float size,
+                                             ui::TextAnchor alignment) {
+    ui::Text& label = Label(name, parent, "", size, alignment);
+    auto& localization = label.Object().AddComponent<localization::TextLocalization>(texts);
+    localization.SetTextToActualLanguage();
+    return label;
+}
+
+ui::Button& PageElementFactory::Button(const std::string& name, SceneObject& parent,
+                                       const Texts& caption, bool isAccent) {
+    ui::Image& background =
+        Panel(name, parent, isAccent ? PageStyle::Accent : PageStyle::PanelLight);
+    ui::Button& button = background.Object().AddComponent<ui::Button>();
+    button.SetTargetGraphic(&background);
+    ui::Text& text = LocalizedLabel("Caption", background.Object(), caption, PageStyle::BodySize,
+                                    ui::TextAnchor::MiddleCenter);
+    Stretch(text.Object(), 16);
+    return button;
+}
+
+ui::Button& PageElementFactory::IconButton(const std::string& name, SceneObject& parent,
+                                           const std::string& iconSprite) {
+    ui::Image& background = Panel(name, parent, PageStyle::PanelLight);
+    ui::Button& button = background.Object().AddComponent<ui::Button>();
+    button.SetTargetGraphic(&background);
+    SceneObject& icon = SceneObject::Create("Icon", &background.Object());
+    ui::Image& picture = icon.AddComponent<ui::Image>();
+    picture.SetSprite(UiSprites::Get(iconSprite));
+    picture.SetColor(PageStyle::Text);
+    picture.SetIsPreserveAspect(true);
+    picture.SetIsRaycastTarget(false);
+    Stretch(icon, 24);
+    return button;
+}
+
+SceneObject& PageElementFactory::Header(SceneObject& parent, const Texts& title,
+                                        bool isWithBackButton) {
+    ui::Image& bar = Panel("Header", parent, PageStyle::Panel);
+    bar.SetSprite(nullptr);
+    TopBand(bar.Object(), 0, PageStyle::HeaderHeight, 0);
+    float left = PageStyle::Margin;
+    if (isWithBackButton) {
+        ui::Button& back = IconButton("BackButton", bar.Object(), "icon_back");
+        float size = PageStyle::ControlHeight;
+        FromTopLeft(back.Object(),
+                    {PageStyle::Margin / 2, (PageStyle::HeaderHeight - size) / 2, size, size});
+        left = PageStyle::Margin / 2 + size + PageStyle::Spacing;
+    }
+    ui::Text& text = LocalizedLabel("Title", bar.Object(), title, PageStyle::TitleSize);
+    engine::scene::RectTransform& transform = text.Transform();
+    transform.SetAnchors({0, 0}, {1, 1});
+    transform.SetOffsetMin({left, 0});
+    transform.SetOffsetMax({-PageStyle::Margin, 0});
+    return bar.Object();
+}
+
+ui::Dropdown& PageElementFactory::Dropdown(const std::string& name, SceneObject& parent,
+                                           const Texts& placeholder) {
+    ui::Image& background = Panel(name, parent, PageStyle::PanelLight);
+    ui::Dropdown& dropdown = background.Object().AddComponent<ui::Dropdown>();
+    dropdown.SetTargetGraphic(&background);
+    ui::Text& caption = Label("Label", background.Object(), "", PageStyle::BodySize);
+    Stretch(caption.Object(), 32);
+    dropdown.SetCaptionText(&caption);
+    ui::Text& shownForNone =
+        LocalizedLabel("Placeholder", background.Object(), placeholder, PageStyle::BodySize);
+    shownForNone.SetColor(PageStyle::MutedText);
+    Stretch(shownForNone.Object(), 32);
+    dropdown.SetPlaceholder(&shownForNone);
+    SceneObject& arrow = SceneObject::Create("Arrow", &background.Object());
+    ui::Image& arrowImage = arrow.AddComponent<ui::Image>();
+    arrowImage.SetSprite(UiSprites::Get("icon_chevron_down"));
+    arrowImage.SetColor(PageStyle::MutedText);
+    arrowImage.SetIsPreserveAspect(true);
+    arrowImage.SetIsRaycastTarget(false);
+    engine::scene::RectTransform& arrowBox = arrow.Transform();
+    arrowBox.SetAnchors({1, 0.5f}, {1, 0.5f});
+    arrowBox.SetPivot({1, 0.5f});
+    arrowBox.SetAnchoredPosition({-24, 0});
+    arrowBox.SetSizeDelta({56, 56});
+    ui::DropdownListStyle& style = dropdown.ListStyle();
+    style.panelSprite = UiSprites::Get("panel");
+    style.itemHeight = PageStyle::ControlHeight;
+    style.fontSize = PageStyle::BodySize;
+    return dropdown;
+}
+
+ui::Slider& PageElementFactory::ProgressBar(const std::string& name, SceneObject& parent) {
+    ui::Image& track = Panel(name, parent, PageStyle::PanelLight);
+    ui::Slider& slider = track.Object().AddComponent<ui::Slider>();
+    // Progress is shown, not chosen.
+    slider.SetIsInteractable(false);
+    SceneObject& fillArea = SceneObject::Create("Fill Area", &track.Object());
+    Stretch(fillArea);
+    ui::Image& fill = Panel("Fill", fillArea, PageStyle::Accent);
+    fill.SetIsRaycastTarget(false);
+    Stretch(fill.Object());
+    slider.SetFillRect(&fill.Object());
+    slider.SetRange(0, 1);
+    slider.SetValueWithoutNotify(0);
+    return slider;
+}
+
+ui::ScrollRect& PageElementFactory::VerticalScrollView(const std::string& name,
+                                                       SceneObject& parent) {
+    ui::Image& frame = Panel(name, parent, PageStyle::Panel);
+    SceneObject& view = frame.Object();
+    view.AddComponent<ui::RectMask>();
+    ui::ScrollRect& scroll = view.AddComponent<ui::ScrollRect>();
+    scroll.SetIsHorizontal(false);
+    scroll.SetIsVertical(true);
+
+    SceneObject& content = SceneObject::Create("Content", &view);
+    engine::scene::RectTransform& transform = content.Transform();
+    transform.SetAnchors({0, 1}, {1, 1});
+    transform.SetPivot({0.5f, 1});
+    transform.SetSizeDelta({-PageStyle::Spacing, 0});
+    transform.SetAnchoredPosition({-PageStyle::Spacing / 2, 0});
+    auto& group = content.AddComponent<ui::VerticalLayoutGroup>();
+    group.SetPadding({40, 40, 40, 40});
+    group.SetSpacing(PageStyle::Spacing);
+    group.SetIsChildControlWidth(true);
+    group.SetIsChildControlHeight(true);
+    group.SetIsChildForceExpandWidth(true);
+    group.SetIsChildForceExpandHeight(false);
+    content.AddComponent<ui::ContentSizeFitter>().SetVerticalFit(ui::FitMode::PreferredSize);
+    scroll.SetContent(&content);
+
+    ui::Image& track = Panel("Scrollbar", view, PageStyle::PanelLight);
+    track.SetSprite(UiSprites::Get("rounded_small"));
+    engine::scene::RectTransform& bar = track.Transform();
+    bar.SetAnchors({1, 0}, {1, 1});
+    bar.SetPivot({1, 0.5f});
+    bar.SetAnchoredPosition({-8, 0});
+    bar.SetSizeDelta({16, -32});
+    ui::Scrollbar& scrollbar = track.Object().AddComponent<ui::Scrollbar>();
+    scrollbar.SetDirection(ui::ScrollbarDirection::BottomToTop);
+    SceneObject& area = SceneObject::Create("Sliding Area", &track.Object());
+    Stretch(area);
+    ui::Image& handle = Panel("Handle", area, PageStyle::MutedText);
+    handle.SetSprite(UiSprites::Get("rounded_small"));
+    Stretch(handle.Object());
+    scrollbar.SetHandleRect(&handle.Object());
+    scrollbar.SetTargetGraphic(&handle);
+    scroll.SetVerticalScrollbar(&scrollbar);
+    return scroll;
+}
+
+SceneObject& PageElementFactory::Spinner(const std::string& name, SceneObject& parent, float size) {
+    SceneObject& spinner = SceneObject::Create(name, &parent);
+    ui::Image& ring = spinner.AddComponent<ui::Image>();
+    ring.SetSprite(UiSprites::Get("ring"));
+    ring.SetColor(PageStyle::Accent);
+    ring.SetType(ui::ImageType::Filled);
+    ring.SetFillMethod(engine::render::FillMethod::Radial360);
+    ring.SetIsRaycastTarget(false);
+    spinner.Transform().SetSizeDelta({size, size});
+    spinner.AddComponent<widgets::StaticRoundingLoadingElement>(&ring);
+    return spinner;
+}
+
+}  // namespace app
