@@ -1,23 +1,37 @@
 #pragma once
 
+#include <memory>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
+
+#include "catalogue/key_storage.h"
 
 namespace catalogue {
 
-// One entry of the catalogue index: the keys of one item's files on the content server.
-// A string member that the index leaves out (or sets to null) is none here; every key is taken
-// unchanged from the index and checked only when a loader turns it into a path.
+// One entry of the catalogue index: the keys of one item's files on the content server. Every
+// key is taken unchanged from the index and checked only when a loader turns it into a path.
+// A string member that the index leaves out (or sets to null) is none here.
+//
+// The keys are views into the parsed index's KeyStorage, which every entry holds: entries can
+// be copied and kept freely, and a key stays valid while an entry of its index lives. Take a
+// std::string of a key to keep it beyond that.
 struct AddonPageDataKeys {
-    std::optional<std::string> AddonNameFileKey;
-    std::optional<std::string> DescriptionKey;
-    std::optional<std::string> PreviewImageKey;
+    std::optional<std::string_view> AddonNameFileKey;
+    std::optional<std::string_view> DescriptionKey;
+    std::optional<std::string_view> PreviewImageKey;
     // Always present: the index parser refuses an entry without it, so every record can be built.
-    std::vector<std::string> ImageKeys;
-    std::optional<std::string> AddonKey;
+    std::vector<std::string_view> ImageKeys;
+    std::optional<std::string_view> AddonKey;
+    // What the keys point into; none for keys of static text (literals in tests).
+    std::shared_ptr<const KeyStorage> Storage;
 
-    bool operator==(const AddonPageDataKeys&) const = default;
+    // By the keys' text, not by where they are stored.
+    bool operator==(const AddonPageDataKeys& other) const {
+        return AddonNameFileKey == other.AddonNameFileKey &&
+               DescriptionKey == other.DescriptionKey && PreviewImageKey == other.PreviewImageKey &&
+               ImageKeys == other.ImageKeys && AddonKey == other.AddonKey;
+    }
 };
 
 }  // namespace catalogue

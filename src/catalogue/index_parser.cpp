@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <memory>
 #include <string_view>
 
 #include "catalogue/index_parse_error.h"
@@ -113,7 +114,8 @@ const char* TypeName(element_type type) {
                           TypeName(found));
 }
 
-void ReadString(size_t entry, Member member, element value, std::optional<std::string>& field) {
+void ReadString(size_t entry, Member member, element value, KeyStorage& storage,
+                std::optional<std::string_view>& field) {
     element_type type = value.type();
     if (type == element_type::NULL_VALUE) {
         field.reset();
@@ -122,10 +124,11 @@ void ReadString(size_t entry, Member member, element value, std::optional<std::s
     if (type != element_type::STRING) {
         FailMember(entry, member, "a string or null", type);
     }
-    field.emplace(value.get_string().value_unsafe());  // the type was tested
+    field.emplace(storage.Add(value.get_string().value_unsafe()));  // the type was tested
 }
 
-void ReadImageKeys(size_t entry, element value, std::vector<std::string>& keys) {
+void ReadImageKeys(size_t entry, element value, KeyStorage& storage,
+                   std::vector<std::string_view>& keys) {
     if (value.type() != element_type::ARRAY) {
         FailMember(entry, Member::ImageKeys, "an array of strings", value.type());
     }
@@ -139,36 +142,40 @@ void ReadImageKeys(size_t entry, element value, std::vector<std::string>& keys) 
                                   "], member ImageKeys[" + std::to_string(index) +
                                   "]: expected a string, found " + TypeName(key.type()));
         }
-        keys.emplace_back(key.get_string().value_unsafe());
+        keys.push_back(storage.Add(key.get_string().value_unsafe()));
         ++index;
     }
 }
 
-AddonPageDataKeys ReadEntry(size_t entry, element value) {
+AddonPageDataKeys ReadEntry(size_t entry, element value,
+                            const std::shared_ptr<KeyStorage>& storage) {
     if (value.type() != element_type::OBJECT) {
         throw IndexParseError("catalogue index entry [" + std::to_string(entry) +
                               "]: expected an object, found " + TypeName(value.type()));
     }
     simdjson::dom::object object = value.get_object().value_unsafe();
     AddonPageDataKeys keys;
+    keys.Storage = storage;
+    KeyStorage& text = *storage;
     bool hasImageKeys = false;
     // A member given twice (in any letter case) keeps its last value.
     for (auto field : object) {
         switch (Classify(field.key)) {
             case Member::AddonNameFileKey:
-                ReadString(entry, Member::AddonNameFileKey, field.value, keys.AddonNameFileKey);
+                ReadString(entry, Member::AddonNameFileKey, field.value, text,
+                           keys.AddonNameFileKey);
                 break;
             case Member::DescriptionKey:
-                ReadString(entry, Member::DescriptionKey, field.value, keys.DescriptionKey);
+                ReadString(entry, Member::DescriptionKey, field.value, text, keys.DescriptionKey);
                 break;
             case Member::PreviewImageKey:
-                ReadString(entry, Member::PreviewImageKey, field.value, keys.PreviewImageKey);
+                ReadString(entry, Member::PreviewImageKey, field.value, text, keys.PreviewImageKey);
                 break;
             case Member::AddonKey:
-                ReadString(entry, Member::AddonKey, field.value, keys.AddonKey);
+                ReadString(entry, Member::AddonKey, field.value, text, keys.AddonKey);
                 break;
             case Member::ImageKeys:
-                ReadImageKeys(entry, field.value, keys.ImageKeys);
+                ReadImageKeys(entry, field.value, text, keys.ImageKeys);
                 hasImageKeys = true;
                 break;
             case Member::None:
@@ -200,9 +207,10 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
     simdjson::dom::array array = root.get_array().value_unsafe();
     std::vector<AddonPageDataKeys> entries;
     entries.reserve(array.size());
+    auto storage = std::make_shared<KeyStorage>(size);
     size_t index = 0;
     for (element value : array) {
-        entries.push_back(ReadEntry(index, value));
+        entries.push_back(ReadEntry(index, value, storage));
         ++index;
     }
     return entries;

@@ -58,8 +58,8 @@ TEST_F(BucketObjectsLoaderTest, TheServerIndexLoadsAsAShuffledPermutationOfItsEn
     ASSERT_TRUE(RunUntilDone(load));
     EXPECT_EQ(load.Result(), LoadStatus::Success);
     EXPECT_EQ(events.Milestones(), (Events{"start", "success", "end Success"}));
-    ASSERT_FALSE(events.Progress().empty());
-    EXPECT_EQ(events.Progress().front(), 0);
+    // A small index may be done before the first poll, which then raises no progress.
+    EXPECT_TRUE(events.Progress().empty() || events.Progress().front() == 0);
     EXPECT_TRUE(loader.IsLoaded());
     ASSERT_TRUE(loader.BucketObjects().has_value());
     const auto inDocumentOrder = IndexParser::Parse(FixtureIndex());
@@ -250,8 +250,9 @@ TEST_F(BucketObjectsLoaderTest, HostileKeysInTheIndexNeverBecomePathsOutsideTheC
     ASSERT_EQ(load.Result(), LoadStatus::Success);
     const auto& entry = loader.BucketObjects()->at(0);
     EXPECT_EQ(entry.AddonNameFileKey, "../../escape.txt");
-    std::vector<std::string> keys = {*entry.AddonNameFileKey, *entry.PreviewImageKey,
-                                     *entry.DescriptionKey};
+    std::vector<std::string> keys = {std::string(*entry.AddonNameFileKey),
+                                     std::string(*entry.PreviewImageKey),
+                                     std::string(*entry.DescriptionKey)};
     keys.insert(keys.end(), entry.ImageKeys.begin(), entry.ImageKeys.end());
     for (const auto& key : keys) {
         SCOPED_TRACE(key);
@@ -260,7 +261,7 @@ TEST_F(BucketObjectsLoaderTest, HostileKeysInTheIndexNeverBecomePathsOutsideTheC
         ASSERT_TRUE(fetch.IsDone());
         EXPECT_EQ(fetch.Result(), LoadStatus::UnknownError);
     }
-    loaders::FileLoader addon(*entry.AddonKey);
+    loaders::FileLoader addon(std::string(*entry.AddonKey));
     auto fetch = addon.Load();
     ASSERT_TRUE(RunUntilDone(fetch));
     EXPECT_EQ(fetch.Result(), LoadStatus::Success);

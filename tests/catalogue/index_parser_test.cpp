@@ -76,6 +76,19 @@ TEST(IndexParserTest, KeepsEveryEntryInDocumentOrder) {
     }
 }
 
+TEST(IndexParserTest, AnEntryKeepsItsKeysReadableAfterTheListAndTheTextAreGone) {
+    AddonPageDataKeys kept;
+    {
+        std::string json =
+            R"([{"AddonKey":"v12/a/Some Addon.mcaddon","ImageKeys":["v12/a/0.png"]}])";
+        auto entries = IndexParser::Parse(json);
+        kept = entries[0];
+        json.assign(json.size(), 'x');
+    }
+    EXPECT_EQ(kept.AddonKey, "v12/a/Some Addon.mcaddon");
+    EXPECT_EQ(kept.ImageKeys, std::vector<std::string_view>{"v12/a/0.png"});
+}
+
 struct BadCase {
     const char* name;
     std::string json;

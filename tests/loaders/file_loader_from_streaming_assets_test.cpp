@@ -34,7 +34,8 @@ TEST_F(PackagedLoaderTest, CopiesThePackagedFileToTheSameRelativePathInTheCache)
     ASSERT_TRUE(RunUntilDone(load));
     EXPECT_EQ(load.Result(), LoadStatus::Success);
     EXPECT_EQ(events.Milestones(), (Events{"start", "success", "end Success"}));
-    EXPECT_EQ(events.Progress().front(), 0);
+    // A small local copy may be done before the first poll, which then raises no progress.
+    EXPECT_TRUE(events.Progress().empty() || events.Progress().front() == 0);
     EXPECT_EQ(loader.PathToLoadedFile(), loader.TargetPath());
     EXPECT_EQ(Read(loader.TargetPath()), "{\"Name\":[]}");
     EXPECT_EQ(log.Count(), 0u);

@@ -11,7 +11,7 @@ inline std::filesystem::path SourceDir() {
     if (const char* dir = std::getenv("ADDON_SOURCE_DIR")) {
         return dir;
     }
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    return std::filesystem::absolute(__FILE__).parent_path().parent_path().parent_path();
 }
 
 inline std::filesystem::path TestDataDir() {

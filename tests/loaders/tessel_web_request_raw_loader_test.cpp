@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <regex>
 #include <set>
 
 #include "loaders/loader_test_fixture.h"
@@ -15,6 +14,20 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing_support::TestHttpServer;
+
+// Eight of a–z and 0–5, a dot, three more (and then `suffix`).
+bool IsEightDotThree(const std::string& name, std::string_view suffix = "") {
+    auto isNameChar = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '5'); };
+    if (name.size() != 12 + suffix.size() || name.substr(12) != suffix || name[8] != '.') {
+        return false;
+    }
+    for (size_t i = 0; i < 12; ++i) {
+        if (i != 8 && !isNameChar(name[i])) {
+            return false;
+        }
+    }
+    return true;
+}
 
 class RawLoaderTest : public test::LoaderTest {
 protected:
@@ -118,11 +131,10 @@ TEST_F(RawLoaderTest, EveryTransferStartsItsProgressAgainFromZero) {
 }
 
 TEST_F(RawLoaderTest, TheTemporaryFileHasARandomEightDotThreeNameBesideTheTarget) {
-    const std::regex pattern("[a-z0-5]{8}\\.[a-z0-5]{3}");
     std::set<std::string> names;
     for (int i = 0; i < 50; ++i) {
         std::string name = TesselWebRequestRawLoader::RandomFileName();
-        EXPECT_TRUE(std::regex_match(name, pattern)) << name;
+        EXPECT_TRUE(IsEightDotThree(name)) << name;
         names.insert(name);
     }
     EXPECT_GT(names.size(), 45u);
@@ -134,8 +146,7 @@ TEST_F(RawLoaderTest, TheTemporaryFileHasARandomEightDotThreeNameBesideTheTarget
     ASSERT_TRUE(harness.RunUntil([&] { return !FilesUnder(target.parent_path()).empty(); }));
     auto during = FilesUnder(target.parent_path());
     ASSERT_EQ(during.size(), 1u);
-    EXPECT_TRUE(std::regex_match(during[0], std::regex("[a-z0-5]{8}\\.[a-z0-5]{3}\\.temp")))
-        << during[0];
+    EXPECT_TRUE(IsEightDotThree(during[0], ".temp")) << during[0];
     loader.Cancel();
     ASSERT_TRUE(RunUntilDone(load));
 }

@@ -1,0 +1,243 @@
+// The catalogue index parse and shuffle against two peers on the same bytes:
+//   ours      IndexParser::Parse (simdjson DOM, whole-document validation, structs) + shuffle
+//   nlohmann  the same rules written with nlohmann-json (parse, structs) + shuffle
+//   ceiling   simdjson's bare DOM parse of the bytes, nothing built
+// for synthetic indexes of 1,000, 10,000 and 100,000 entries (five members, three to six
+// screenshot keys each). Freeing the result is left out of the timing. Prints
+// "figure NAME VALUE UNIT", cold round first; the two warm ratios at 100,000 come last.
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "catalogue/addon_page_data_keys.h"
+#include "catalogue/index_parser.h"
+#include "catalogue/list_shuffle.h"
+
+namespace {
+
+using catalogue::AddonPageDataKeys;
+
+// Keys shaped like the real bucket's: a folder per item, names with spaces.
+std::string MakeIndex(int entries) {
+    std::mt19937 random(42);
+    std::string json = "[";
+    for (int i = 0; i < entries; ++i) {
+        std::string folder = "v12/addons/" + std::to_string(100000 + i);
+        json += i ? ",\n" : "\n";
+        json += "{\"AddonNameFileKey\":\"" + folder + "/addon_name.txt\",";
+        json += "\"DescriptionKey\":\"" + folder + "/description.txt\",";
+        json += "\"PreviewImageKey\":\"" + folder + "/icon.png\",\"ImageKeys\":[";
+        int images = 3 + static_cast<int>(random() % 4);
+        for (int k = 0; k < images; ++k) {
+            json += (k ? ",\"" : "\"") + folder + "/scr/" + std::to_string(k) + ".png\"";
+        }
+        json += "],\"AddonKey\":\"" + folder + "/Item number " + std::to_string(i) + ".mcaddon\"}";
+    }
+    json += "\n]";
+    return json;
+}
+
+const std::string& Index(int entries) {
+    static std::map<int, std::string> cache;
+    auto found = cache.find(entries);
+    if (found == cache.end()) {
+        std::string json = MakeIndex(entries);
+        json.reserve(json.size() + simdjson::SIMDJSON_PADDING);
+        found = cache.emplace(entries, std::move(json)).first;
+    }
+    return found->second;
+}
+
+bool EqualsIgnoreCase(const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i] != '\0'; ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return i == a.size() && b[i] == '\0';
+}
+
+void ReadString(const nlohmann::json& value, catalogue::KeyStorage& storage,
+                std::optional<std::string_view>& field) {
+    if (value.is_null()) {
+        field.reset();
+    } else if (value.is_string()) {
+        field = storage.Add(value.get_ref<const std::string&>());
+    } else {
+        throw std::runtime_error("expected a string");
+    }
+}
+
+// The same rules as IndexParser, member by member.
+std::vector<AddonPageDataKeys> ParseWithNlohmann(const std::string& text) {
+    nlohmann::json document = nlohmann::json::parse(text);
+    if (!document.is_array()) {
+        throw std::runtime_error("expected an array");
+    }
+    std::vector<AddonPageDataKeys> entries;
+    entries.reserve(document.size());
+    auto storage = std::make_shared<catalogue::KeyStorage>();
+    for (const auto& item : document) {
+        if (!item.is_object()) {
+            throw std::runtime_error("expected an object");
+        }
+        AddonPageDataKeys keys;
+        keys.Storage = storage;
+        bool hasImageKeys = false;
+        for (const auto& [name, value] : item.items()) {
+            if (EqualsIgnoreCase(name, "AddonNameFileKey")) {
+                ReadString(value, *storage, keys.AddonNameFileKey);
+            } else if (EqualsIgnoreCase(name, "DescriptionKey")) {
+                ReadString(value, *storage, keys.DescriptionKey);
+            } else if (EqualsIgnoreCase(name, "PreviewImageKey")) {
+                ReadString(value, *storage, keys.PreviewImageKey);
+            } else if (EqualsIgnoreCase(name, "AddonKey")) {
+                ReadString(value, *storage, keys.AddonKey);
+            } else if (EqualsIgnoreCase(name, "ImageKeys")) {
+                if (!value.is_array()) {
+                    throw std::runtime_error("expected an array");
+                }
+                keys.ImageKeys.clear();
+                for (const auto& key : value) {
+                    if (!key.is_string()) {
+                        throw std::runtime_error("expected a string");
+                    }
+                    keys.ImageKeys.push_back(storage->Add(key.get_ref<const std::string&>()));
+                }
+                hasImageKeys = true;
+            }
+        }
+        if (!hasImageKeys) {
+            throw std::runtime_error("ImageKeys missing");
+        }
+        entries.push_back(std::move(keys));
+    }
+    return entries;
+}
+
+void Ours(benchmark::State& state) {
+    const std::string& json = Index(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto entries = catalogue::IndexParser::Parse(json);
+        catalogue::ListShuffle::Shuffle(entries);
+        benchmark::DoNotOptimize(entries.data());
+        state.PauseTiming();  // freeing the result is not part of reading the index
+        entries = {};
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * json.size()));
+}
+
+void Nlohmann(benchmark::State& state) {
+    const std::string& json = Index(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto entries = ParseWithNlohmann(json);
+        catalogue::ListShuffle::Shuffle(entries);
+        benchmark::DoNotOptimize(entries.data());
+        state.PauseTiming();
+        entries = {};
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * json.size()));
+}
+
+// The ceiling: the validating parse alone, its buffers reused between runs.
+void Ceiling(benchmark::State& state) {
+    const std::string& json = Index(static_cast<int>(state.range(0)));
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(json).get(root) != simdjson::SUCCESS) {
+            state.SkipWithError("parse failed");
+            break;
+        }
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * json.size()));
+}
+
+BENCHMARK(Ours)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Nlohmann)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Ceiling)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Collects MB/s per run and prints them as figures named "<prefix><kind>_<entries>".
+class FigureReporter : public benchmark::ConsoleReporter {
+public:
+    std::string prefix;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            auto found = run.counters.find("bytes_per_second");
+            if (found == run.counters.end() || run.error_occurred) {
+                continue;
+            }
+            double megabytes = found->second.value / 1e6;
+            std::string name = run.benchmark_name();  // "Ours/100000"
+            size_t slash = name.find('/');
+            std::string kind = name.substr(0, slash);
+            std::string entries = name.substr(slash + 1);
+            for (auto& c : kind) {
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
+            speeds[prefix + kind + "/" + entries] = megabytes;
+            std::printf("figure index_parse_%s%s_%s %.1f MB/s\n", prefix.c_str(), kind.c_str(),
+                        entries.c_str(), megabytes);
+            std::fflush(stdout);
+        }
+    }
+    std::map<std::string, double> speeds;
+};
+
+void PrintRatios(std::map<std::string, double>& s, const std::string& prefix) {
+    const std::string ours = prefix + "ours/100000";
+    const std::string theirs = prefix + "nlohmann/100000";
+    const std::string ceiling = prefix + "ceiling/100000";
+    if (s.count(ours) && s.count(theirs) && s.count(ceiling)) {
+        std::printf("figure index_parse_%sfraction_of_ceiling %.2f ratio\n", prefix.c_str(),
+                    s[ours] / s[ceiling]);
+        std::printf("figure index_parse_%sspeedup_vs_nlohmann %.1f x\n", prefix.c_str(),
+                    s[ours] / s[theirs]);
+    }
+}
+
+}  // namespace
+
+// Two rounds. Cold: glibc's defaults, under which every buffer of more than a few megabytes is
+// fresh memory from the system on each run, as on the app's one parse at start (this costs us
+// and simdjson more than nlohmann-json, whose many small blocks come back from the heap on every
+// run after the first). Warm: freed memory stays in the heap for every peer alike, which leaves
+// the cost of parsing itself; the headline ratios are the warm ones.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    // The two parses must agree before their speeds mean anything.
+    auto ours = catalogue::IndexParser::Parse(Index(1000));
+    auto theirs = ParseWithNlohmann(Index(1000));
+    if (ours != theirs || ours.size() != 1000) {
+        std::fprintf(stderr, "index_parse: the two parses disagree\n");
+        return 1;
+    }
+    std::printf("figure index_bytes_100000 %.1f MB\n", Index(100000).size() / 1e6);
+    FigureReporter reporter;
+    reporter.prefix = "cold_";
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintRatios(reporter.speeds, "cold_");
+
+    constexpr int Large = 1 << 30;
+    mallopt(M_MMAP_THRESHOLD, Large);
+    mallopt(M_TRIM_THRESHOLD, Large);
+    reporter.prefix = "";
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    PrintRatios(reporter.speeds, "");
+    return 0;
+}
