@@ -3,4 +3,4 @@
 # against simdjson's bare parse; figures in MB/s, then the two ratios at 100,000 entries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-exec build/bench/bench_index_parse --benchmark_min_time=0.5 "$@"
+exec "${BENCH_BUILD_DIR:-build}"/bench/bench_index_parse --benchmark_min_time=0.5 "$@"

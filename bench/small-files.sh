@@ -30,14 +30,14 @@ curl_times=()
 for _ in $(seq "$repeat"); do
   rm -rf "$work/curl"
   start=$(date +%s%N)
-  curl --parallel --silent --fail --create-dirs -K "$config"
+  curl --parallel --silent --no-progress-meter --fail --create-dirs -K "$config"
   end=$(date +%s%N)
   curl_times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", (b - a) / 1e9 }')")
 done
 curl_seconds=$(printf '%s\n' "${curl_times[@]}" | sort -g | sed -n "$(( (repeat + 1) / 2 ))p")
 [ "$(ls "$work/curl" | wc -l)" -eq "$count" ] || { echo "curl fetched too few files" >&2; exit 1; }
 
-ours=$(build/bench/bench_small_files "$NGINX_URL" v12/small "$count" "$repeat" "$work/cache")
+ours=$("${BENCH_BUILD_DIR:-build}"/bench/bench_small_files "$NGINX_URL" v12/small "$count" "$repeat" "$work/cache")
 paced_seconds=$(echo "$ours" | awk '/^paced/ { sub("seconds=", "", $2); print $2 }')
 paced_frames=$(echo "$ours" | awk '/^paced/ { sub("frames=", "", $3); print $3 }')
 unpaced_seconds=$(echo "$ours" | awk '/^unpaced/ { sub("seconds=", "", $2); print $2 }')
