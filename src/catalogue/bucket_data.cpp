@@ -17,7 +17,9 @@ namespace {
 struct UrlState {
     std::mutex mutex;
     std::string override;
+    // The setting as read from settingFile; read again when the asset folder moves.
     std::optional<std::string> setting;
+    std::filesystem::path settingFile;
 };
 
 UrlState& State() {
@@ -61,8 +63,10 @@ std::string BucketData::BucketURL() {
     if (!state.override.empty()) {
         return state.override;
     }
-    if (!state.setting) {
-        state.setting = ReadSetting(SettingsFile());
+    std::filesystem::path file = SettingsFile();
+    if (!state.setting || state.settingFile != file) {
+        state.setting = ReadSetting(file);
+        state.settingFile = std::move(file);
     }
     return *state.setting;
 }

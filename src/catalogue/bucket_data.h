@@ -14,7 +14,8 @@ public:
     static constexpr std::string_view AddonsFolderName = "v12";
 
     // The base address without a trailing "/": the one given to SetBucketUrl, else the
-    // "BucketURL" member of the packaged settings asset "settings/bucket.json" (read once).
+    // "BucketURL" member of the packaged settings asset "settings/bucket.json" (read once per
+    // asset folder).
     // Throws std::runtime_error naming the file when that setting cannot be read.
     static std::string BucketURL();
     // Overrides the packaged setting (--bucket-url); an empty address goes back to the setting.

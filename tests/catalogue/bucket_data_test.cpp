@@ -25,7 +25,12 @@ TEST_F(BucketDataTest, TheAddressIsTheOverrideElseThePackagedSetting) {
               "http://127.0.0.1:8080");
     Write(AssetsFolder() / "settings" / "bucket.json", R"({"bucketurl": "http://10.0.0.2:81/"})");
     EXPECT_EQ(BucketData::SettingsFile(), AssetsFolder() / "settings" / "bucket.json");
-    EXPECT_EQ(BucketData::ReadSetting(BucketData::SettingsFile()), "http://10.0.0.2:81");
+    EXPECT_EQ(BucketData::BucketURL(), "http://10.0.0.2:81");
+    // Another asset folder has its own setting.
+    Write(Root() / "other" / "settings" / "bucket.json", R"({"BucketURL": "http://10.0.0.3"})");
+    platform::storage::AppFolders::Instance().Configure(
+        {Root() / "cache", Root() / "data", Root() / "other"});
+    EXPECT_EQ(BucketData::BucketURL(), "http://10.0.0.3");
 }
 
 TEST_F(BucketDataTest, AnUnusableSettingIsAClearErrorNamingTheFile) {
