@@ -22,6 +22,9 @@ void RoundingLoadingElement::Start() {
 }
 
 void RoundingLoadingElement::Update() {
+    if (_imageTransform == nullptr && image) {
+        _imageTransform = &image->Transform();  // a ring bound after creation
+    }
     // Per frame, not per second: the ring turns roundingSpeed degrees a second at 60 fps.
     if (_imageTransform != nullptr && image) {
         _imageTransform->Rotate(roundingSpeed / 60);

@@ -32,6 +32,11 @@ public:
 
 private:
     void Step() {
+        if (static_cast<unsigned char>(_text[_byte]) < 0x80) {
+            ++_unit;  // most of every text is ASCII
+            ++_byte;
+            return;
+        }
         size_t length = SequenceLength();
         _unit += length == 4 ? 2 : 1;
         _byte += length;
@@ -75,41 +80,43 @@ TextSplitterForNativeAd::Parts TextSplitterForNativeAd::Split(
         throw std::invalid_argument("The minimum length to split at must be positive, not " +
                                     std::to_string(minIndexToStartSplit));
     }
-    if (!CanBeSplitted(textToSplit, minIndexToStartSplit)) {
+    // Measured once: each measure walks the whole text.
+    std::vector<size_t> lengths;
+    lengths.reserve(textToSplit.size());
+    for (const LocalizedString& text : textToSplit) {
+        lengths.push_back(Utf16Length(text.Item));
+    }
+    if (!CanBeSplitted(lengths, minIndexToStartSplit)) {
         return {textToSplit};
     }
-    size_t shortest = Utf16Length(textToSplit[GetIndexOfShortestText(textToSplit)].Item);
     // At least 2, as every text is at least twice the minimum.
-    size_t countOfSplit = shortest / static_cast<size_t>(minIndexToStartSplit);
+    size_t countOfSplit =
+        lengths[GetIndexOfShortestText(lengths)] / static_cast<size_t>(minIndexToStartSplit);
     return SplitLocalizedString(textToSplit, countOfSplit);
 }
 
-bool TextSplitterForNativeAd::CanBeSplitted(const std::vector<LocalizedString>& textToSplit,
+bool TextSplitterForNativeAd::CanBeSplitted(const std::vector<size_t>& lengths,
                                             int32_t minIndexToStartSplit) {
-    if (textToSplit.empty()) {
+    if (lengths.empty()) {
         return false;
     }
     auto needed = 2 * static_cast<size_t>(minIndexToStartSplit);
-    for (const LocalizedString& text : textToSplit) {
-        if (Utf16Length(text.Item) < needed) {
+    for (size_t length : lengths) {
+        if (length < needed) {
             return false;
         }
     }
     return true;
 }
 
-size_t TextSplitterForNativeAd::GetIndexOfShortestText(
-    const std::vector<LocalizedString>& textToSplit) {
-    size_t shortestIndex = 0;
-    size_t shortestLength = Utf16Length(textToSplit[0].Item);
-    for (size_t i = 1; i < textToSplit.size(); ++i) {
-        size_t length = Utf16Length(textToSplit[i].Item);
-        if (length < shortestLength) {
-            shortestIndex = i;
-            shortestLength = length;
+size_t TextSplitterForNativeAd::GetIndexOfShortestText(const std::vector<size_t>& lengths) {
+    size_t shortest = 0;  // the first of equal lengths
+    for (size_t i = 1; i < lengths.size(); ++i) {
+        if (lengths[i] < lengths[shortest]) {
+            shortest = i;
         }
     }
-    return shortestIndex;
+    return shortest;
 }
 
 TextSplitterForNativeAd::Parts TextSplitterForNativeAd::SplitLocalizedString(

@@ -31,10 +31,9 @@ public:
     static size_t Utf16Length(std::string_view text);
 
 private:
-    static bool CanBeSplitted(const std::vector<localization::LocalizedString>& textToSplit,
-                              int32_t minIndexToStartSplit);
-    static size_t GetIndexOfShortestText(
-        const std::vector<localization::LocalizedString>& textToSplit);
+    // Over the texts' UTF-16 lengths, in list order.
+    static bool CanBeSplitted(const std::vector<size_t>& lengths, int32_t minIndexToStartSplit);
+    static size_t GetIndexOfShortestText(const std::vector<size_t>& lengths);
     static Parts SplitLocalizedString(const std::vector<localization::LocalizedString>& textToSplit,
                                       size_t countOfSplit);
     static std::vector<std::string> SplitString(std::string_view textToSplit, size_t countOfSplit);
