@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/i_pool.h"
+#include "app/ui_simple_page.h"
+#include "engine/core/event.h"
+#include "pages/instructions/instruction_type.h"
+#include "pages/instructions/long_instruction_page_elements_container.h"
+
+namespace pages::instructions {
+
+// The long instruction for one content kind; the short instruction page opens it over itself.
+// The back button does what the back key does (OnEscape).
+class LongInstructionPage : public app::UISimplePage {
+public:
+    // Set by LongInstructionPool when it is created.
+    static inline app::IPool<LongInstructionPageElementsContainer>* Pool = nullptr;
+
+    // std::logic_error when the scene set-up made no pool.
+    explicit LongInstructionPage(app::PageStack& mainPageStack);
+
+    engine::core::Event<> OnBackButtonClick;
+
+    instructions::InstructionType InstructionType() const { return _instructionType; }
+    // As ShortInstructionPage::SetInstructionType.
+    void SetInstructionType(instructions::InstructionType instructionType);
+
+    // Raises OnDispose, then frees the container (its content goes with the reset).
+    void Dispose() override;
+
+    LongInstructionPageElementsContainer& ElementsContainer() const { return *_elementsContainer; }
+
+private:
+    LongInstructionPageElementsContainer* _elementsContainer;
+    instructions::InstructionType _instructionType = instructions::InstructionType::Addon;
+};
+
+}  // namespace pages::instructions

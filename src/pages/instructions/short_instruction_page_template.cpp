@@ -1,0 +1,52 @@
+#include "pages/instructions/short_instruction_page_template.h"
+
+#include "app/page_animation_settings.h"
+#include "app/page_element_factory.h"
+#include "app/page_style.h"
+#include "pages/instructions/instruction_block_template.h"
+#include "pages/instructions/instruction_content_file.h"
+#include "pages/instructions/instruction_page_texts.h"
+#include "pages/instructions/short_instruction_page_elements_container.h"
+
+namespace pages::instructions {
+
+namespace {
+
+using app::PageElementFactory;
+using app::PageStyle;
+using engine::scene::SceneObject;
+
+}  // namespace
+
+SceneObject& ShortInstructionPageTemplate::Build(SceneObject* parent) {
+    const app::PageTexts& texts = InstructionPageTexts::Packaged();
+    SceneObject& root = PageElementFactory::FullScreenRoot(
+        "ShortInstructionPage",
+        app::PageAnimationSettings::Packaged().AnchoredPosition("SimplePage"));
+    root.SetParent(parent);
+
+    SceneObject& header = PageElementFactory::Header(root, texts.Texts("ShortTitle"), true);
+    engine::ui::ScrollRect& scroll = PageElementFactory::VerticalScrollView("TextScrollRect", root);
+    const float buttonBand = PageStyle::Margin + PageStyle::ControlHeight + PageStyle::Spacing;
+    PageElementFactory::StretchBetween(scroll.Object(),
+                                       PageStyle::HeaderHeight + PageStyle::Spacing, buttonBand,
+                                       PageStyle::Margin);
+    engine::ui::Button& toLong = PageElementFactory::Button("OnLongInstructionButton", root,
+                                                            texts.Texts("OnLongInstructionButton"));
+    PageElementFactory::BottomBand(toLong.Object(), PageStyle::Margin, PageStyle::ControlHeight,
+                                   PageStyle::Margin);
+
+    ShortInstructionPageElementsContainer::Elements elements;
+    elements.backButton = header.Find("BackButton")->GetComponent<engine::ui::Button>();
+    elements.textScrollRect = &scroll;
+    elements.mcaddonContentTemplateElements =
+        InstructionBlockTemplate::ForBlocks(InstructionContentFile::Packaged("addon_short"));
+    elements.mcworldContentTemplateElements =
+        InstructionBlockTemplate::ForBlocks(InstructionContentFile::Packaged("world_short"));
+    elements.mcskinsContentTemplateElements =
+        InstructionBlockTemplate::ForBlocks(InstructionContentFile::Packaged("skins_short"));
+    root.AddComponent<ShortInstructionPageElementsContainer>(std::move(elements), &toLong);
+    return root;
+}
+
+}  // namespace pages::instructions
