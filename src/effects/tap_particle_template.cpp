@@ -18,12 +18,12 @@ engine::scene::Template TapParticleTemplate::Make(engine::render::SpritePtr spri
         auto& system = object.AddComponent<engine::particles::ParticleSystem>();
         const float width = static_cast<float>(engine::render::Screen::Instance().Width());
         const float scale = std::max(0.5f, width / ReferenceScreenWidth);
-        system.burstCount = 12;
+        system.burstCount = 14;
         system.lifetime = 0.5f;
         system.startSpeedMin = 110 * scale;
         system.startSpeedMax = 260 * scale;
-        system.startSize = 16 * scale;
-        system.endSizeFactor = 0.3f;
+        system.startSize = 26 * scale;
+        system.endSizeFactor = 0.4f;
         system.gravity = {0, -450 * scale};
         system.startColor = engine::math::Color{0.55f, 0.72f, 1.0f, 1};
         system.endColor = engine::math::Color{0.24f, 0.48f, 1.0f, 0};
