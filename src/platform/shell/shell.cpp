@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <string>
 
 #include "engine/core/log.h"
 
@@ -30,6 +34,31 @@ bool IsHeadless() {
     return name == "offscreen" || name == "dummy";
 }
 
+#if defined(__linux__) && !defined(__ANDROID__)
+// SDL_OpenURL reports success even when it could not start xdg-open, so a desktop without an
+// opener would fail silently: look for the opener first.
+bool IsUrlOpenerInstalled() {
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path != nullptr ? path : "";
+    while (!rest.empty()) {
+        const size_t colon = rest.find(':');
+        const std::string_view folder = rest.substr(0, colon);
+        if (!folder.empty()) {
+            const std::string candidate = (std::filesystem::path(folder) / "xdg-open").string();
+            if (access(candidate.c_str(), X_OK) == 0) {
+                return true;
+            }
+        }
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+    return false;
+}
+#else
+bool IsUrlOpenerInstalled() {
+    return true;
+}
+#endif
+
 }  // namespace
 
 bool Shell::OpenUrl(std::string_view url) {
@@ -45,6 +74,11 @@ bool Shell::OpenUrl(std::string_view url) {
     if (IsRecordingOnly()) {
         engine::core::Log::Info("Address recorded, not opened (headless): " + address);
         return true;
+    }
+    if (!IsUrlOpenerInstalled()) {
+        engine::core::Log::Error("Cannot open " + address +
+                                 ": no program to open addresses (xdg-open) is installed");
+        return false;
     }
     if (SDL_OpenURL(address.c_str()) != 0) {
         engine::core::Log::Error("Cannot open " + address + ": " + SDL_GetError());

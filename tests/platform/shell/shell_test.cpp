@@ -66,6 +66,16 @@ TEST_F(ShellTest, OpenUrlHandsTheAddressToXdgOpen) {
     ::setenv("PATH", path.c_str(), 1);
 }
 
+TEST_F(ShellTest, WithoutAnOpenerOnThePathOpenUrlFailsWithAnErrorEntry) {
+    const std::string path = std::getenv("PATH");
+    ::setenv("PATH", (_folder / "empty-bin").c_str(), 1);
+    Shell::SetMode(ShellMode::Launch);
+    LogCapture log;
+    EXPECT_FALSE(Shell::OpenUrl("https://example.org/store"));
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(log.CountContaining(LogLevel::Error, "xdg-open"), 1u);
+}
+
 TEST_F(ShellTest, HeadlessRunsRecordAddressesAndEmptyOnesFail) {
     Shell::SetMode(ShellMode::Record);
     EXPECT_TRUE(Shell::OpenUrl("https://example.org/privacy"));
