@@ -1,0 +1,78 @@
+#include "ads/admob/video_ad.h"
+
+#include <string>
+#include <utility>
+
+#include "ads/admob/admob_controller.h"
+#include "engine/core/log.h"
+#include "platform/ads_sdk/admob_event_executor.h"
+
+namespace ads::admob {
+
+using platform::ads_sdk::AdmobAdError;
+
+VideoAd::VideoAd(AdmobController& admobController) : _admobController(admobController) {}
+
+VideoAd::~VideoAd() {
+    Unsubscribe();
+}
+
+void VideoAd::Unsubscribe() {
+    if (_rewardedAd) {
+        _rewardedAd->OnUserEarnedReward().Remove(_onRewardId);
+        _rewardedAd->OnAdFailedToLoad().Remove(_onFailedToLoadId);
+    }
+}
+
+void VideoAd::LoadAd() {
+    if (!_admobController.Parameters().IsEnabled()) {
+        return;
+    }
+    Unsubscribe();
+    _rewardedAd = platform::ads_sdk::AdmobRewardedAd::Create(_admobController.Keys().RewardedAdId);
+    std::shared_ptr<const bool> isAlive = _lifetime.Watch();
+    _onRewardId = _rewardedAd->OnUserEarnedReward().Subscribe(
+        [this, isAlive](const platform::ads_sdk::AdmobReward&) {
+            ReportResult(AdsResult::Watched, isAlive);
+        });
+    _onFailedToLoadId = _rewardedAd->OnAdFailedToLoad().Subscribe([](const AdmobAdError* error) {
+        std::string text = "rewardedAd loadAdError Message is ";
+        if (error != nullptr) {
+            text += error->GetMessage();
+        }
+        engine::core::Log::Error(text);
+    });
+    _rewardedAd->LoadAd(_admobController.GetBuildedRequest());
+}
+
+bool VideoAd::IsLoaded() const {
+    return _rewardedAd && _rewardedAd->IsLoaded();
+}
+
+void VideoAd::ShowAd(AdsResultAction resultAction) {
+    _resultAction = std::move(resultAction);
+    if (IsLoaded()) {
+        _rewardedAd->Show();
+    } else {
+        ReportResult(AdsResult::NotReady, _lifetime.Watch());
+    }
+}
+
+void VideoAd::ReportResult(AdsResult result, const std::shared_ptr<const bool>& isAlive) {
+    platform::ads_sdk::AdmobEventExecutor::ExecuteInUpdate([this, isAlive, result] {
+        if (*isAlive) {
+            OnResultOnFrameThread(result);
+        }
+    });
+}
+
+void VideoAd::OnResultOnFrameThread(AdsResult result) {
+    AdsResultAction action = std::move(_resultAction);
+    _resultAction = nullptr;
+    if (action) {
+        action(result);
+    }
+    LoadAd();
+}
+
+}  // namespace ads::admob

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "ads/i_ads.h"
+#include "loaders/lifetime_guard.h"
+#include "platform/ads_sdk/admob_rewarded_ad.h"
+
+namespace ads::admob {
+
+class AdmobController;
+
+// The first network's rewarded video: a new SDK object for every load. Only an earned reward
+// reports (Watched); a video closed early or failing to show reports nothing, so the caller is
+// not called, no cool-down starts and no new ad is asked for here.
+class VideoAd : public IAds {
+public:
+    explicit VideoAd(AdmobController& admobController);
+    ~VideoAd() override;
+    VideoAd(const VideoAd&) = delete;
+    VideoAd& operator=(const VideoAd&) = delete;
+
+    void ShowAd(AdsResultAction resultAction) override;
+    bool IsLoaded() const override;
+    void LoadAd() override;
+
+    // The current SDK object (null before the first load).
+    platform::ads_sdk::AdmobRewardedAd* Rewarded() const { return _rewardedAd.get(); }
+
+private:
+    void Unsubscribe();
+    void ReportResult(AdsResult result, const std::shared_ptr<const bool>& isAlive);
+    void OnResultOnFrameThread(AdsResult result);
+
+    AdmobController& _admobController;
+    std::shared_ptr<platform::ads_sdk::AdmobRewardedAd> _rewardedAd;
+    AdsResultAction _resultAction;
+    uint64_t _onRewardId = 0;
+    uint64_t _onFailedToLoadId = 0;
+    loaders::LifetimeGuard _lifetime;
+};
+
+}  // namespace ads::admob

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ads/ads_mediator.h"
+#include "engine/core/event.h"
+
+namespace ads {
+
+// The base of the two network controllers: which network it is, and the user's choice about
+// personalised ads on it.
+class BaseAdController {
+public:
+    explicit BaseAdController(AdsMediator mediator) : _adsMediator(mediator) {}
+    virtual ~BaseAdController() = default;
+    BaseAdController(const BaseAdController&) = delete;
+    BaseAdController& operator=(const BaseAdController&) = delete;
+
+    // Which network this is (the property AdsMediator).
+    AdsMediator Mediator() const { return _adsMediator; }
+
+    bool IsPersonalizeAds() const { return _isPersonalizeAds; }
+    // Stores the choice and raises OnPersonalizeAdsChange with it; each network also stores it
+    // in the stored settings and tells its SDK.
+    virtual void SetIsPersonalizeAds(bool isPersonalizeAds);
+    engine::core::Event<bool>& OnPersonalizeAdsChange() { return _onPersonalizeAdsChange; }
+
+    // The network is enabled and has no stored choice yet.
+    virtual bool NeedShowConsentPage() const = 0;
+
+protected:
+    bool _isPersonalizeAds = true;
+
+private:
+    AdsMediator _adsMediator;
+    engine::core::Event<bool> _onPersonalizeAdsChange;
+};
+
+}  // namespace ads
