@@ -1,0 +1,128 @@
+#include "pages/privacy_policy/privacy_policy_page_template.h"
+
+#include <vector>
+
+#include "app/page_animation_settings.h"
+#include "app/page_element_factory.h"
+#include "app/page_style.h"
+#include "app/page_texts.h"
+#include "app/ui_sprites.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "localization/language_sprite_dropdown.h"
+#include "localization/text_localization.h"
+#include "pages/privacy_policy/privacy_policy_addresses.h"
+#include "pages/privacy_policy/privacy_policy_page_elements_container.h"
+#include "widgets/link_in_text.h"
+
+namespace pages::privacy_policy {
+
+namespace {
+
+using app::PageElementFactory;
+using app::PageStyle;
+using engine::scene::SceneObject;
+using localization::LanguageId;
+namespace ui = engine::ui;
+
+constexpr float kLanguageRowHeight = 128;
+constexpr float kFlagDropdownWidth = 240;
+constexpr float kFlagSize = 96;
+
+// The languages' flags, in the order of the selectable languages. Portuguese is shown with
+// Brazil's flag: the texts are written in Brazilian Portuguese.
+std::vector<localization::LocalizedSprite> Flags() {
+    return {{LanguageId::English, app::UiSprites::Get("flag_uk")},
+            {LanguageId::Russian, app::UiSprites::Get("flag_russia")},
+            {LanguageId::Portuguese, app::UiSprites::Get("flag_brazil")},
+            {LanguageId::Spanish, app::UiSprites::Get("flag_spain")}};
+}
+
+// "Language" and the flag dropdown beside it, right under the header.
+void BuildLanguageRow(SceneObject& root, const app::PageTexts& texts) {
+    SceneObject& row = SceneObject::Create("LanguageRow", &root);
+    PageElementFactory::TopBand(row, PageStyle::HeaderHeight + PageStyle::Spacing,
+                                kLanguageRowHeight, PageStyle::Margin);
+    ui::Text& caption = PageElementFactory::LocalizedLabel(
+        "LanguageCaption", row, texts.Texts("LanguageCaption"), PageStyle::BodySize);
+    caption.Transform().SetAnchors({0, 0}, {1, 1});
+    caption.Transform().SetOffsetMin({0, 0});
+    caption.Transform().SetOffsetMax({-(kFlagDropdownWidth + PageStyle::Spacing), 0});
+
+    ui::Image& field = PageElementFactory::Panel("LanguageDropdown", row, PageStyle::PanelLight);
+    field.SetSprite(app::UiSprites::Get("rounded_small"));
+    field.Transform().SetAnchors({1, 0}, {1, 1});
+    field.Transform().SetPivot({1, 0.5f});
+    field.Transform().SetSizeDelta({kFlagDropdownWidth, 0});
+    ui::Dropdown& dropdown = field.Object().AddComponent<ui::Dropdown>();
+    dropdown.SetTargetGraphic(&field);
+    SceneObject& flag = SceneObject::Create("Flag", &field.Object());
+    ui::Image& flagImage = flag.AddComponent<ui::Image>();
+    flagImage.SetIsPreserveAspect(true);
+    flagImage.SetIsRaycastTarget(false);
+    flag.Transform().SetAnchors({0, 0.5f}, {0, 0.5f});
+    flag.Transform().SetPivot({0, 0.5f});
+    flag.Transform().SetAnchoredPosition({24, 0});
+    flag.Transform().SetSizeDelta({kFlagSize, kFlagSize});
+    dropdown.SetCaptionImage(&flagImage);
+    SceneObject& arrow = SceneObject::Create("Arrow", &field.Object());
+    ui::Image& arrowImage = arrow.AddComponent<ui::Image>();
+    arrowImage.SetSprite(app::UiSprites::Get("icon_chevron_down"));
+    arrowImage.SetColor(PageStyle::MutedText);
+    arrowImage.SetIsPreserveAspect(true);
+    arrowImage.SetIsRaycastTarget(false);
+    arrow.Transform().SetAnchors({1, 0.5f}, {1, 0.5f});
+    arrow.Transform().SetPivot({1, 0.5f});
+    arrow.Transform().SetAnchoredPosition({-24, 0});
+    arrow.Transform().SetSizeDelta({56, 56});
+    ui::DropdownListStyle& style = dropdown.ListStyle();
+    style.panelSprite = app::UiSprites::Get("panel");
+    style.itemHeight = PageStyle::ControlHeight;
+    style.iconSize = kFlagSize;
+    field.Object().AddComponent<localization::LanguageSpriteDropdown>(Flags());
+}
+
+// The policy with the networks' addresses filled into its links; a tap on a link opens it.
+void BuildPolicyText(ui::ScrollRect& scroll, const app::PageTexts& texts) {
+    std::vector<localization::LocalizedString> policy = texts.Texts("PolicyText");
+    for (auto& entry : policy) {
+        entry.Item = PrivacyPolicyAddresses::Packaged().FillIn(std::move(entry.Item));
+    }
+    ui::Text& label =
+        PageElementFactory::LocalizedLabel("PolicyText", scroll.Content()->Object(), policy,
+                                           PageStyle::BodySize, ui::TextAnchor::UpperLeft);
+    label.SetIsRaycastTarget(true);
+    label.Object().AddComponent<widgets::LinkInText>();
+}
+
+}  // namespace
+
+SceneObject& PrivacyPolicyPageTemplate::Build(SceneObject* parent) {
+    const app::PageTexts& texts = app::PageTexts::Packaged("privacy_policy");
+    SceneObject& root = PageElementFactory::FullScreenRoot(
+        "PrivacyPolicyPage", app::PageAnimationSettings::Packaged().AnchoredPosition("SimplePage"));
+    root.SetParent(parent);
+
+    SceneObject& header = PageElementFactory::Header(root, texts.Texts("Title"), true);
+    BuildLanguageRow(root, texts);
+    ui::ScrollRect& scroll = PageElementFactory::VerticalScrollView("TextScrollRect", root);
+    PageElementFactory::StretchBetween(
+        scroll.Object(), PageStyle::HeaderHeight + kLanguageRowHeight + 2 * PageStyle::Spacing,
+        PageStyle::Margin + PageStyle::ControlHeight + PageStyle::Spacing, PageStyle::Margin);
+    BuildPolicyText(scroll, texts);
+    ui::Button& apply = PageElementFactory::Button("ApplyButton", root, texts.Texts("ApplyButton"));
+    PageElementFactory::BottomBand(apply.Object(), PageStyle::Margin, PageStyle::ControlHeight,
+                                   PageStyle::Margin);
+
+    PrivacyPolicyPageElementsContainer::Elements elements;
+    elements.backButton = header.Find("BackButton")->GetComponent<ui::Button>();
+    elements.applyButton = &apply;
+    elements.textScrollRect = &scroll;
+    auto& container = root.AddComponent<PrivacyPolicyPageElementsContainer>(elements);
+    // Reading the policy should not cost the reader an ad.
+    container.isShowInterAdAfterHide = false;
+    return root;
+}
+
+}  // namespace pages::privacy_policy
