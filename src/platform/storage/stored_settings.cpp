@@ -22,8 +22,9 @@ constexpr const char* StatementTexts[] = {
     "SELECT 1 FROM settings WHERE key = ?1",
     "SELECT value FROM settings WHERE key = ?1 AND typeof(value) = 'integer'",
     "SELECT value FROM settings WHERE key = ?1 AND typeof(value) = 'text'",
-    "INSERT INTO settings(key, value) VALUES(?1, ?2) "
-    "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+    // One statement over two lines (the parentheses tell clang the joining is meant).
+    ("INSERT INTO settings(key, value) VALUES(?1, ?2) "
+     "ON CONFLICT(key) DO UPDATE SET value = excluded.value"),
     "DELETE FROM settings WHERE key = ?1",
 };
 
