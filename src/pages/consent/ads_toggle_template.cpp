@@ -25,7 +25,8 @@ constexpr float kButtonWidth = 640;
 
 // A box that shows a check mark while on; the whole box takes the taps.
 ui::Toggle& BuildSwitch(SceneObject& row) {
-    ui::Image& box = PageElementFactory::Panel("Toggle", row, PageStyle::PanelLight);
+    // Darker than the row it sits on, so the empty box reads as a box.
+    ui::Image& box = PageElementFactory::Panel("Toggle", row, PageStyle::Panel);
     box.SetSprite(app::UiSprites::Get("rounded_small"));
     box.Transform().SetAnchors({1, 1}, {1, 1});
     box.Transform().SetPivot({1, 1});
@@ -42,6 +43,19 @@ ui::Toggle& BuildSwitch(SceneObject& row) {
     PageElementFactory::Stretch(mark, 16);
     toggle.SetCheckmark(&check);
     return toggle;
+}
+
+// A button darker than the row, its caption in the accent colour: it leads out of the app.
+ui::Button& BuildPrivacyButton(SceneObject& row, const app::PageTexts& texts) {
+    ui::Image& background = PageElementFactory::Panel("PrivacyPolicyButton", row, PageStyle::Panel);
+    ui::Button& button = background.Object().AddComponent<ui::Button>();
+    button.SetTargetGraphic(&background);
+    ui::Text& caption = PageElementFactory::LocalizedLabel(
+        "Caption", background.Object(), texts.Texts("PrivacyPolicyButton"), PageStyle::BodySize,
+        ui::TextAnchor::MiddleCenter);
+    caption.SetColor(PageStyle::Accent);
+    PageElementFactory::Stretch(caption.Object(), 16);
+    return button;
 }
 
 }  // namespace
@@ -68,8 +82,7 @@ SceneObject& AdsToggleTemplate::Build(SceneObject* parent) {
     caption.Transform().SetOffsetMax({-textRight, caption.Transform().OffsetMax().y});
 
     ui::Toggle& toggle = BuildSwitch(row);
-    ui::Button& privacy = PageElementFactory::Button("PrivacyPolicyButton", row,
-                                                     texts.Texts("PrivacyPolicyButton"), false);
+    ui::Button& privacy = BuildPrivacyButton(row, texts);
     PageElementFactory::FromTopLeft(
         privacy.Object(), {kPadding, kRowHeight - kPadding - PageStyle::ControlHeight, kButtonWidth,
                            PageStyle::ControlHeight});
