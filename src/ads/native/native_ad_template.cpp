@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "localization/text_localization.h"
 #include "widgets/image_controller.h"
+#include "widgets/rect_transform_extensions.h"
 #include "widgets/rounding_loading_element.h"
 
 namespace ads::native {
@@ -75,13 +76,13 @@ widgets::ImageController& Picture(const std::string& name, SceneObject& parent, 
 
 void AdTag(SceneObject& card) {
     ui::Image& tag = Panel("Ad Tag", card, PageStyle::Accent, "rounded_small");
-    Place(tag.Object(), {24, 24, 120, 44});
+    Place(tag.Object(), {24, 24, 128, 48});
     tag.SetIsRaycastTarget(false);
     SceneObject& caption = SceneObject::Create("Caption", &tag.Object());
     caption.Transform().SetAnchors({0, 0}, {1, 1});
     caption.Transform().SetSizeDelta({0, 0});
     ui::Text& text = caption.AddComponent<ui::Text>();
-    text.SetFontSize(26);
+    text.SetFontSize(30);
     text.SetColor(PageStyle::Text);
     text.SetAlignment(ui::TextAnchor::MiddleCenter);
     text.SetIsRaycastTarget(false);
@@ -127,7 +128,11 @@ SceneObject& NativeAdTemplate::Build(SceneObject* parent) {
     bindings.adChoicesLogoTexture = &Picture("Ad Choices", card, {912, 24, 48, 48});
     bindings.bodyText =
         &Label("Body", card, {24, 236, 936, 104}, 34, PageStyle::Text, ui::TextAnchor::UpperLeft);
-    bindings.imageTexture = &Picture("Image", card, {24, 352, 936, 240});
+    widgets::ImageController& image = Picture("Image", card, {24, 352, 936, 240});
+    // A picture narrower than its box stays in the middle of it.
+    widgets::RectTransformExtensions::SetPivotWithSamePosition(image.Object().Transform(),
+                                                               {0.5f, 0.5f});
+    bindings.imageTexture = &image;
     ui::Image& button = Panel("Call To Action Button", card, PageStyle::Accent, "rounded_small");
     Place(button.Object(), {24, 608, 936, 96});
     button.SetIsRaycastTarget(false);

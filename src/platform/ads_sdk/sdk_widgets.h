@@ -23,7 +23,7 @@ public:
     static constexpr float ReferenceWidth = 360;
     static constexpr float ReferenceHeight = 640;
 
-    static constexpr engine::math::Color Backdrop{0.035f, 0.039f, 0.051f, 0.97f};
+    static constexpr engine::math::Color Backdrop{0.035f, 0.039f, 0.051f, 1};
     static constexpr engine::math::Color Surface{0.133f, 0.141f, 0.169f, 1};
     static constexpr engine::math::Color TextColor{0.95f, 0.95f, 0.96f, 1};
     static constexpr engine::math::Color MutedText{0.66f, 0.68f, 0.72f, 1};
