@@ -8,16 +8,21 @@ namespace app {
 struct AppSceneOptions {
     // The index from the packaged asset folder (--packaged).
     bool isLoadingPackagedCatalogue = false;
-    // The ad settings asset (settings/ads.json of the asset folder, or --ads-settings).
+    // The ad settings asset: settings/ads.json of the asset folder when empty (--ads-settings).
     std::filesystem::path adsSettingsFile;
+    // Tap sounds and particles (off in tests that count frames or sounds).
+    bool isWithTapEffects = true;
 };
 
-// The start scene: the camera and canvas pool, one pool and creator per page class, the ads
-// controller with its blocking layer, the back-key controller and the application starter.
-// Every component is created here, before the first frame, so that every page class has its
-// pool before the starter's first-frame hook runs.
+// The start scene, in this order: the camera and the page canvases, one pool and creator per
+// page class, the ads controller with its blocking layer, the back-key controller, the tap
+// effects and the application starter. Every component is created here, before the first frame,
+// so every page class has its pool before the starter's first-frame hook runs.
 class AppScene {
 public:
+    static constexpr int BlockingLayerSortingOrder = 20000;
+
+    // std::runtime_error naming the file when a settings asset cannot be read.
     static void Build(const AppSceneOptions& options);
 };
 

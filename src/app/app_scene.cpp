@@ -1,0 +1,136 @@
+#include "app/app_scene.h"
+
+#include <string>
+
+#include "ads/ads_controller.h"
+#include "ads/general_ad_settings.h"
+#include "app/application_starter.h"
+#include "app/canvas_creator.h"
+#include "app/canvas_for_page.h"
+#include "app/canvas_pool.h"
+#include "app/page_style.h"
+#include "app/ui_pages_controller.h"
+#include "effects/tap_effects.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_camera.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_system.h"
+#include "pages/consent/consent_page_creator.h"
+#include "pages/consent/consent_page_pool.h"
+#include "pages/consent/consent_page_template.h"
+#include "pages/instructions/long_instruction_page_creator.h"
+#include "pages/instructions/long_instruction_page_template.h"
+#include "pages/instructions/long_instruction_pool.h"
+#include "pages/instructions/short_instruction_page_creator.h"
+#include "pages/instructions/short_instruction_page_template.h"
+#include "pages/instructions/short_instruction_pool.h"
+#include "pages/main_menu/main_menu_creator.h"
+#include "pages/main_menu/main_menu_page_template.h"
+#include "pages/main_menu/main_menu_pool.h"
+#include "pages/privacy_policy/privacy_policy_creator.h"
+#include "pages/privacy_policy/privacy_policy_page_template.h"
+#include "pages/privacy_policy/privacy_policy_pool.h"
+#include "pages/start_loading/start_loading_page_creator.h"
+#include "pages/start_loading/start_loading_page_pool.h"
+#include "pages/start_loading/start_loading_page_template.h"
+
+namespace app {
+
+namespace {
+
+using engine::scene::SceneObject;
+namespace ui = engine::ui;
+
+SceneObject& PageCanvasTemplate(SceneObject* parent) {
+    SceneObject& root = SceneObject::Create("PageCanvas", parent);
+    root.AddComponent<ui::Canvas>();
+    auto& scaler = root.AddComponent<ui::CanvasScaler>();
+    scaler.referenceResolution = {PageStyle::ReferenceWidth, PageStyle::ReferenceHeight};
+    root.AddComponent<CanvasForPage>();
+    return root;
+}
+
+CanvasPool& BuildPageCanvases(ui::CanvasCamera& camera) {
+    SceneObject& object = SceneObject::Create("PageCanvases");
+    CanvasPool& pool = object.AddComponent<CanvasPool>();
+    CanvasCreator& creator = object.AddComponent<CanvasCreator>();
+    creator.canvasTemplate = PageCanvasTemplate;
+    creator.cameraForCanvas = &camera;
+    return pool;
+}
+
+// One scene object per page class, carrying its pool and creator.
+template <class TPool, class TCreator>
+void AddPagePool(const std::string& name, CanvasPool& canvasPool,
+                 engine::scene::Template containerTemplate) {
+    SceneObject& object = SceneObject::Create(name);
+    TPool& pool = object.AddComponent<TPool>();
+    pool.canvasPool = &canvasPool;
+    object.AddComponent<TCreator>().containerTemplate = std::move(containerTemplate);
+}
+
+void BuildPagePools(CanvasPool& canvasPool) {
+    using namespace pages;
+    AddPagePool<start_loading::StartLoadingPagePool, start_loading::StartLoadingPageCreator>(
+        "StartLoadingPagePool", canvasPool, start_loading::StartLoadingPageTemplate::Build);
+    AddPagePool<consent::ConsentPagePool, consent::ConsentPageCreator>(
+        "ConsentPagePool", canvasPool, consent::ConsentPageTemplate::Build);
+    AddPagePool<main_menu::MainMenuPool, main_menu::MainMenuCreator>(
+        "MainMenuPool", canvasPool, main_menu::MainMenuPageTemplate::Build);
+    AddPagePool<instructions::ShortInstructionPool, instructions::ShortInstructionPageCreator>(
+        "ShortInstructionPool", canvasPool, instructions::ShortInstructionPageTemplate::Build);
+    AddPagePool<instructions::LongInstructionPool, instructions::LongInstructionPageCreator>(
+        "LongInstructionPool", canvasPool, instructions::LongInstructionPageTemplate::Build);
+    AddPagePool<privacy_policy::PrivacyPolicyPool, privacy_policy::PrivacyPolicyCreator>(
+        "PrivacyPolicyPool", canvasPool, privacy_policy::PrivacyPolicyPageTemplate::Build);
+}
+
+// A full-screen layer above every page that the first network's interstitial turns on, so that
+// no tap reaches a page while the ad is up.
+ui::CanvasGroup& BuildBlockingLayer() {
+    SceneObject& root = SceneObject::Create("AdBlockingLayer");
+    root.AddComponent<ui::Canvas>().SetSortingOrder(AppScene::BlockingLayerSortingOrder);
+    root.AddComponent<ui::CanvasScaler>().referenceResolution = {PageStyle::ReferenceWidth,
+                                                                 PageStyle::ReferenceHeight};
+    SceneObject& cover = SceneObject::Create("BlockingImage", &root);
+    cover.Transform().SetAnchors({0, 0}, {1, 1});
+    cover.Transform().SetSizeDelta({0, 0});
+    cover.AddComponent<ui::Image>().SetColor(engine::math::Color::Clear());
+    ui::CanvasGroup& group = cover.AddComponent<ui::CanvasGroup>();
+    group.SetIsBlocksRaycasts(false);
+    return group;
+}
+
+ads::AdsController& BuildAds(const AppSceneOptions& options) {
+    std::filesystem::path file = options.adsSettingsFile.empty()
+                                     ? ads::GeneralAdSettings::PackagedFile()
+                                     : options.adsSettingsFile;
+    ads::GeneralAdSettings settings = ads::GeneralAdSettings::ReadFromFile(file);
+    ui::CanvasGroup& blocking = BuildBlockingLayer();
+    SceneObject& object = SceneObject::Create("AdsController");
+    return object.AddComponent<ads::AdsController>(std::move(settings), &blocking);
+}
+
+}  // namespace
+
+void AppScene::Build(const AppSceneOptions& options) {
+    ui::UISystem::SetClearColor(PageStyle::Background);
+    SceneObject& cameraObject = SceneObject::Create("PageCamera");
+    ui::CanvasCamera& camera = cameraObject.AddComponent<ui::CanvasCamera>();
+    CanvasPool& canvasPool = BuildPageCanvases(camera);
+    BuildPagePools(canvasPool);
+    ads::AdsController& adsController = BuildAds(options);
+    SceneObject::Create("UIPagesController").AddComponent<UIPagesController>();
+    if (options.isWithTapEffects) {
+        effects::TapEffects::Create(effects::TapEffects::PackagedSetup(&camera));
+    }
+    SceneObject& starterObject = SceneObject::Create("ApplicationStarter");
+    ApplicationStarter& starter = starterObject.AddComponent<ApplicationStarter>();
+    starter.adsController = &adsController;
+    starter.isLoadingPackagedCatalogue = options.isLoadingPackagedCatalogue;
+}
+
+}  // namespace app

@@ -1,0 +1,103 @@
+#include "app/application_starter.h"
+
+#include <memory>
+
+#include "ads/ads_controller.h"
+#include "app/page_stack.h"
+#include "catalogue/addon_page_data_storage.h"
+#include "catalogue/bucket_objects_loader_from_server.h"
+#include "catalogue/bucket_objects_loader_from_streaming_assets.h"
+#include "engine/core/task_extensions.h"
+#include "pages/consent/consent_page.h"
+#include "pages/main_menu/main_menu_page.h"
+#include "pages/start_loading/start_loading_page.h"
+
+namespace app {
+
+namespace {
+
+using catalogue::AddonPageDataStorage;
+using catalogue::BucketObjectsLoader;
+
+}  // namespace
+
+void ApplicationStarter::Start() {
+    ads::AdsController* ads = adsController.Get();
+    if (ads == nullptr || !ads->NeedShowConsentPage()) {
+        StartLoading();
+        return;
+    }
+    PageStack& stack = PageStack::MainPageStack();
+    auto consent = std::make_shared<pages::consent::ConsentPage>(stack);
+    // The page applied the toggles in its own handler, subscribed in its constructor: the
+    // choices are stored before the ads start here.
+    engine::scene::ObjectRef<ApplicationStarter> self = Weak<ApplicationStarter>();
+    consent->OnAcceptButtonClick.Subscribe([self] {
+        if (self) {
+            self->StartLoading();
+        }
+    });
+    stack.ShowPageAndInsertAtIndex(consent, 0);
+}
+
+void ApplicationStarter::StartLoading() {
+    if (isLoadingPackagedCatalogue) {
+        StartLoadingAddonPageDataLocal();
+    } else {
+        StartLoadingAddonPageDataFromServer();
+    }
+}
+
+void ApplicationStarter::StartLoadingAddonPageDataFromServer() {
+    if (ads::AdsController* ads = adsController.Get()) {
+        ads->StartLoadingAds();
+    }
+    auto loader = std::make_shared<catalogue::BucketObjectsLoaderFromServer>();
+    _catalogueLoader = loader;
+    PageStack& stack = PageStack::MainPageStack();
+    auto page = std::make_shared<pages::start_loading::StartLoadingPage>(stack, loader);
+    stack.ShowPageAndInsertAtIndex(page, 0);
+
+    BucketObjectsLoader* raw = loader.get();
+    engine::scene::ObjectRef<ApplicationStarter> self = Weak<ApplicationStarter>();
+    loader->OnSuccessLoadEnd.Subscribe(
+        [raw] { AddonPageDataStorage::Instance().SetKeys(raw->BucketObjects().value()); });
+    loader->OnSuccessLoadEnd.Subscribe([self] {
+        if (self) {
+            self->ShowMainMenu();
+        }
+    });
+    engine::core::TaskExtensions::DontIgnoreException(loader->Load());
+}
+
+void ApplicationStarter::StartLoadingAddonPageDataLocal() {
+    if (ads::AdsController* ads = adsController.Get()) {
+        ads->StartLoadingAds();
+    }
+    auto loader = std::make_shared<catalogue::BucketObjectsLoaderFromStreamingAssets>();
+    _catalogueLoader = loader;
+    PageStack& stack = PageStack::MainPageStack();
+    auto page = std::make_shared<pages::start_loading::StartLoadingPage>(stack, loader);
+    stack.ShowPageAndInsertAtIndex(page, 0);
+
+    BucketObjectsLoader* raw = loader.get();
+    engine::scene::ObjectRef<ApplicationStarter> self = Weak<ApplicationStarter>();
+    loader->OnSuccessLoadEnd.Subscribe([raw] {
+        AddonPageDataStorage::Instance().SetKeysFromStreamingAssets(raw->BucketObjects().value());
+    });
+    loader->OnSuccessLoadEnd.Subscribe([self] {
+        if (self) {
+            self->ShowMainMenu();
+        }
+    });
+    // Not observed: a failure that ends this load is neither logged nor reported.
+    auto load = loader->Load();
+}
+
+void ApplicationStarter::ShowMainMenu() {
+    PageStack& stack = PageStack::MainPageStack();
+    auto mainMenu = std::make_shared<pages::main_menu::MainMenuPage>(stack);
+    stack.ShowPageAndInsertAtIndex(mainMenu, 0);
+}
+
+}  // namespace app

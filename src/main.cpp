@@ -1,0 +1,217 @@
+// addon-catalogue: the app on the desktop. Parses the command line, puts the folders, the log,
+// the reports, the network and the stored settings in place, builds the start scene and runs
+// the frames until the window closes or the automation ends.
+
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_scene.h"
+#include "app/page_stack.h"
+#include "app/ui_base_page.h"
+#include "app/ui_sprites.h"
+#include "catalogue/bucket_data.h"
+#include "engine/automation/app_host.h"
+#include "engine/automation/host_options.h"
+#include "engine/core/analytics.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
+#include "platform/shell/shell.h"
+#include "platform/storage/app_folder_options.h"
+#include "platform/storage/app_folders.h"
+#include "platform/storage/stored_settings.h"
+#include "platform/web/web_client.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::core::LogLevel;
+
+constexpr const char* kProgram = "addon-catalogue";
+
+struct AppOptions {
+    std::string bucketUrl;
+    bool isPackaged = false;
+    platform::storage::AppFolderOptions folders;
+    fs::path adsSettingsFile;
+    fs::path logFile;
+    LogLevel logLevel = LogLevel::Info;
+    bool isRecordingShell = false;
+    bool isHelp = false;
+    bool isVersion = false;
+};
+
+void PrintUsage(std::ostream& out) {
+    out << "usage: " << kProgram << " [OPTIONS]\n\n"
+        << "Browses the add-on catalogue of a content bucket.\n\n"
+        << "  --bucket-url URL      the content bucket's base address (default: the packaged\n"
+           "                        settings/bucket.json)\n"
+           "  --packaged            the catalogue packaged in the asset folder, not the bucket\n"
+           "  --cache-dir DIR       downloaded files (default $XDG_CACHE_HOME/addon-catalogue)\n"
+           "  --data-dir DIR        stored settings, log and reports (default\n"
+           "                        $XDG_DATA_HOME/addon-catalogue)\n"
+           "  --assets-dir DIR      the packaged asset folder (default: the assets/ folder\n"
+           "                        beside the program or above it)\n"
+        << engine::automation::HostOptions::Usage()
+        << "  --ads-settings FILE   an ad settings asset instead of settings/ads.json\n"
+           "  --log-file FILE       the log file (default <data dir>/addon-catalogue.log)\n"
+           "  --log-level LEVEL     info, error or exception: the least that is written\n"
+           "  --record-shell        record opened addresses and message boxes instead of\n"
+           "                        showing them (test runs on a virtual display)\n"
+           "  --help                this text\n"
+           "  --version             the program's version\n";
+}
+
+std::optional<LogLevel> ParseLevel(const std::string& text) {
+    if (text == "info") {
+        return LogLevel::Info;
+    }
+    if (text == "error") {
+        return LogLevel::Error;
+    }
+    if (text == "exception") {
+        return LogLevel::Exception;
+    }
+    return std::nullopt;
+}
+
+// False with the reason in *error for an unknown option or a missing value.
+bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& options,
+                     std::string* error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                *error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            options.isHelp = true;
+        } else if (arg == "--version") {
+            options.isVersion = true;
+        } else if (arg == "--packaged") {
+            options.isPackaged = true;
+        } else if (arg == "--record-shell") {
+            options.isRecordingShell = true;
+        } else if (arg == "--bucket-url") {
+            if (!value(options.bucketUrl)) {
+                return false;
+            }
+        } else if (arg == "--cache-dir" || arg == "--data-dir" || arg == "--assets-dir" ||
+                   arg == "--ads-settings" || arg == "--log-file") {
+            if (!value(text)) {
+                return false;
+            }
+            fs::path path = text;
+            if (arg == "--cache-dir") {
+                options.folders.cacheDir = path;
+            } else if (arg == "--data-dir") {
+                options.folders.dataDir = path;
+            } else if (arg == "--assets-dir") {
+                options.folders.assetsDir = path;
+            } else if (arg == "--ads-settings") {
+                options.adsSettingsFile = path;
+            } else {
+                options.logFile = path;
+            }
+        } else if (arg == "--log-level") {
+            if (!value(text)) {
+                return false;
+            }
+            std::optional<LogLevel> level = ParseLevel(text);
+            if (!level) {
+                *error = "--log-level takes info, error or exception, not '" + text + "'";
+                return false;
+            }
+            options.logLevel = *level;
+        } else {
+            *error = "unknown option '" + arg + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Folders, log, reports, network and settings, before anything reads them.
+void ConfigureServices(const AppOptions& options) {
+    auto& folders = platform::storage::AppFolders::Instance();
+    folders.Configure(options.folders);
+    fs::path data = folders.DataFolder();
+    engine::core::Log::SetFile(options.logFile.empty() ? data / "addon-catalogue.log"
+                                                       : options.logFile);
+    engine::core::Log::SetMinimumLevel(options.logLevel);
+    engine::core::Analytics::SetFile(data / "analytics.jsonl");
+
+    platform::web::WebClientSettings web = platform::web::WebClient::Instance().Settings();
+    web.userAgent = std::string(kProgram) + "/" + ADDON_VERSION;
+    platform::web::WebClient::Instance().Configure(web);
+
+    if (!options.bucketUrl.empty()) {
+        catalogue::BucketData::SetBucketUrl(options.bucketUrl);
+    }
+    if (options.isRecordingShell) {
+        platform::shell::Shell::SetMode(platform::shell::ShellMode::Record);
+    }
+    // Opened now, in the data folder just configured.
+    platform::storage::StoredSettings::Instance();
+}
+
+void TearDown() {
+    app::PageStack::ResetMainPageStack();
+    app::UIBasePage::ForgetPagesAwaitingDisposal();
+    // The scene's textures go before the renderer they were uploaded to.
+    engine::scene::Scene::Instance().Clear();
+    app::UiSprites::Release();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    engine::automation::HostOptions hostOptions;
+    std::string error;
+    AppOptions options;
+    if (!hostOptions.Consume(args, &error) || !ParseAppOptions(args, options, &error)) {
+        std::cerr << kProgram << ": " << error << "\n\n";
+        PrintUsage(std::cerr);
+        return 2;
+    }
+    if (options.isHelp) {
+        PrintUsage(std::cout);
+        return 0;
+    }
+    if (options.isVersion) {
+        std::cout << kProgram << " " << ADDON_VERSION << "\n";
+        return 0;
+    }
+
+    ConfigureServices(options);
+    engine::core::Log::Info(std::string(kProgram) + " " + ADDON_VERSION + " starting");
+    engine::automation::AppHost host(hostOptions);
+    if (!host.Open(&error)) {
+        std::cerr << kProgram << ": " << error << "\n";
+        return 1;
+    }
+    app::AppSceneOptions sceneOptions;
+    sceneOptions.isLoadingPackagedCatalogue = options.isPackaged;
+    sceneOptions.adsSettingsFile = options.adsSettingsFile;
+    try {
+        app::AppScene::Build(sceneOptions);
+    } catch (const std::exception& failure) {
+        std::cerr << kProgram << ": " << failure.what() << "\n";
+        engine::core::Log::Exception(failure);
+        TearDown();
+        return 1;
+    }
+    int exitCode = host.Run();
+    TearDown();
+    return exitCode;
+}

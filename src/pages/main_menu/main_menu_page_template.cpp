@@ -1,0 +1,98 @@
+#include "pages/main_menu/main_menu_page_template.h"
+
+#include "app/page_animation_settings.h"
+#include "app/page_element_factory.h"
+#include "app/page_style.h"
+#include "app/page_texts.h"
+#include "effects/audio_toggle_button_template.h"
+#include "localization/language_text_dropdown.h"
+#include "pages/main_menu/main_menu_page_elements_container.h"
+
+namespace pages::main_menu {
+
+namespace {
+
+using app::PageElementFactory;
+using app::PageStyle;
+using engine::scene::SceneObject;
+namespace ui = engine::ui;
+
+// Rows from the top of the page, below the header.
+constexpr float kSubtitleTop = PageStyle::HeaderHeight + 40;
+constexpr float kAddonsTop = kSubtitleTop + 160;
+constexpr float kAddonsHeight = 200;
+constexpr float kInstructionHeadingTop = kAddonsTop + kAddonsHeight + 80;
+constexpr float kInstructionTop = kInstructionHeadingTop + 80;
+constexpr float kLanguageHeadingTop = kInstructionTop + PageStyle::ControlHeight + 64;
+constexpr float kLanguageTop = kLanguageHeadingTop + 80;
+constexpr float kPrivacyTop = kLanguageTop + PageStyle::ControlHeight + 96;
+constexpr float kSoundTop = kPrivacyTop + PageStyle::ControlHeight + 48;
+
+ui::Text& Heading(SceneObject& root, const char* name, const app::PageTexts& texts, float top) {
+    ui::Text& heading =
+        PageElementFactory::LocalizedLabel(name, root, texts.Texts(name), PageStyle::HeadingSize);
+    heading.SetColor(PageStyle::MutedText);
+    PageElementFactory::TopBand(heading.Object(), top, 72, PageStyle::Margin);
+    return heading;
+}
+
+}  // namespace
+
+SceneObject& MainMenuPageTemplate::Build(SceneObject* parent) {
+    const app::PageTexts& texts = app::PageTexts::Packaged("main_menu");
+    SceneObject& root = PageElementFactory::FullScreenRoot(
+        "MainMenuPage", app::PageAnimationSettings::Packaged().AnchoredPosition("SimplePage"));
+    root.SetParent(parent);
+    PageElementFactory::Header(root, texts.Texts("Title"), /*isWithBackButton=*/false);
+
+    ui::Text& subtitle = PageElementFactory::LocalizedLabel(
+        "Subtitle", root, texts.Texts("Subtitle"), PageStyle::BodySize);
+    subtitle.SetColor(PageStyle::MutedText);
+    PageElementFactory::TopBand(subtitle.Object(), kSubtitleTop, 120, PageStyle::Margin);
+
+    ui::Button& toAddons =
+        PageElementFactory::Button("ToAddonsButton", root, texts.Texts("ToAddonsButton"));
+    PageElementFactory::TopBand(toAddons.Object(), kAddonsTop, kAddonsHeight, PageStyle::Margin);
+    toAddons.Object().Find("Caption")->GetComponent<ui::Text>()->SetFontSize(PageStyle::TitleSize);
+
+    Heading(root, "InstructionHeading", texts, kInstructionHeadingTop);
+    ui::Dropdown& instructions = PageElementFactory::Dropdown(
+        "InstructionDropdown", root, texts.Texts("InstructionPlaceholder"));
+    PageElementFactory::TopBand(instructions.Object(), kInstructionTop, PageStyle::ControlHeight,
+                                PageStyle::Margin);
+
+    Heading(root, "LanguageHeading", texts, kLanguageHeadingTop);
+    ui::Dropdown& languages = PageElementFactory::Dropdown("LanguageDropdown", root, {});
+    PageElementFactory::TopBand(languages.Object(), kLanguageTop, PageStyle::ControlHeight,
+                                PageStyle::Margin);
+    languages.Object().AddComponent<localization::LanguageTextDropdown>();
+
+    ui::Button& toPrivacy = PageElementFactory::Button(
+        "ToPrivacyPolicyButton", root, texts.Texts("ToPrivacyPolicyButton"), /*isAccent=*/false);
+    PageElementFactory::TopBand(toPrivacy.Object(), kPrivacyTop, PageStyle::ControlHeight,
+                                PageStyle::Margin);
+
+    // The mute switch keeps its own size, centred under the privacy button.
+    SceneObject& sound = effects::AudioToggleButtonTemplate::Build(&root);
+    engine::scene::RectTransform& soundBox = sound.Transform();
+    engine::math::Vector2 soundSize = soundBox.SizeDelta();
+    soundBox.SetAnchors({0.5f, 1}, {0.5f, 1});
+    soundBox.SetPivot({0.5f, 1});
+    soundBox.SetAnchoredPosition({0, -kSoundTop});
+    soundBox.SetSizeDelta(soundSize);
+
+    MainMenuPageElementsContainer::Elements elements;
+    elements.toAddonsButton = &toAddons;
+    elements.instructionDropdown = &instructions;
+    elements.toPrivacyPolicyButton = &toPrivacy;
+    elements.addonButtonText = texts.Texts("AddonOption");
+    elements.worldButtonText = texts.Texts("WorldOption");
+    elements.skinsButtonText = texts.Texts("SkinsOption");
+    auto& container = root.AddComponent<MainMenuPageElementsContainer>(std::move(elements));
+    // The menu is the bottom of the app: the back key leaves it where it is, and no ad follows.
+    container.isHideByEscape = false;
+    container.isShowInterAdAfterHide = false;
+    return root;
+}
+
+}  // namespace pages::main_menu

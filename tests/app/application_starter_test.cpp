@@ -1,0 +1,140 @@
+#include "app/application_starter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ads/admob/admob_controller.h"
+#include "ads/ads_controller.h"
+#include "ads/tessel/tessel_ads_controller.h"
+#include "app/app_scene_fixture.h"
+#include "catalogue/addon_page_data_storage.h"
+#include "engine/core/analytics_capture.h"
+#include "engine/core/log.h"
+#include "platform/storage/stored_settings.h"
+
+namespace app::testing {
+namespace {
+
+using engine::core::LogLevel;
+
+class ApplicationStarterTest : public AppSceneFixture {
+protected:
+    static size_t StoreCount() { return catalogue::AddonPageDataStorage::Instance().Count(); }
+    static ads::AdsController& Ads() { return *ads::AdsController::Instance(); }
+};
+
+TEST_F(ApplicationStarterTest, WithoutConsentTheFirstFrameStartsTheAdsAndTheLoadingPage) {
+    server.AddHeldBody(kIndexPath, FixtureIndex());
+    Build();
+    EXPECT_FALSE(Ads().IsAdsStarted());
+
+    harness.RunFrame();
+
+    EXPECT_TRUE(Ads().IsAdsStarted());
+    ASSERT_EQ(Main().Count(), 1);
+    EXPECT_EQ(PageName(0), "StartLoadingPage");
+    EXPECT_TRUE(server.WaitForRequest(kIndexPath, std::chrono::seconds(5)));
+    server.Release(kIndexPath);
+}
+
+TEST_F(ApplicationStarterTest, ASuccessfulLoadLeavesOnlyTheMainMenuAndFillsTheStore) {
+    engine::core::LogCapture log;
+    server.AddBody(kIndexPath, FixtureIndex());
+    Build();
+    harness.RunFrame();
+    ASSERT_TRUE(IsShown("StartLoadingPage"));
+    auto startContainer = engine::testing::EngineHarness::FindObject("StartLoadingPage")->Weak();
+
+    ASSERT_TRUE(RunUntilOnly("MainMenuPage"));
+
+    EXPECT_EQ(StoreCount(), 6u);
+    EXPECT_EQ(log.CountContaining(LogLevel::Info, "MainMenuPage entered the main stack"), 1u);
+    EXPECT_EQ(log.CountContaining(LogLevel::Info, "StartLoadingPage left the main stack"), 1u);
+    // Once its hide has ended, the start loading page's container is destroyed, not kept.
+    EXPECT_TRUE(harness.RunUntil([&] { return !startContainer.IsAlive(); }, 120));
+}
+
+TEST_F(ApplicationStarterTest, ConsentComesFirstAndItsChoicesAreStoredBeforeTheAdsStart) {
+    WriteAdsSettings(/*isAdmobEnabled=*/true, /*isTesselEnabled=*/true);
+    server.AddBody(kIndexPath, FixtureIndex());
+    Build();
+    std::vector<bool> isStartedAtChoice;
+    auto record = [&](bool) { isStartedAtChoice.push_back(Ads().IsAdsStarted()); };
+    Ads().AdmobController().OnPersonalizeAdsChange().Subscribe(record);
+    Ads().TesselAdsController().OnPersonalizeAdsChange().Subscribe(record);
+
+    harness.RunFrames(30);
+    ASSERT_EQ(Main().Count(), 1);
+    EXPECT_EQ(PageName(0), "ConsentPage");
+    EXPECT_FALSE(Ads().IsAdsStarted());
+    EXPECT_EQ(server.RequestCount(kIndexPath), 0u);
+
+    ASSERT_TRUE(harness.TapObject("AcceptButton"));
+
+    EXPECT_EQ(isStartedAtChoice, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(Ads().IsAdsStarted());
+    auto& settings = platform::storage::StoredSettings::Instance();
+    EXPECT_EQ(settings.GetString("IsAdmobNpa"), "0");
+    EXPECT_EQ(settings.GetString("IsTesselAdsConsent"), "true");
+    ASSERT_TRUE(RunUntilOnly("MainMenuPage"));
+    EXPECT_EQ(StoreCount(), 6u);
+
+    // The next run finds both choices stored and goes straight to loading.
+    Restart();
+    harness.RunFrame();
+    ASSERT_EQ(Main().Count(), 1);
+    EXPECT_EQ(PageName(0), "StartLoadingPage");
+}
+
+TEST_F(ApplicationStarterTest, AFailedLoadOffersARestartThatLeadsToTheMenuOnce) {
+    engine::core::LogCapture log;
+    server.AddStatus(kIndexPath, 500);
+    Build();
+    ASSERT_TRUE(harness.RunUntil([] { return IsShown("RestartButton"); }));
+    EXPECT_TRUE(IsShown("FailedText"));
+    EXPECT_FALSE(IsShown("LoadingText"));
+    EXPECT_EQ(StoreCount(), 0u);
+
+    server.AddBody(kIndexPath, FixtureIndex());
+    ASSERT_TRUE(harness.TapObject("RestartButton"));
+    // The tap restarts the same loader: loading again, the button gone.
+    EXPECT_TRUE(IsShown("LoadingText"));
+    EXPECT_FALSE(IsShown("FailedText"));
+    EXPECT_FALSE(IsShown("RestartButton"));
+
+    ASSERT_TRUE(RunUntilOnly("MainMenuPage"));
+    EXPECT_EQ(StoreCount(), 6u);
+    EXPECT_EQ(log.CountContaining(LogLevel::Info, "MainMenuPage entered the main stack"), 1u);
+    EXPECT_EQ(server.RequestCount(kIndexPath), 2u);
+}
+
+TEST_F(ApplicationStarterTest, AnUnreadableIndexShowsTheFailureAndALaterGoodOneRecovers) {
+    engine::core::LogCapture log;
+    engine::core::AnalyticsCapture reports;
+    server.AddBody(kIndexPath, R"([{"AddonNameFileKey": )");
+    Build();
+
+    ASSERT_TRUE(harness.RunUntil([] { return IsShown("RestartButton"); }));
+    EXPECT_TRUE(IsShown("FailedText"));
+    EXPECT_EQ(log.Count(LogLevel::Exception), 1u);
+    EXPECT_EQ(reports.Count("unhandled_exception"), 1u);
+
+    server.AddBody(kIndexPath, FixtureIndex());
+    ASSERT_TRUE(harness.TapObject("RestartButton"));
+    ASSERT_TRUE(RunUntilOnly("MainMenuPage"));
+    EXPECT_EQ(StoreCount(), 6u);
+}
+
+TEST_F(ApplicationStarterTest, PackagedRoadFillsTheStoreFromTheAssetFolderWithoutTheServer) {
+    Build(/*isPackaged=*/true);
+
+    ASSERT_TRUE(RunUntilOnly("MainMenuPage"));
+
+    EXPECT_EQ(StoreCount(), 6u);
+    EXPECT_EQ(server.RequestCount(kIndexPath), 0u);
+}
+
+}  // namespace
+}  // namespace app::testing

@@ -1,0 +1,419 @@
+// The app as a person meets it: a real window on a virtual X server (Xvfb), the sample bucket
+// served by nginx (the index slowed down, so the loading page shows its progress), and the road
+// from the consent page through the loading page to the main menu, an instruction, the privacy
+// policy (opened by a real xdotool click) and a language switch. The automation input drives the
+// rest and reads the scene back from dumps; screenshots stay in e2e-artifacts/.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::optional<fs::path> FindProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(std::string(path != nullptr ? path : "/usr/bin:/bin") +
+                              ":/usr/sbin:/sbin");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        fs::path candidate = fs::path(folder) / name;
+        if (::access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+// A child process; optionally its standard input is a pipe, and one of its descriptors is a pipe
+// back to the test (Xvfb's -displayfd).
+class Child {
+public:
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() { Stop(); }
+
+    bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+               bool isStdinPiped = false, int readFdInChild = -1, const fs::path& outputFile = {}) {
+        int input[2] = {-1, -1};
+        int output[2] = {-1, -1};
+        if ((isStdinPiped && ::pipe(input) != 0) || (readFdInChild >= 0 && ::pipe(output) != 0)) {
+            return false;
+        }
+        _pid = ::fork();
+        if (_pid < 0) {
+            return false;
+        }
+        if (_pid == 0) {
+            if (isStdinPiped) {
+                ::dup2(input[0], STDIN_FILENO);
+                ::close(input[0]);
+                ::close(input[1]);
+            }
+            if (readFdInChild >= 0) {
+                if (output[0] != readFdInChild) {
+                    ::close(output[0]);
+                }
+                ::dup2(output[1], readFdInChild);
+                if (output[1] != readFdInChild) {
+                    ::close(output[1]);
+                }
+            }
+            if (!outputFile.empty()) {
+                int log = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                ::dup2(log, STDOUT_FILENO);
+                ::dup2(log, STDERR_FILENO);
+            }
+            for (const std::string& entry : extraEnv) {
+                ::putenv(const_cast<char*>(entry.c_str()));
+            }
+            std::vector<char*> args;
+            for (const std::string& arg : argv) {
+                args.push_back(const_cast<char*>(arg.c_str()));
+            }
+            args.push_back(nullptr);
+            ::execv(args[0], args.data());
+            ::_exit(127);
+        }
+        if (isStdinPiped) {
+            ::close(input[0]);
+            _stdin = input[1];
+        }
+        if (readFdInChild >= 0) {
+            ::close(output[1]);
+            _output = output[0];
+        }
+        return true;
+    }
+
+    bool Write(const std::string& text) const {
+        return _stdin >= 0 &&
+               ::write(_stdin, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    }
+    void CloseInput() {
+        if (_stdin >= 0) {
+            ::close(_stdin);
+            _stdin = -1;
+        }
+    }
+    std::optional<std::string> ReadLine(std::chrono::seconds timeout) const {
+        std::string line;
+        auto deadline = Clock::now() + timeout;
+        ::fcntl(_output, F_SETFL, O_NONBLOCK);
+        while (Clock::now() < deadline) {
+            char c;
+            ssize_t count = ::read(_output, &c, 1);
+            if (count == 1) {
+                if (c == '\n') {
+                    return line;
+                }
+                line += c;
+            } else if (count == 0) {
+                return std::nullopt;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        return std::nullopt;
+    }
+    std::optional<int> Wait(std::chrono::seconds timeout) {
+        auto deadline = Clock::now() + timeout;
+        while (_pid > 0 && Clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(_pid, &status, WNOHANG) == _pid) {
+                _pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return std::nullopt;
+    }
+    void Stop() {
+        CloseInput();
+        if (_output >= 0) {
+            ::close(_output);
+            _output = -1;
+        }
+        if (_pid > 0) {
+            ::kill(_pid, SIGTERM);
+            if (!Wait(std::chrono::seconds(5))) {
+                ::kill(_pid, SIGKILL);
+                ::waitpid(_pid, nullptr, 0);
+            }
+            _pid = -1;
+        }
+    }
+
+private:
+    pid_t _pid = -1;
+    int _stdin = -1;
+    int _output = -1;
+};
+
+std::string Capture(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            output += buffer;
+        }
+        ::pclose(pipe);
+    }
+    while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) {
+        output.pop_back();
+    }
+    return output;
+}
+
+// A loopback port that was free a moment ago (nginx needs a number in its configuration).
+int FreePort() {
+    int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    int port = -1;
+    if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    ::close(socket);
+    return port;
+}
+
+bool WaitForPort(int port, std::chrono::seconds timeout) {
+    auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        bool isOpen = ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(socket);
+        if (isOpen) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+std::optional<nlohmann::json> WaitForJson(const fs::path& path, std::chrono::seconds timeout) {
+    auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        if (fs::exists(path)) {
+            std::ifstream file(path);
+            nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
+            if (!json.is_discarded()) {
+                return json;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+}
+
+const nlohmann::json* FindObject(const nlohmann::json& dump, const std::string& name) {
+    for (const nlohmann::json& object : dump["objects"]) {
+        if (object["name"] == name) {
+            return &object;
+        }
+    }
+    return nullptr;
+}
+
+bool HasText(const nlohmann::json& dump, const std::string& text) {
+    for (const nlohmann::json& object : dump["objects"]) {
+        if (object.contains("text") && object["text"] == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// nginx in the foreground as this user, serving the bucket; the index trickles at 3 KB/s.
+std::string NginxConfig(const fs::path& folder, const fs::path& bucket, int port) {
+    std::string f = folder.string();
+    return "daemon off;\nmaster_process off;\npid " + f + "/nginx.pid;\nerror_log " + f +
+           "/nginx-error.log;\nevents { worker_connections 64; }\nhttp {\n  access_log " + f +
+           "/nginx-access.log;\n  client_body_temp_path " + f + "/body;\n  proxy_temp_path " + f +
+           "/proxy;\n  fastcgi_temp_path " + f + "/fastcgi;\n  uwsgi_temp_path " + f +
+           "/uwsgi;\n  scgi_temp_path " + f +
+           "/scgi;\n  server {\n    listen 127.0.0.1:" + std::to_string(port) + ";\n    root " +
+           bucket.string() + ";\n    location = /v12/objectsList.json { limit_rate 3k; }\n  }\n}\n";
+}
+
+class AppWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifndef ADDON_APP_PATH
+        GTEST_SKIP() << "the app is not part of this build";
+#else
+        xvfb = FindProgram("Xvfb");
+        xdotool = FindProgram("xdotool");
+        nginx = FindProgram("nginx");
+        if (!xvfb || !xdotool || !nginx) {
+            GTEST_SKIP()
+                << "Xvfb, xdotool or nginx is missing (scripts/install-deps installs them)";
+        }
+        std::random_device random;
+        folder = fs::temp_directory_path() /
+                 ("app-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+        fs::create_directories(folder);
+        artifacts = fs::path(ADDON_E2E_ARTIFACTS_DIR) / "app";
+        fs::remove_all(artifacts);
+        fs::create_directories(artifacts);
+#endif
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        if (!folder.empty()) {
+            fs::remove_all(folder, ignored);
+        }
+    }
+
+    std::optional<fs::path> xvfb;
+    std::optional<fs::path> xdotool;
+    std::optional<fs::path> nginx;
+    fs::path folder;
+    fs::path artifacts;
+};
+
+TEST_F(AppWindowTest, ConsentLoadingMenuInstructionPrivacyAndLanguageInARealWindow) {
+#ifdef ADDON_APP_PATH
+    // The sample bucket, made for this run.
+    fs::path bucket = folder / "bucket";
+    std::string make = std::string(ADDON_SAMPLE_BUCKET_TOOL) + " --out " + bucket.string() + " > " +
+                       (folder / "make.log").string() + " 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    ASSERT_TRUE(fs::exists(bucket / "v12" / "objectsList.json"));
+
+    int port = FreePort();
+    ASSERT_GT(port, 0);
+    { std::ofstream(folder / "nginx.conf") << NginxConfig(folder, bucket, port); }
+    Child server;
+    ASSERT_TRUE(server.Start(
+        {nginx->string(), "-p", folder.string(), "-c", (folder / "nginx.conf").string()}, {}, false,
+        -1, folder / "nginx.out"));
+    ASSERT_TRUE(WaitForPort(port, std::chrono::seconds(10))) << "nginx did not start";
+
+    Child display;
+    ASSERT_TRUE(display.Start(
+        {xvfb->string(), "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
+        false, 3));
+    std::optional<std::string> number = display.ReadLine(std::chrono::seconds(30));
+    ASSERT_TRUE(number.has_value()) << "Xvfb did not report a display";
+    std::string displayName = ":" + *number;
+
+    Child app;
+    ASSERT_TRUE(app.Start(
+        {ADDON_APP_PATH, "--window", "540x960", "--bucket-url",
+         "http://127.0.0.1:" + std::to_string(port), "--data-dir", (folder / "data").string(),
+         "--cache-dir", (folder / "cache").string(), "--log-file", (artifacts / "app.log").string(),
+         "--record-shell", "--automation", "-"},
+        {"DISPLAY=" + displayName, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+         "ADDON_ASSETS_DIR=" ADDON_APP_ASSETS_DIR},
+        true));
+    auto at = [&](const std::string& name) { return (artifacts / name).string(); };
+
+    // Consent first, then the loading page while the index trickles in.
+    ASSERT_TRUE(app.Write("wait AcceptButton 30\nframes 30\nscreenshot " + at("1-consent.png") +
+                          "\ndump " + at("1-consent.json") + "\ntap AcceptButton\n" +
+                          "wait LoadingBar 10\nframes 90\nscreenshot " + at("2-loading.png") +
+                          "\ndump " + at("2-loading.json") + "\n"));
+    std::optional<nlohmann::json> consent =
+        WaitForJson(at("1-consent.json"), std::chrono::seconds(60));
+    ASSERT_TRUE(consent.has_value()) << "no consent page";
+    EXPECT_NE(FindObject(*consent, "SettingsButton"), nullptr);
+    std::optional<nlohmann::json> loading =
+        WaitForJson(at("2-loading.json"), std::chrono::seconds(60));
+    ASSERT_TRUE(loading.has_value()) << "no loading page after accept";
+    const nlohmann::json* bar = FindObject(*loading, "LoadingBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT((*bar)["value"].get<double>(), 0.0) << "no progress shown";
+    EXPECT_LT((*bar)["value"].get<double>(), 1.0) << "the index was not slowed down";
+    EXPECT_NE(FindObject(*loading, "LoadingText"), nullptr);
+
+    // The menu, then the worlds instruction and back.
+    ASSERT_TRUE(app.Write("wait ToAddonsButton 60\nframes 40\nscreenshot " + at("3-menu.png") +
+                          "\ntap InstructionDropdown\nframes 10\ntap-text Worlds\n" +
+                          "wait ShortInstructionPage 10\nframes 40\nscreenshot " +
+                          at("4-instruction.png") + "\ndump " + at("4-instruction.json") +
+                          // Leaving the instruction asks for an interstitial: close it.
+                          "\nback\ntap-if \"Ad Close Button\" 5\nwait ToPrivacyPolicyButton 10\n" +
+                          "frames 40\ndump " + at("5-menu-again.json") + "\n"));
+    std::optional<nlohmann::json> instruction =
+        WaitForJson(at("4-instruction.json"), std::chrono::seconds(90));
+    ASSERT_TRUE(instruction.has_value()) << "no instruction page";
+    EXPECT_EQ(FindObject(*instruction, "ToAddonsButton"), nullptr) << "the menu is still shown";
+    std::optional<nlohmann::json> menu =
+        WaitForJson(at("5-menu-again.json"), std::chrono::seconds(30));
+    ASSERT_TRUE(menu.has_value()) << "back did not return to the menu";
+    EXPECT_EQ(FindObject(*menu, "ShortInstructionPage"), nullptr);
+    EXPECT_EQ((*menu)["timeScale"], 1) << "an interstitial is still on screen";
+
+    // The privacy policy button, clicked by a real mouse where the dump says it is.
+    const nlohmann::json* privacy = FindObject(*menu, "ToPrivacyPolicyButton");
+    ASSERT_NE(privacy, nullptr);
+    std::string window =
+        Capture("DISPLAY=" + displayName + " timeout 30 " + xdotool->string() +
+                " search --sync --onlyvisible --name '^Add-on Catalogue$' | head -1");
+    ASSERT_FALSE(window.empty()) << "xdotool found no app window";
+    std::string click =
+        "DISPLAY=" + displayName + " " + xdotool->string() + " mousemove --window " + window + " " +
+        std::to_string(static_cast<int>((*privacy)["windowCenter"]["x"].get<double>())) + " " +
+        std::to_string(static_cast<int>((*privacy)["windowCenter"]["y"].get<double>())) +
+        " click 1";
+    ASSERT_EQ(std::system(click.c_str()), 0) << click;
+    ASSERT_TRUE(app.Write("wait PrivacyPolicyPage 20\nframes 40\nscreenshot " +
+                          at("6-privacy.png") +
+                          "\nback\ntap-if \"Ad Close Button\" 5\nwait LanguageDropdown 10\n" +
+                          "frames 40\ntap LanguageDropdown\n" +
+                          "frames 10\ntap-text Русский\nwait-text \"Открыть каталог\" 10\n" +
+                          "frames 20\nscreenshot " + at("7-russian.png") + "\ndump " +
+                          at("7-russian.json") + "\nquit\n"));
+    std::optional<nlohmann::json> russian =
+        WaitForJson(at("7-russian.json"), std::chrono::seconds(60));
+    ASSERT_TRUE(russian.has_value()) << "no Russian menu (privacy page or language switch failed)";
+    EXPECT_TRUE(HasText(*russian, "Каталог дополнений"));
+
+    std::optional<int> status = app.Wait(std::chrono::seconds(30));
+    ASSERT_TRUE(status.has_value()) << "the app did not quit";
+    EXPECT_EQ(*status, 0);
+    for (const char* shot : {"1-consent.png", "2-loading.png", "3-menu.png", "4-instruction.png",
+                             "6-privacy.png", "7-russian.png"}) {
+        EXPECT_GT(fs::file_size(artifacts / shot), 1000u) << shot;
+    }
+    std::ifstream log(artifacts / "app.log");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    for (const char* line :
+         {"ConsentPage entered the main stack", "StartLoadingPage entered", "MainMenuPage entered",
+          "ShortInstructionPage left", "PrivacyPolicyPage left"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    }
+#endif
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "pages/main_menu/main_menu_page.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_scene_fixture.h"
+#include "engine/core/log.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/text.h"
+#include "localization/now_language.h"
+#include "pages/instructions/short_instruction_page.h"
+#include "pages/privacy_policy/privacy_policy_page.h"
+
+namespace pages::main_menu {
+namespace {
+
+using localization::LanguageId;
+using localization::NowLanguage;
+
+// The real app on its packaged catalogue, run until the main menu is the only page.
+class MainMenuPageTest : public app::testing::AppSceneFixture {
+protected:
+    MainMenuPageTest() {
+        Build(/*isPackaged=*/true);
+        EXPECT_TRUE(RunUntilOnly("MainMenuPage"));
+        menu = dynamic_cast<MainMenuPage*>(Main().At(0).get());
+    }
+
+    engine::ui::Dropdown& Instructions() { return menu->ElementsContainer().InstructionDropdown(); }
+    std::vector<std::string> OptionTexts() {
+        std::vector<std::string> texts;
+        for (const auto& option : Instructions().Options()) {
+            texts.push_back(option.text);
+        }
+        return texts;
+    }
+
+    MainMenuPage* menu = nullptr;
+};
+
+TEST_F(MainMenuPageTest, TheInstructionDropdownOffersThreeKindsUnderItsPlaceholder) {
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(OptionTexts(), (std::vector<std::string>{"Addons", "Worlds", "Skins"}));
+    EXPECT_EQ(Instructions().Value(), -1);
+    EXPECT_FALSE(menu->IsHideByEscape());
+    harness.PressBack();  // the bottom of the app stays
+    EXPECT_EQ(Main().Count(), 1);
+}
+
+TEST_F(MainMenuPageTest, ALanguageChangeRebuildsTheOptionsAndKeepsThePlaceholder) {
+    NowLanguage::Instance().SetLanguage(LanguageId::Russian);
+    EXPECT_EQ(OptionTexts(), (std::vector<std::string>{"Дополнения", "Миры", "Скины"}));
+    EXPECT_EQ(Instructions().Value(), -1);
+
+    NowLanguage::Instance().SetLanguage(LanguageId::Spanish);
+    EXPECT_EQ(OptionTexts(), (std::vector<std::string>{"Complementos", "Mundos", "Skins"}));
+}
+
+TEST_F(MainMenuPageTest, ALanguageWithoutTextsGivesEmptyOptions) {
+    menu->ChangeOptionsInInstructionDropdown(LanguageId::German);
+    EXPECT_EQ(OptionTexts(), (std::vector<std::string>{"", "", ""}));
+}
+
+TEST_F(MainMenuPageTest, ChoosingTheSameKindTwiceOpensTwoInstructionPages) {
+    Instructions().SetValue(1);
+    EXPECT_EQ(Instructions().Value(), -1);
+    Instructions().SetValue(1);
+
+    ASSERT_EQ(Main().Count(), 3);
+    for (int index : {1, 2}) {
+        auto* page = dynamic_cast<instructions::ShortInstructionPage*>(Main().At(index).get());
+        ASSERT_NE(page, nullptr) << Main().At(index)->TypeName();
+        EXPECT_EQ(page->InstructionType(), instructions::InstructionType::World);
+    }
+    EXPECT_EQ(Instructions().Value(), -1);
+    EXPECT_FALSE(menu->IsTakingInput());
+}
+
+TEST_F(MainMenuPageTest, ThePrivacyButtonOpensThePrivacyPolicyOverTheMenu) {
+    ASSERT_TRUE(harness.TapObject("ToPrivacyPolicyButton"));
+    ASSERT_EQ(Main().Count(), 2);
+    EXPECT_NE(dynamic_cast<privacy_policy::PrivacyPolicyPage*>(Main().At(1).get()), nullptr);
+
+    harness.PressBack();
+    EXPECT_EQ(Main().Count(), 1);
+    harness.AdvanceTime(1);
+    EXPECT_TRUE(menu->IsTakingInput());
+}
+
+TEST_F(MainMenuPageTest, TheAddonsButtonRaisesTheHookWithTheMenu) {
+    std::vector<MainMenuPage*> opened;
+    auto handle = MainMenuPage::OnToAddonsButtonClick.Subscribe(
+        [&](MainMenuPage& from) { opened.push_back(&from); });
+    ASSERT_TRUE(harness.TapObject("ToAddonsButton"));
+    MainMenuPage::OnToAddonsButtonClick.Remove(handle);
+
+    EXPECT_EQ(opened, std::vector<MainMenuPage*>{menu});
+
+    // Nothing subscribed: the button only says so.
+    engine::core::LogCapture log;
+    ASSERT_TRUE(harness.TapObject("ToAddonsButton"));
+    EXPECT_EQ(log.CountContaining(engine::core::LogLevel::Info, "addons list"), 1u);
+    EXPECT_EQ(Main().Count(), 1);
+}
+
+TEST_F(MainMenuPageTest, ADisposedMenuStopsFollowingTheLanguageAndItsContainerIsReset) {
+    auto& container = menu->ElementsContainer();
+    std::shared_ptr<app::UIBasePage> held = Main().At(0);
+    Main().RemoveFromStack(0, 1);  // idle: disposed at once
+    ASSERT_TRUE(held->IsDisposed());
+    EXPECT_TRUE(container.InstructionDropdown().Options().empty());
+    EXPECT_FALSE(container.ToAddonsButton().OnClick().HasSubscribers());
+
+    NowLanguage::Instance().SetLanguage(LanguageId::Russian);
+    EXPECT_TRUE(container.InstructionDropdown().Options().empty());
+}
+
+}  // namespace
+}  // namespace pages::main_menu
