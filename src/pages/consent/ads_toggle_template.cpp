@@ -4,9 +4,11 @@
 #include "app/page_style.h"
 #include "app/page_texts.h"
 #include "app/ui_sprites.h"
+#include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/vertical_layout_group.h"
 #include "pages/consent/ads_toggle.h"
 
 namespace pages::consent {
@@ -18,20 +20,32 @@ using app::PageStyle;
 using engine::scene::SceneObject;
 namespace ui = engine::ui;
 
-constexpr float kRowHeight = 360;
 constexpr float kPadding = 40;
 constexpr float kSwitchSize = 112;
-constexpr float kButtonWidth = 640;
 
-// A box that shows a check mark while on; the whole box takes the taps.
-ui::Toggle& BuildSwitch(SceneObject& row) {
-    // Darker than the row it sits on, so the empty box reads as a box.
-    ui::Image& box = PageElementFactory::Panel("Toggle", row, PageStyle::Panel);
+// Every part of a row is placed by layout, so a caption that wraps in a longer language pushes
+// the parts below it down instead of running into them.
+template <class TGroup>
+TGroup& AddLayout(SceneObject& object, float spacing, bool isExpandingWidth) {
+    auto& layout = object.AddComponent<TGroup>();
+    layout.SetSpacing(spacing);
+    layout.SetIsChildControlWidth(true);
+    layout.SetIsChildControlHeight(true);
+    layout.SetIsChildForceExpandWidth(isExpandingWidth);
+    layout.SetIsChildForceExpandHeight(false);
+    return layout;
+}
+
+// A box that shows a check mark while on, darker than the row so the empty box reads as one.
+ui::Toggle& BuildSwitch(SceneObject& parent) {
+    ui::Image& box = PageElementFactory::Panel("Toggle", parent, PageStyle::Panel);
     box.SetSprite(app::UiSprites::Get("rounded_small"));
-    box.Transform().SetAnchors({1, 1}, {1, 1});
-    box.Transform().SetPivot({1, 1});
-    box.Transform().SetAnchoredPosition({-kPadding, -kPadding});
-    box.Transform().SetSizeDelta({kSwitchSize, kSwitchSize});
+    auto& size = box.Object().AddComponent<ui::LayoutElement>();
+    size.SetMinWidth(kSwitchSize);
+    size.SetPreferredWidth(kSwitchSize);
+    size.SetFlexibleWidth(0);
+    size.SetMinHeight(kSwitchSize);
+    size.SetPreferredHeight(kSwitchSize);
     ui::Toggle& toggle = box.Object().AddComponent<ui::Toggle>();
     toggle.SetTargetGraphic(&box);
     SceneObject& mark = SceneObject::Create("Checkmark", &box.Object());
@@ -48,6 +62,9 @@ ui::Toggle& BuildSwitch(SceneObject& row) {
 // A button darker than the row, its caption in the accent colour: it leads out of the app.
 ui::Button& BuildPrivacyButton(SceneObject& row, const app::PageTexts& texts) {
     ui::Image& background = PageElementFactory::Panel("PrivacyPolicyButton", row, PageStyle::Panel);
+    auto& height = background.Object().AddComponent<ui::LayoutElement>();
+    height.SetMinHeight(PageStyle::ControlHeight);
+    height.SetPreferredHeight(PageStyle::ControlHeight);
     ui::Button& button = background.Object().AddComponent<ui::Button>();
     button.SetTargetGraphic(&background);
     ui::Text& caption = PageElementFactory::LocalizedLabel(
@@ -67,25 +84,26 @@ SceneObject& AdsToggleTemplate::Build(SceneObject* parent) {
     panel.SetSprite(app::UiSprites::Get("panel"));
     panel.SetType(ui::ImageType::Sliced);
     panel.SetColor(PageStyle::PanelLight);
-    auto& height = row.AddComponent<ui::LayoutElement>();
-    height.SetMinHeight(kRowHeight);
-    height.SetPreferredHeight(kRowHeight);
+    AddLayout<ui::VerticalLayoutGroup>(row, PageStyle::Spacing, true)
+        .SetPadding({kPadding, kPadding, kPadding, kPadding});
 
-    const float textRight = kPadding + kSwitchSize + PageStyle::Spacing;
-    ui::Text& name = PageElementFactory::Label("MediatorText", row, "", PageStyle::HeadingSize);
-    PageElementFactory::TopBand(name.Object(), kPadding, 64, kPadding);
-    name.Transform().SetOffsetMax({-textRight, name.Transform().OffsetMax().y});
+    // The network's name and what the switch means, with the switch beside them.
+    SceneObject& header = SceneObject::Create("Header", &row);
+    AddLayout<ui::HorizontalLayoutGroup>(header, PageStyle::Spacing, false);
+    SceneObject& words = SceneObject::Create("Texts", &header);
+    AddLayout<ui::VerticalLayoutGroup>(words, 8, true);
+    auto& wordsWidth = words.AddComponent<ui::LayoutElement>();
+    wordsWidth.SetPreferredWidth(0);
+    wordsWidth.SetFlexibleWidth(1);
+    ui::Text& name = PageElementFactory::Label("MediatorText", words, "", PageStyle::HeadingSize);
+    name.SetAlignment(ui::TextAnchor::UpperLeft);
     ui::Text& caption = PageElementFactory::LocalizedLabel(
-        "PersonalizedAdsText", row, texts.Texts("PersonalizedAds"), PageStyle::BodySize);
+        "PersonalizedAdsText", words, texts.Texts("PersonalizedAds"), PageStyle::BodySize,
+        ui::TextAnchor::UpperLeft);
     caption.SetColor(PageStyle::MutedText);
-    PageElementFactory::TopBand(caption.Object(), kPadding + 80, 64, kPadding);
-    caption.Transform().SetOffsetMax({-textRight, caption.Transform().OffsetMax().y});
+    ui::Toggle& toggle = BuildSwitch(header);
 
-    ui::Toggle& toggle = BuildSwitch(row);
     ui::Button& privacy = BuildPrivacyButton(row, texts);
-    PageElementFactory::FromTopLeft(
-        privacy.Object(), {kPadding, kRowHeight - kPadding - PageStyle::ControlHeight, kButtonWidth,
-                           PageStyle::ControlHeight});
 
     AdsToggle::Elements elements;
     elements.toggle = &toggle;

@@ -6,7 +6,7 @@ namespace pages::consent {
 
 // One network's row of the consent page: "MediatorText" (the network's name), the caption
 // "PersonalizedAdsText", the switch "Toggle" and "PrivacyPolicyButton"; the AdsToggle sits on
-// the root, which asks the toggles view's layout for a fixed height.
+// the root. Layout places every part, so the row grows with texts that wrap.
 struct AdsToggleTemplate {
     static engine::scene::SceneObject& Build(engine::scene::SceneObject* parent);
 };
