@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/event_handle.h"
 #include "loaders/i_file_loader.h"
 #include "loaders/lifetime_guard.h"
 #include "loaders/tessel_web_request_raw_loader.h"
