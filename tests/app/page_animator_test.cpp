@@ -59,8 +59,9 @@ protected:
         return animator.Object().GetComponent<engine::ui::CanvasGroup>()->Alpha();
     }
 
-    engine::testing::EngineHarness harness;
+    // Before the harness: the scene's teardown still writes deactivations into it.
     Journal journal;
+    engine::testing::EngineHarness harness;
 };
 
 TEST_F(PageAnimatorTest, InitializeLeavesTheObjectInactiveAtTheShowStart) {

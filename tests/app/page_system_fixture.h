@@ -214,11 +214,11 @@ protected:
         return container.Canvas()->Canvas()->SortingOrder();
     }
 
+    Journal journal;  // outlives the scene, whose teardown may still write into it
     engine::testing::EngineHarness harness;
     CanvasPool* canvasPool = nullptr;
     SimpleTestPool* simplePool = nullptr;
     OverlayTestPool* overlayPool = nullptr;
-    Journal journal;
 };
 
 }  // namespace app::testing
