@@ -22,7 +22,7 @@ FileLoaderRestartOnError::FileLoaderRestartOnError(std::unique_ptr<IFileLoader> 
 }
 
 bool FileLoaderRestartOnError::IsLoading() const {
-    return _fileLoader->IsLoading() || _cooldownToken.has_value();
+    return _isLoadRunning || _fileLoader->IsLoading() || _cooldownToken.has_value();
 }
 
 Task<LoadStatus> FileLoaderRestartOnError::Load() {
@@ -33,10 +33,22 @@ Task<LoadStatus> FileLoaderRestartOnError::Load() {
     auto isAlive = _lifetime.Watch();
     LoadStatus outcome = LoadStatus::Success;
     if (!IsLoaded()) {
+        _isLoadRunning = true;
+        _isCancelRequested = false;
         auto attempts = LoadWhileSuccessOrCancelled();
-        LoadStatus attempted = co_await attempts;
+        LoadStatus attempted = LoadStatus::UnknownError;
+        std::exception_ptr failure;
+        try {
+            attempted = co_await attempts;
+        } catch (...) {
+            failure = std::current_exception();
+        }
         if (!*isAlive) {
             co_return LoadStatus::Cancel;
+        }
+        _isLoadRunning = false;
+        if (failure) {
+            std::rethrow_exception(failure);
         }
         outcome = attempted;
     }
@@ -57,6 +69,9 @@ Task<LoadStatus> FileLoaderRestartOnError::LoadWhileSuccessOrCancelled() {
         }
         if (status == LoadStatus::Success || status == LoadStatus::Cancel) {
             co_return status;
+        }
+        if (_isCancelRequested) {
+            co_return LoadStatus::Cancel;
         }
         bool isCancelled = false;
         try {
@@ -103,6 +118,9 @@ void FileLoaderRestartOnError::UpCooldown() {
 }
 
 void FileLoaderRestartOnError::Cancel() {
+    if (_isLoadRunning) {
+        _isCancelRequested = true;
+    }
     _fileLoader->Cancel();
     if (_cooldownToken) {
         // A copy: cancelling resumes the pause inside this call, and the pause clears the field.

@@ -23,7 +23,7 @@ public:
     FileLoaderRestartOnError(const FileLoaderRestartOnError&) = delete;
     FileLoaderRestartOnError& operator=(const FileLoaderRestartOnError&) = delete;
 
-    // Busy while the wrapped loader loads or a pause runs.
+    // Busy from the start event of a load to its end event.
     bool IsLoading() const override;
     bool IsLoaded() const override { return _fileLoader->IsLoaded(); }
     const std::optional<std::filesystem::path>& PathToLoadedFile() const override {
@@ -46,6 +46,11 @@ private:
     std::unique_ptr<IFileLoader> _fileLoader;
     int32_t _maxCooldown;
     std::optional<engine::core::CancellationSource> _cooldownToken;
+    // A load runs from its start event to its end event. Between a failed attempt and its pause
+    // neither the wrapped loader nor a pause is running, so these two keep Load() answering
+    // InProgress and keep a Cancel() that lands there from being lost.
+    bool _isLoadRunning = false;
+    bool _isCancelRequested = false;
     int32_t _cooldownBeforeNextRequest = 1;
     LifetimeGuard _lifetime;  // last member: reports the loader gone before the rest is destroyed
 };

@@ -53,6 +53,7 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
     files.CreateDirectory(folder);
 
     auto isAlive = _lifetime.Watch();
+    _isBusy = true;
     LoadResult result{0, std::nullopt, urlToDownloadFrom};
     std::exception_ptr failure;
     try {
@@ -75,6 +76,9 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
         co_await deletion;
     } catch (...) {
         deletionFailure = std::current_exception();
+    }
+    if (*isAlive) {
+        _isBusy = false;
     }
     if (failure) {
         std::rethrow_exception(failure);

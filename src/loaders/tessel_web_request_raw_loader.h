@@ -32,7 +32,9 @@ public:
     // Whole percent transferred, raised from the per-frame poll when it changes.
     engine::core::Event<int32_t> OnProgressUpdate;
 
-    bool IsLoading() const { return _webRequest != nullptr; }
+    // Busy from the start of a transfer until its temporary file is gone, so no second transfer
+    // (and no second start event above) can begin while the first one is still tidying up.
+    bool IsLoading() const { return _webRequest != nullptr || _isBusy; }
 
     // filePathToWrite is absolute; its folder is created when missing. Transport failures, HTTP
     // error statuses and aborts come back in the result; a failure to create the folder, an
@@ -57,6 +59,7 @@ private:
 
     std::shared_ptr<platform::web::WebRequest> _webRequest;
     int32_t _preventProgress = -1;
+    bool _isBusy = false;
     LifetimeGuard _lifetime;  // last member: reports the loader gone before the rest is destroyed
 };
 

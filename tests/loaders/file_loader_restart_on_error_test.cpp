@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "loaders/file_loader.h"
 #include "loaders/loader_test_fixture.h"
 #include "loaders/scripted_file_loader.h"
 
@@ -159,6 +160,43 @@ TEST_F(RestartOnErrorTest, DestroyedDuringAPauseItsLoadEndsWithCancel) {
     harness.AdvanceTime(2);
     ASSERT_TRUE(load.IsDone());
     EXPECT_EQ(load.Result(), LoadStatus::Cancel);
+}
+
+// Over a real transfer: between a failed attempt's end and its pause the temporary file is
+// still being deleted on a worker. The load must count as running all along, and a Cancel() or a
+// second Load() landing in any frame of the chain must be honoured.
+class RestartOnErrorOverFileLoaderTest : public test::LoaderTest {};
+
+TEST_F(RestartOnErrorOverFileLoaderTest, TheLoadCountsAsRunningInEveryFrameUntilItsEnd) {
+    server.AddStatus("/v12/a/name.txt", 404);
+    FileLoaderRestartOnError loader(std::make_unique<FileLoader>("v12/a/name.txt"));
+    auto load = loader.Load();
+    for (int frame = 0; frame < 200 && server.RequestCount("/v12/a/name.txt") < 2; ++frame) {
+        ASSERT_TRUE(loader.IsLoading()) << "frame " << frame;
+        auto second = loader.Load();
+        ASSERT_TRUE(second.IsDone());
+        ASSERT_EQ(second.Result(), LoadStatus::InProgress) << "frame " << frame;
+        harness.AdvanceTime(0.05);
+    }
+    loader.Cancel();
+    ASSERT_TRUE(RunUntilDone(load));
+    EXPECT_EQ(load.Result(), LoadStatus::Cancel);
+}
+
+TEST_F(RestartOnErrorOverFileLoaderTest, ACancelRightAfterTheFailedTransferEndsTheLoad) {
+    server.AddStatus("/v12/a/name.txt", 404);
+    FileLoaderRestartOnError loader(std::make_unique<FileLoader>("v12/a/name.txt"));
+    test::EventRecorder events(loader);
+    auto load = loader.Load();
+    // The first frame in which the server has answered: the transfer is ending or tidying up.
+    ASSERT_TRUE(
+        harness.RunUntil([&] { return server.RequestCount("/v12/a/name.txt") == 1u; }, 3000));
+    loader.Cancel();
+    ASSERT_TRUE(RunUntilDone(load)) << "the cancel was lost";
+    harness.AdvanceTime(5.0);
+    EXPECT_EQ(load.Result(), LoadStatus::Cancel);
+    EXPECT_EQ(events.Milestones(), (Events{"start", "end Cancel"}));
+    EXPECT_EQ(server.RequestCount("/v12/a/name.txt"), 1u) << "no attempt after the cancel";
 }
 
 }  // namespace
