@@ -1,5 +1,8 @@
 #include "ads/banner_ad_mediation.h"
 
+#include "engine/core/synchronization_context.h"
+#include "engine/scene/scene_assert.h"
+
 namespace ads {
 
 BannerAdMediation::~BannerAdMediation() {
@@ -15,6 +18,9 @@ void BannerAdMediation::AddToWaterfall(IBanner& banner) {
 }
 
 void BannerAdMediation::InitializeFirstLoadedBanner(IBanner& banner) {
+    // Two networks may load at once; their banners meet here, on the frame thread only.
+    SCENE_ASSERT(engine::core::SynchronizationContext::FrameThread().IsCurrentThread(),
+                 "banners reach the banner mediation on the frame thread");
     for (Entry& entry : _bannerAds) {
         if (entry.banner == &banner) {
             banner.OnLoadedEvent().Remove(entry.onLoaded);

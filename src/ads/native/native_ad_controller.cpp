@@ -6,6 +6,8 @@
 #include "ads/admob/admob_controller.h"
 #include "ads/native/native_components_container.h"
 #include "engine/core/log.h"
+#include "engine/core/synchronization_context.h"
+#include "engine/scene/scene_assert.h"
 #include "platform/ads_sdk/admob_event_executor.h"
 
 namespace ads::native {
@@ -30,7 +32,18 @@ void NativeAdController::Unsubscribe(const LoaderEntry& entry) {
     entry.loader->OnAdFailedToLoad().Remove(entry.onFailedId);
 }
 
+namespace {
+
+// The queues take no lock: every step that touches them runs on the frame thread.
+void AssertFrameThread() {
+    SCENE_ASSERT(engine::core::SynchronizationContext::FrameThread().IsCurrentThread(),
+                 "native ad queues are touched only on the frame thread");
+}
+
+}  // namespace
+
 void NativeAdController::RegisterNewNative(NativeComponentsContainer& nativeToRegister) {
+    AssertFrameThread();
     _freeNativeComponentsContainers.emplace_back(&nativeToRegister);
     LoadAd();
     LoadAd();
@@ -105,11 +118,13 @@ void NativeAdController::RegisterNativeAdIfLoaded() {
 
 void NativeAdController::OnNativeAdLoaded(std::shared_ptr<AdmobAdLoader> loader,
                                           std::shared_ptr<AdmobNativeAd> nativeAd) {
+    AssertFrameThread();
     _freeNativeAdsLinks.push_back({std::move(loader), std::move(nativeAd)});
     RegisterNativeAdIfLoaded();
 }
 
 void NativeAdController::OnNativeAdClicked(const AdmobAdLoader* loader) {
+    AssertFrameThread();
     auto used = _usedNativeComponentsContainer.find(loader);
     if (used == _usedNativeComponentsContainer.end()) {
         return;
