@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "catalogue/folder_to_save.h"
 #include "loaders/file_loader_restart_on_error.h"
+#include "loaders/key_path.h"
+#include "loaders/unsafe_key_error.h"
 
 namespace catalogue {
 
@@ -20,9 +23,20 @@ void AddonPageDataLoaderSet::Fill(AddonPageData& record, const AddonPageDataKeys
     record.AddonLoader = Plain(links.AddonKey);
 }
 
+bool AddonPageDataLoaderSet::IsSafeKey(std::string_view key) {
+    try {
+        loaders::KeyPath::Resolve(FolderToSave::FolderPath(), key);
+        return true;
+    } catch (const loaders::UnsafeKeyError&) {
+        return false;
+    }
+}
+
 std::unique_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Restarting(
     std::optional<std::string_view> key) const {
-    if (!key) {
+    // A missing or refused key fails for good: retrying it would only log and report the same
+    // refusal every pause, for as long as the record lives.
+    if (!key || !IsSafeKey(*key)) {
         return Plain(key);
     }
     return std::make_unique<loaders::FileLoaderRestartOnError>(_makePlain(std::string(*key)));

@@ -29,6 +29,8 @@ public:
     // once: pausing and asking again could never find a file for it.
     std::unique_ptr<loaders::IFileLoader> Restarting(std::optional<std::string_view> key) const;
     std::unique_ptr<loaders::IFileLoader> Plain(std::optional<std::string_view> key) const;
+    // False for a key that the loaders refuse (empty, absolute, "..", control characters, ...).
+    static bool IsSafeKey(std::string_view key);
 
 private:
     PlainLoaderFactory _makePlain;

@@ -133,5 +133,25 @@ TEST_F(AddonPageDataStorageTest, AnEntryWithMissingKeysIsKeptAndItsLoadersFailWi
               nullptr);
 }
 
+TEST_F(AddonPageDataStorageTest, AHostileKeyIsRefusedOnceAndNeverRetried) {
+    AddonPageDataKeys hostile = Entry("hostile", 1);
+    hostile.PreviewImageKey = Keep("../../outside.png");
+    hostile.ImageKeys[0] = Keep("/etc/passwd");
+    Storage().SetKeys({hostile});
+    AddonPageData& record = Storage().At(0);
+    EXPECT_EQ(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.PreviewImageLoader.get()),
+              nullptr);
+    EXPECT_EQ(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.ImageLoaders[0].get()),
+              nullptr);
+    auto preview = record.PreviewImageLoader->Load();
+    ASSERT_TRUE(RunUntilDone(preview));
+    EXPECT_EQ(preview.Result(), LoadStatus::UnknownError);
+    harness.AdvanceTime(40);
+    EXPECT_EQ(log.CountContaining(LogLevel::Exception, "../../outside.png"), 1u)
+        << "refused once, not once per pause";
+    EXPECT_NE(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.AddonNameLoader.get()),
+              nullptr);
+}
+
 }  // namespace
 }  // namespace catalogue
