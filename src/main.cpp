@@ -20,6 +20,7 @@
 #include "engine/core/analytics.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
+#include "platform/ads_sdk/house_ad_library.h"
 #include "platform/shell/shell.h"
 #include "platform/storage/app_folder_options.h"
 #include "platform/storage/app_folders.h"
@@ -149,6 +150,8 @@ void ConfigureServices(const AppOptions& options) {
                                                        : options.logFile);
     engine::core::Log::SetMinimumLevel(options.logLevel);
     engine::core::Analytics::SetFile(data / "analytics.jsonl");
+    // The ad stand-ins draw their house ads from the packaged folder wherever we were started.
+    platform::ads_sdk::HouseAdLibrary::SetFolder(folders.AssetsFolder() / "ads");
 
     platform::web::WebClientSettings web = platform::web::WebClient::Instance().Settings();
     web.userAgent = std::string(kProgram) + "/" + ADDON_VERSION;
