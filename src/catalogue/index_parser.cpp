@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "catalogue/index_parse_error.h"
+#include "engine/core/log.h"
 
 namespace catalogue {
 
@@ -127,8 +128,13 @@ void ReadString(size_t entry, Member member, element value, KeyStorage& storage,
     field.emplace(storage.Add(value.get_string().value_unsafe()));  // the type was tested
 }
 
-void ReadImageKeys(size_t entry, element value, KeyStorage& storage,
+// False when the member is null: the entry then has no screenshots, like one without it.
+bool ReadImageKeys(size_t entry, element value, KeyStorage& storage,
                    std::vector<std::string_view>& keys) {
+    if (value.type() == element_type::NULL_VALUE) {
+        keys.clear();
+        return false;
+    }
     if (value.type() != element_type::ARRAY) {
         FailMember(entry, Member::ImageKeys, "an array of strings", value.type());
     }
@@ -145,6 +151,7 @@ void ReadImageKeys(size_t entry, element value, KeyStorage& storage,
         keys.push_back(storage.Add(key.get_string().value_unsafe()));
         ++index;
     }
+    return true;
 }
 
 AddonPageDataKeys ReadEntry(size_t entry, element value,
@@ -175,16 +182,16 @@ AddonPageDataKeys ReadEntry(size_t entry, element value,
                 ReadString(entry, Member::AddonKey, field.value, text, keys.AddonKey);
                 break;
             case Member::ImageKeys:
-                ReadImageKeys(entry, field.value, text, keys.ImageKeys);
-                hasImageKeys = true;
+                hasImageKeys = ReadImageKeys(entry, field.value, text, keys.ImageKeys);
                 break;
             case Member::None:
                 break;
         }
     }
     if (!hasImageKeys) {
-        throw IndexParseError("catalogue index entry [" + std::to_string(entry) +
-                              "]: member ImageKeys is missing (an array of strings, may be empty)");
+        // One entry without its screenshot list must not cost the user the whole catalogue.
+        engine::core::Log::Error("catalogue index entry [" + std::to_string(entry) +
+                                 "] has no ImageKeys; it is shown without screenshots");
     }
     return keys;
 }

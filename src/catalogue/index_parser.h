@@ -11,7 +11,8 @@ namespace catalogue {
 // AddonPageDataKeys. The whole document is validated first (simdjson's DOM parser), so a syntax
 // error anywhere, also inside a member we skip, refuses the index. Member names match in any
 // ASCII letter case; unknown members are ignored; null or a missing string member leaves the
-// field none; any other type, a missing "ImageKeys" or a non-string screenshot key is an
+// field none; a missing or null "ImageKeys" gives an empty screenshot list and one error entry
+// in the log naming the entry; any other type or a non-string screenshot key is an
 // IndexParseError that names the entry and member.
 class IndexParser {
 public:

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "catalogue/index_parse_error.h"
+#include "engine/core/log.h"
 #include "loaders/loader_test_paths.h"
 
 namespace catalogue {
@@ -95,6 +96,20 @@ struct BadCase {
     std::string messageFragment;
 };
 
+TEST(IndexParserTest, AnEntryWithoutScreenshotKeysIsKeptWithNoneAndOneLogEntry) {
+    engine::core::LogCapture log;
+    const auto entries =
+        IndexParser::Parse(R"([{"AddonKey":"a.pack","ImageKeys":["a.png"]},{"AddonKey":"b.pack"},)"
+                           R"({"AddonKey":"c.pack","ImageKeys":null}])");
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].ImageKeys.size(), 1u);
+    EXPECT_TRUE(entries[1].ImageKeys.empty());
+    EXPECT_TRUE(entries[2].ImageKeys.empty());
+    EXPECT_EQ(entries[1].AddonKey, "b.pack");
+    EXPECT_EQ(log.Count(engine::core::LogLevel::Error), 2u);
+    EXPECT_EQ(log.CountContaining(engine::core::LogLevel::Error, "entry [1] has no ImageKeys"), 1u);
+}
+
 TEST(IndexParserTest, RefusesWrongShapesWithAMessageNamingEntryAndMember) {
     std::vector<BadCase> cases = {
         {"wrong type of a string member", R"([{"ImageKeys":[]},{"AddonKey":12,"ImageKeys":[]}])",
@@ -103,12 +118,8 @@ TEST(IndexParserTest, RefusesWrongShapesWithAMessageNamingEntryAndMember) {
          "entry [0], member PreviewImageKey: expected a string or null, found an object"},
         {"screenshot keys not an array", R"([{"ImageKeys":"a.png"}])",
          "entry [0], member ImageKeys: expected an array of strings, found a string"},
-        {"screenshot keys null", R"([{"ImageKeys":null}])",
-         "entry [0], member ImageKeys: expected an array of strings, found null"},
         {"a screenshot key that is not a string", R"([{"ImageKeys":["a.png",null]}])",
          "entry [0], member ImageKeys[1]: expected a string, found null"},
-        {"screenshot keys missing", R"([{"ImageKeys":[]},{},{"ImageKeys":[]}])",
-         "entry [1]: member ImageKeys is missing"},
         {"an entry that is not an object", R"([{"ImageKeys":[]},[]])",
          "entry [1]: expected an object, found an array"},
         {"a document that is an object", R"({"ImageKeys":[]})",
