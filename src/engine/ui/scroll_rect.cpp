@@ -392,6 +392,11 @@ bool ScrollRect::IsActiveWithContent() const {
 void ScrollRect::OnEnable() {
     UpdateBounds();
     UpdatePrevData();
+    // The late update refreshes the bars only on a change, and a view switched on over unchanged
+    // content has none: the bars would keep whatever they showed before.
+    if (Content() != nullptr) {
+        UpdateScrollbars(CalculateOffset({}));
+    }
 }
 
 void ScrollRect::OnDisable() {

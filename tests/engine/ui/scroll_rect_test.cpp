@@ -232,6 +232,21 @@ TEST_F(ScrollRectTest, ScrollbarsShowAndMoveThePosition) {
     EXPECT_NEAR(ContentY(), 1000, 0.5f);
 }
 
+TEST_F(ScrollRectTest, AViewSwitchedOnOverUnchangedContentShowsItsBarsAtOnce) {
+    scene::SceneObject& track = MakeElement("Track", *view, {380, 0, 20, 400});
+    Scrollbar& bar = track.AddComponent<Scrollbar>();
+    bar.SetDirection(ScrollbarDirection::BottomToTop);
+    scroll->SetVerticalScrollbar(&bar);
+    view->SetActive(false);
+    bar.SetSize(0.2f);
+    bar.SetValueWithoutNotify(0);
+    harness.RunFrame();
+
+    view->SetActive(true);
+    EXPECT_NEAR(bar.Size(), 0.25f, 1e-4f);
+    EXPECT_NEAR(bar.Value(), 1, 1e-3f) << "the content stands at its top end";
+}
+
 TEST_F(ScrollRectTest, HorizontalZeroIsTheLeftEnd) {
     scroll->SetIsHorizontal(true);
     scroll->SetIsVertical(false);
