@@ -1,5 +1,7 @@
 #include "widgets/save_zone_fitter.h"
 
+#include <algorithm>
+
 #include "engine/math/rect.h"
 #include "engine/render/screen.h"
 #include "engine/scene/rect_transform.h"
@@ -16,9 +18,13 @@ void SaveZoneFitter::Awake() {
         return;  // no screen to fit into yet
     }
     // Read from the SDK even when no banner shows, so a page does not jump when one appears.
-    auto bannerHeight = static_cast<float>(platform::ads_sdk::AdmobAdSize::Banner.height);
+    // Twice the banner's nominal height, as on a small phone; on a dense screen the banner is
+    // drawn taller than that, and the page must still end above it.
+    const auto& banner = platform::ads_sdk::AdmobAdSize::Banner;
+    const float reserved =
+        std::max(2 * static_cast<float>(banner.height), banner.HeightInPixels(width));
     Transform().SetAnchors(
-        {safeArea.x / width, (safeArea.y + 2 * bannerHeight) / height},
+        {safeArea.x / width, (safeArea.y + reserved) / height},
         {(safeArea.x + safeArea.width) / width, (safeArea.y + safeArea.height) / height});
 }
 

@@ -28,11 +28,12 @@ TEST_F(SaveZoneFitterTest, ThePageRootFillsTheSafeAreaAboveTwoBannerHeights) {
         Vector2 anchorMax;
     } cases[] = {
         {"whole window", 540, 960, std::nullopt, {0, 100.0f / 960}, {1, 1}},
-        {"notch and home bar",
+        // The banner is drawn 150 px tall at this width: more than twice its nominal 50.
+        {"notch and home bar on a dense screen",
          1080,
          1920,
          Rect(0, 60, 1080, 1760),
-         {0, 160.0f / 1920},
+         {0, 210.0f / 1920},
          {1, 1820.0f / 1920}},
         {"side insets",
          540,
