@@ -2,6 +2,7 @@
 // the reports, the network and the stored settings in place, builds the start scene and runs
 // the frames until the window closes or the automation ends.
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -19,7 +20,10 @@
 #include "engine/automation/host_options.h"
 #include "engine/core/analytics.h"
 #include "engine/core/log.h"
+#include "engine/math/rect.h"
+#include "engine/render/screen.h"
 #include "engine/scene/scene.h"
+#include "platform/ads_sdk/admob_event_thread.h"
 #include "platform/ads_sdk/house_ad_library.h"
 #include "platform/shell/shell.h"
 #include "platform/storage/app_folder_options.h"
@@ -42,6 +46,7 @@ struct AppOptions {
     fs::path logFile;
     LogLevel logLevel = LogLevel::Info;
     bool isRecordingShell = false;
+    std::optional<engine::math::Rect> safeArea;
     bool isHelp = false;
     bool isVersion = false;
 };
@@ -61,6 +66,8 @@ void PrintUsage(std::ostream& out) {
         << "  --ads-settings FILE   an ad settings asset instead of settings/ads.json\n"
            "  --log-file FILE       the log file (default <data dir>/addon-catalogue.log)\n"
            "  --log-level LEVEL     info, error or exception: the least that is written\n"
+           "  --safe-area X,Y,W,H   simulate a notch: the safe area in window pixels, origin at\n"
+           "                        the bottom-left\n"
            "  --record-shell        record opened addresses and message boxes instead of\n"
            "                        showing them (test runs on a virtual display)\n"
            "  --help                this text\n"
@@ -78,6 +85,20 @@ std::optional<LogLevel> ParseLevel(const std::string& text) {
         return LogLevel::Exception;
     }
     return std::nullopt;
+}
+
+// "X,Y,W,H" in pixels; none for anything else (a negative size among it).
+std::optional<engine::math::Rect> ParseSafeArea(const std::string& text) {
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%f,%f,%f,%f%c", &x, &y, &width, &height, &tail) != 4 || x < 0 ||
+        y < 0 || width <= 0 || height <= 0) {
+        return std::nullopt;
+    }
+    return engine::math::Rect(x, y, width, height);
 }
 
 // False with the reason in *error for an unknown option or a missing value.
@@ -122,6 +143,15 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& options,
                 options.adsSettingsFile = path;
             } else {
                 options.logFile = path;
+            }
+        } else if (arg == "--safe-area") {
+            if (!value(text)) {
+                return false;
+            }
+            options.safeArea = ParseSafeArea(text);
+            if (!options.safeArea) {
+                *error = "--safe-area takes X,Y,W,H in pixels, not '" + text + "'";
+                return false;
             }
         } else if (arg == "--log-level") {
             if (!value(text)) {
@@ -168,10 +198,13 @@ void ConfigureServices(const AppOptions& options) {
 }
 
 void TearDown() {
+    // The first ad network's stand-in calls back from its own thread: let it finish first.
+    platform::ads_sdk::AdmobEventThread::Instance().WaitIdle();
     app::PageStack::ResetMainPageStack();
     app::UIBasePage::ForgetPagesAwaitingDisposal();
     // The scene's textures go before the renderer they were uploaded to.
     engine::scene::Scene::Instance().Clear();
+    platform::ads_sdk::HouseAdLibrary::SetInstance(nullptr);
     app::UiSprites::Release();
 }
 
@@ -202,6 +235,9 @@ int main(int argc, char** argv) {
     if (!host.Open(&error)) {
         std::cerr << kProgram << ": " << error << "\n";
         return 1;
+    }
+    if (options.safeArea) {
+        engine::render::Screen::Instance().SetSafeAreaOverride(options.safeArea);
     }
     app::AppSceneOptions sceneOptions;
     sceneOptions.isLoadingPackagedCatalogue = options.isPackaged;
