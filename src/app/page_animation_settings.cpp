@@ -2,12 +2,11 @@
 
 #include <simdjson.h>
 
-#include <fstream>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
+#include "app/settings_asset.h"
 #include "engine/core/log.h"
 #include "platform/storage/app_folders.h"
 
@@ -143,13 +142,7 @@ private:
 }  // namespace
 
 PageAnimationSettings PageAnimationSettings::Load(const std::filesystem::path& file) {
-    std::ifstream input(file, std::ios::binary);
-    if (!input) {
-        throw std::runtime_error(file.string() + ": cannot be read");
-    }
-    std::stringstream text;
-    text << input.rdbuf();
-    return Parse(text.str(), file.string());
+    return Parse(SettingsAsset::ReadText(file), file.string());
 }
 
 PageAnimationSettings PageAnimationSettings::Parse(std::string_view json,
@@ -157,12 +150,7 @@ PageAnimationSettings PageAnimationSettings::Parse(std::string_view json,
     PageAnimationSettings settings;
     settings._sourceName = sourceName;
     simdjson::dom::parser parser;
-    object root;
-    auto error = parser.parse(json.data(), json.size()).get(root);
-    if (error != simdjson::SUCCESS) {
-        throw std::runtime_error(sourceName + ": not a JSON object (" +
-                                 simdjson::error_message(error) + ")");
-    }
+    object root = SettingsAsset::ParseObject(parser, json, sourceName);
     for (auto [key, value] : root) {
         std::string name(key);
         SetReader reader(settings._sourceName, name);

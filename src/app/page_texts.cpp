@@ -2,13 +2,12 @@
 
 #include <simdjson.h>
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
+#include "app/settings_asset.h"
 #include "engine/core/log.h"
 #include "platform/storage/app_folders.h"
 
@@ -31,25 +30,14 @@ std::optional<LanguageId> LanguageNamed(std::string_view name) {
 }  // namespace
 
 PageTexts PageTexts::Load(const std::filesystem::path& file) {
-    std::ifstream input(file, std::ios::binary);
-    if (!input) {
-        throw std::runtime_error(file.string() + ": cannot be read");
-    }
-    std::stringstream text;
-    text << input.rdbuf();
-    return Parse(text.str(), file.string());
+    return Parse(SettingsAsset::ReadText(file), file.string());
 }
 
 PageTexts PageTexts::Parse(std::string_view json, const std::string& sourceName) {
     PageTexts texts;
     texts._sourceName = sourceName;
     simdjson::dom::parser parser;
-    simdjson::dom::object root;
-    auto error = parser.parse(json.data(), json.size()).get(root);
-    if (error != simdjson::SUCCESS) {
-        throw std::runtime_error(sourceName + ": not a JSON object (" +
-                                 simdjson::error_message(error) + ")");
-    }
+    simdjson::dom::object root = SettingsAsset::ParseObject(parser, json, sourceName);
     for (auto [key, value] : root) {
         std::string name(key);
         simdjson::dom::object languages;

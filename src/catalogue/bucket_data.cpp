@@ -6,7 +6,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/settings_asset.h"
 #include "catalogue/fill_file_names.h"
+#include "engine/core/ascii.h"
 #include "platform/storage/app_folders.h"
 #include "platform/storage/file_system.h"
 
@@ -34,25 +36,10 @@ std::string WithoutTrailingSlashes(std::string url) {
     return url;
 }
 
-bool IsBucketUrlName(std::string_view name) {
-    constexpr std::string_view wanted = "bucketurl";
-    if (name.size() != wanted.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < name.size(); ++i) {
-        char c = name[i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != wanted[i]) {
-            return false;
-        }
-    }
-    return true;
-}
+constexpr std::string_view SettingName = "content server setting";
 
 [[noreturn]] void Fail(const std::filesystem::path& file, const std::string& reason) {
-    throw std::runtime_error("content server setting " + file.string() + ": " + reason);
+    app::SettingsAsset::Fail(app::SettingsAsset::SourceName(file, SettingName), reason);
 }
 
 }  // namespace
@@ -88,24 +75,12 @@ std::filesystem::path BucketData::SettingsFile() {
 }
 
 std::string BucketData::ReadSetting(const std::filesystem::path& settingsFile) {
-    std::string bytes;
-    try {
-        bytes = platform::storage::FileSystem::Instance().ReadAllText(settingsFile);
-    } catch (const std::exception& error) {
-        Fail(settingsFile, error.what());
-    }
     simdjson::dom::parser parser;
-    simdjson::dom::element root;
-    if (auto error = parser.parse(bytes).get(root)) {
-        Fail(settingsFile, std::string("not valid JSON: ") + simdjson::error_message(error));
-    }
-    simdjson::dom::object object;
-    if (root.get_object().get(object) != simdjson::SUCCESS) {
-        Fail(settingsFile, "expected an object");
-    }
+    simdjson::dom::object object =
+        app::SettingsAsset::ReadObject(parser, settingsFile, SettingName);
     std::optional<std::string> url;
     for (auto field : object) {
-        if (!IsBucketUrlName(field.key)) {
+        if (!engine::core::EqualsIgnoreCase(field.key, "BucketURL")) {
             continue;
         }
         std::string_view text;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "app/settings_asset.h"
 #include "engine/core/ascii.h"
 #include "platform/storage/app_folders.h"
 #include "platform/storage/file_system.h"
@@ -17,8 +18,10 @@ namespace {
 constexpr std::string_view PrefixName = "StorePagePrefix";
 constexpr std::string_view IdentifierName = "PackageIdentifier";
 
+constexpr std::string_view SettingName = "store page setting";
+
 [[noreturn]] void Fail(const std::filesystem::path& file, const std::string& reason) {
-    throw std::runtime_error("store page setting " + file.string() + ": " + reason);
+    app::SettingsAsset::Fail(app::SettingsAsset::SourceName(file, SettingName), reason);
 }
 
 std::string RequireText(const std::filesystem::path& file, std::string_view name,
@@ -36,21 +39,9 @@ std::filesystem::path StorePageSettings::DefaultFile() {
 }
 
 StorePageSettings StorePageSettings::Read(const std::filesystem::path& settingsFile) {
-    std::string bytes;
-    try {
-        bytes = platform::storage::FileSystem::Instance().ReadAllText(settingsFile);
-    } catch (const std::exception& error) {
-        Fail(settingsFile, error.what());
-    }
     simdjson::dom::parser parser;
-    simdjson::dom::element root;
-    if (auto error = parser.parse(bytes).get(root)) {
-        Fail(settingsFile, std::string("not valid JSON: ") + simdjson::error_message(error));
-    }
-    simdjson::dom::object object;
-    if (root.get_object().get(object) != simdjson::SUCCESS) {
-        Fail(settingsFile, "expected an object");
-    }
+    simdjson::dom::object object =
+        app::SettingsAsset::ReadObject(parser, settingsFile, SettingName);
     std::optional<std::string> prefix;
     std::optional<std::string> identifier;
     for (auto field : object) {

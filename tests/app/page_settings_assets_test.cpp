@@ -78,8 +78,8 @@ TEST(PageAnimationSettingsTest, BrokenSetsAreRefusedNamingTheMember) {
     const std::string sameAlpha = R"({"start": 1, "end": 1, "duration": 0.2, "curve": "Linear"})";
     const std::string bigAlpha = R"({"start": 0, "end": 2, "duration": 0.2, "curve": "Linear"})";
     for (const Case& c : {
-             Case{"[1, 2]", "not a JSON object"},
-             Case{"{", "not a JSON object"},
+             Case{"[1, 2]", "expected an object"},
+             Case{"{", "not valid JSON"},
              Case{Set("Spin", kSlide, kSlide), "S.kind"},
              Case{Set("AnchoredPosition", sameEnds, kSlide), "S.show: start and end must differ"},
              Case{Set("AnchoredPosition", kSlide, zeroDuration), "S.hide.duration"},

@@ -2,11 +2,10 @@
 
 #include <simdjson.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 
+#include "app/settings_asset.h"
 #include "engine/core/log.h"
 #include "platform/storage/app_folders.h"
 
@@ -31,24 +30,13 @@ void ReplaceAll(std::string& text, std::string_view placeholder, const std::stri
 }  // namespace
 
 PrivacyPolicyAddresses PrivacyPolicyAddresses::Load(const std::filesystem::path& file) {
-    std::ifstream input(file, std::ios::binary);
-    if (!input) {
-        throw std::runtime_error(file.string() + ": cannot be read");
-    }
-    std::stringstream text;
-    text << input.rdbuf();
-    return Parse(text.str(), file.string());
+    return Parse(app::SettingsAsset::ReadText(file), file.string());
 }
 
 PrivacyPolicyAddresses PrivacyPolicyAddresses::Parse(std::string_view json,
                                                      const std::string& sourceName) {
     simdjson::dom::parser parser;
-    simdjson::dom::object root;
-    auto error = parser.parse(json.data(), json.size()).get(root);
-    if (error != simdjson::SUCCESS) {
-        throw std::runtime_error(sourceName + ": not a JSON object (" +
-                                 simdjson::error_message(error) + ")");
-    }
+    simdjson::dom::object root = app::SettingsAsset::ParseObject(parser, json, sourceName);
     PrivacyPolicyAddresses addresses;
     for (auto [key, value] : root) {
         std::string* target = key == kAdmobKey       ? &addresses._admobPrivacyUrl

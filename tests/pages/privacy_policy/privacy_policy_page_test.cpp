@@ -173,7 +173,7 @@ TEST(PrivacyPolicyAddressesTest, AFaultySettingsFileIsRejectedNamingTheFault) {
         const char* json;
         const char* fault;
     } cases[] = {
-        {"[]", "not a JSON object"},
+        {"[]", "expected an object"},
         {R"({"AdmobPrivacyUrl": "https://a.example"})", "no TesselAdsPrivacyUrl"},
         {R"({"TesselAdsPrivacyUrl": "https://b.example"})", "no AdmobPrivacyUrl"},
         {R"({"AdmobPrivacyUrl": "ftp://a", "TesselAdsPrivacyUrl": "https://b"})",
