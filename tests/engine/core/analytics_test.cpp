@@ -1,6 +1,7 @@
 #include "engine/core/analytics.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -28,10 +29,10 @@ std::vector<std::string> ReadLines(const std::filesystem::path& path) {
 class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _folder =
-            std::filesystem::temp_directory_path() /
-            ("analytics-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        _folder = std::filesystem::temp_directory_path() /
+                  ("analytics-test-" + std::to_string(::getpid()) + "-" +
+                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   std::to_string(reinterpret_cast<uintptr_t>(this)));
         _file = _folder / "data" / "analytics.jsonl";
         Analytics::SetFile(_file);
     }

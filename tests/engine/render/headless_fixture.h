@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,10 +49,12 @@ inline constexpr Rgba8 kGreen{0, 255, 0, 255};
 inline constexpr Rgba8 kBlue{0, 0, 255, 255};
 inline constexpr Rgba8 kWhite{255, 255, 255, 255};
 
-// A fresh folder under the build tree's temp for files a test writes.
+// A fresh folder in the temporary folder for files a test writes; one per process, since ctest
+// runs the cases of one program side by side.
 inline std::filesystem::path TestFolder(const std::string& name) {
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("addon-render-tests-" + name);
+        std::filesystem::temp_directory_path() /
+        ("addon-render-tests-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
