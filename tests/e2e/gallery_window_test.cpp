@@ -2,203 +2,17 @@
 // from xdotool at the button's on-screen place taken from the gallery's own scene dump, and the
 // changed click count read back from a second dump. Screenshots stay in e2e-artifacts/.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
+
+#include "e2e/e2e_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-std::optional<fs::path> FindProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path != nullptr ? path : "/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        fs::path candidate = fs::path(folder) / name;
-        if (::access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-    }
-    return std::nullopt;
-}
-
-// A child process with optional pipes to its standard input and from a chosen descriptor.
-class Child {
-public:
-    Child() = default;
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    ~Child() { Stop(); }
-
-    // argv[0] is the program; extraEnv entries are NAME=VALUE added to this process's environment.
-    bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
-               bool isStdinPiped, int readFdInChild = -1) {
-        int input[2] = {-1, -1};
-        int output[2] = {-1, -1};
-        if ((isStdinPiped && ::pipe(input) != 0) || (readFdInChild >= 0 && ::pipe(output) != 0)) {
-            return false;
-        }
-        _pid = ::fork();
-        if (_pid < 0) {
-            return false;
-        }
-        if (_pid == 0) {
-            if (isStdinPiped) {
-                ::dup2(input[0], STDIN_FILENO);
-                ::close(input[0]);
-                ::close(input[1]);
-            }
-            if (readFdInChild >= 0) {
-                // The read end may already sit on the wanted number: dup2 then replaces it.
-                if (output[0] != readFdInChild) {
-                    ::close(output[0]);
-                }
-                ::dup2(output[1], readFdInChild);
-                if (output[1] != readFdInChild) {
-                    ::close(output[1]);
-                }
-            }
-            for (const std::string& entry : extraEnv) {
-                ::putenv(const_cast<char*>(entry.c_str()));
-            }
-            std::vector<char*> args;
-            for (const std::string& arg : argv) {
-                args.push_back(const_cast<char*>(arg.c_str()));
-            }
-            args.push_back(nullptr);
-            ::execv(args[0], args.data());
-            ::_exit(127);
-        }
-        if (isStdinPiped) {
-            ::close(input[0]);
-            _stdin = input[1];
-        }
-        if (readFdInChild >= 0) {
-            ::close(output[1]);
-            _output = output[0];
-        }
-        return true;
-    }
-
-    bool Write(const std::string& text) const {
-        return _stdin >= 0 &&
-               ::write(_stdin, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    }
-    void CloseInput() {
-        if (_stdin >= 0) {
-            ::close(_stdin);
-            _stdin = -1;
-        }
-    }
-    // Reads one line from the child's extra descriptor (Xvfb's -displayfd), with a deadline.
-    std::optional<std::string> ReadLine(std::chrono::seconds timeout) const {
-        std::string line;
-        auto deadline = Clock::now() + timeout;
-        ::fcntl(_output, F_SETFL, O_NONBLOCK);
-        while (Clock::now() < deadline) {
-            char c;
-            ssize_t count = ::read(_output, &c, 1);
-            if (count == 1) {
-                if (c == '\n') {
-                    return line;
-                }
-                line += c;
-            } else if (count == 0) {
-                return std::nullopt;
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        }
-        return std::nullopt;
-    }
-    // Waits for the exit; its status, or nullopt when it was still running at the deadline.
-    std::optional<int> Wait(std::chrono::seconds timeout) {
-        auto deadline = Clock::now() + timeout;
-        while (_pid > 0 && Clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(_pid, &status, WNOHANG) == _pid) {
-                _pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return std::nullopt;
-    }
-    void Stop() {
-        CloseInput();
-        if (_output >= 0) {
-            ::close(_output);
-            _output = -1;
-        }
-        if (_pid > 0) {
-            ::kill(_pid, SIGTERM);
-            if (!Wait(std::chrono::seconds(5))) {
-                ::kill(_pid, SIGKILL);
-                ::waitpid(_pid, nullptr, 0);
-            }
-            _pid = -1;
-        }
-    }
-
-private:
-    pid_t _pid = -1;
-    int _stdin = -1;
-    int _output = -1;
-};
-
-// Runs a command line through the shell and gives its standard output.
-std::string Capture(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            output += buffer;
-        }
-        ::pclose(pipe);
-    }
-    return output;
-}
-
-// Polls for a file that the gallery writes whole (it renames a finished file into place).
-std::optional<nlohmann::json> WaitForJson(const fs::path& path, std::chrono::seconds timeout) {
-    auto deadline = Clock::now() + timeout;
-    while (Clock::now() < deadline) {
-        if (fs::exists(path)) {
-            std::ifstream file(path);
-            nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
-            if (!json.is_discarded()) {
-                return json;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::nullopt;
-}
-
-const nlohmann::json* FindObject(const nlohmann::json& dump, const std::string& name) {
-    for (const nlohmann::json& object : dump["objects"]) {
-        if (object["name"] == name) {
-            return &object;
-        }
-    }
-    return nullptr;
-}
+using namespace e2e;
 
 TEST(GalleryWindowTest, XdotoolClicksOnTheButtonAndTheLinkChangeWhatTheDumpShows) {
     std::optional<fs::path> xvfb = FindProgram("Xvfb");
@@ -242,9 +56,6 @@ TEST(GalleryWindowTest, XdotoolClicksOnTheButtonAndTheLinkChangeWhatTheDumpShows
     std::string window =
         Capture("timeout 30 " + xdotool->string() +
                 " search --sync --onlyvisible --name '^Engine Gallery$' | head -1");
-    while (!window.empty() && (window.back() == '\n' || window.back() == ' ')) {
-        window.pop_back();
-    }
     ASSERT_FALSE(window.empty()) << "xdotool found no gallery window";
     int x = static_cast<int>((*button)["windowCenter"]["x"].get<double>());
     int y = static_cast<int>((*button)["windowCenter"]["y"].get<double>());
