@@ -18,6 +18,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
+#include "pages/addons_list/browse_pages_scene.h"
 #include "pages/consent/consent_page_creator.h"
 #include "pages/consent/consent_page_pool.h"
 #include "pages/consent/consent_page_template.h"
@@ -122,6 +123,8 @@ void AppScene::Build(const AppSceneOptions& options) {
     ui::CanvasCamera& camera = cameraObject.AddComponent<ui::CanvasCamera>();
     CanvasPool& canvasPool = BuildPageCanvases(camera);
     BuildPagePools(canvasPool);
+    // The addons list, item, open-mod and popup pages, and the main menu's addons button.
+    pages::addons_list::BrowsePagesScene::Build(canvasPool);
     ads::AdsController& adsController = BuildAds(options);
     SceneObject::Create("UIPagesController").AddComponent<UIPagesController>();
     if (options.isWithTapEffects) {

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <list>
+#include <vector>
+
+#include "ads/native/native_components_container.h"
+#include "app/pooled_elements_container.h"
+#include "engine/scene/object_ref.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/scroll_rect.h"
+#include "localization/localized_string.h"
+#include "localization/text_localization.h"
+#include "widgets/fixed_scroll_rect.h"
+#include "widgets/image_controller_with_loading_element.h"
+#include "widgets/rounding_loading_element.h"
+
+namespace pages::addon_page {
+
+// The addon page's scene holder: the screenshot gallery, the description (labels with native ads
+// between them, in a vertical scroll view), its spinner, and the back, download and
+// supported-versions buttons. The screenshot views and the description labels are made for each
+// opening from their templates and destroyed when the container is freed; the native ads go back
+// to the native pool. Its template puts it on the root after the elements.
+class AddonPageElementsContainer : public app::PooledElementsContainer<AddonPageElementsContainer> {
+public:
+    using Texts = std::vector<localization::LocalizedString>;
+    // The description's pieces are cut at line breaks after this many UTF-16 code units.
+    static constexpr int32_t MinIndexToStartSplit = 800;
+
+    struct Elements {
+        engine::ui::Button* backButton = nullptr;
+        engine::ui::Button* rewardButton = nullptr;
+        engine::ui::Button* supportedVersionsButton = nullptr;
+        // Builds one screenshot view: its root carries an ImageControllerWithLoadingElement.
+        engine::scene::Template imageTemplate;
+        widgets::FixedScrollRect* imagesScrollRect = nullptr;
+        // Builds one description label: its root carries a TextLocalization.
+        engine::scene::Template descriptionTemplate;
+        engine::ui::ScrollRect* descriptionScrollRect = nullptr;
+        widgets::RoundingLoadingElement* descriptionLoadingElement = nullptr;
+        Texts watchRewardAdTextLocalizations;
+    };
+
+    explicit AddonPageElementsContainer(Elements elements);
+
+    engine::ui::Button& BackButton() const { return *_backButton; }
+    engine::ui::Button& RewardButton() const { return *_rewardButton; }
+    engine::ui::Button& SupportedVersionsButton() const { return *_supportedVersionsButton; }
+    widgets::FixedScrollRect& ImagesScrollRect() const { return *_imagesScrollRect; }
+    engine::ui::ScrollRect& DescriptionScrollRect() const { return *_descriptionScrollRect; }
+    widgets::RoundingLoadingElement& DescriptionLoadingElement() const {
+        return *_descriptionLoadingElement;
+    }
+    const Texts& WatchRewardAdTextLocalizations() const { return _watchRewardAdTextLocalizations; }
+
+    const std::vector<widgets::ImageControllerWithLoadingElement*>& Images() const {
+        return _images;
+    }
+    const std::vector<localization::TextLocalization*>& Descriptions() const {
+        return _descriptions;
+    }
+    const std::list<ads::native::NativeComponentsContainer*>& Natives() const { return _natives; }
+
+    // At least `count` screenshot views, the first `count` in the gallery and shown, the rest
+    // hidden.
+    void SetImageCount(int32_t count);
+    // One label per piece of the cut description, each followed by a native ad; the ad after
+    // the last piece is hidden.
+    void SetDescription(const Texts& descriptionTexts);
+    // The native ads back to their pool; the labels and the screenshot views destroyed.
+    void ClearData();
+
+    // Base reset; the three buttons lose their listeners, the gallery goes back to its first
+    // picture, the description to its top, and ClearData.
+    void ToBaseState() override;
+
+private:
+    void InstantiateDescriptions(size_t count);
+    localization::TextLocalization& InstantiateDescription();
+    void AddNativeToDescriptionScrollRect();
+    engine::scene::SceneObject& DescriptionContent() const;
+
+    engine::scene::ObjectRef<engine::ui::Button> _backButton;
+    engine::scene::ObjectRef<engine::ui::Button> _rewardButton;
+    engine::scene::ObjectRef<engine::ui::Button> _supportedVersionsButton;
+    engine::scene::Template _imageTemplate;
+    engine::scene::ObjectRef<widgets::FixedScrollRect> _imagesScrollRect;
+    engine::scene::Template _descriptionTemplate;
+    engine::scene::ObjectRef<engine::ui::ScrollRect> _descriptionScrollRect;
+    engine::scene::ObjectRef<widgets::RoundingLoadingElement> _descriptionLoadingElement;
+    Texts _watchRewardAdTextLocalizations;
+
+    std::vector<widgets::ImageControllerWithLoadingElement*> _images;
+    std::vector<localization::TextLocalization*> _descriptions;
+    std::list<ads::native::NativeComponentsContainer*> _natives;
+};
+
+}  // namespace pages::addon_page

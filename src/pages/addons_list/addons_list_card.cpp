@@ -1,0 +1,128 @@
+#include "pages/addons_list/addons_list_card.h"
+
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "engine/core/operation_canceled_error.h"
+#include "engine/core/when_all.h"
+#include "engine/scene/scene_object.h"
+
+namespace pages::addons_list {
+
+using engine::core::CancellationSource;
+using engine::core::CancellationToken;
+using engine::core::Task;
+
+AddonsListCard::AddonsListCard(Elements elements)
+    : _addonNameText(elements.addonNameText),
+      _previewImage(elements.previewImage),
+      _onCardButton(elements.onCardButton) {}
+
+void AddonsListCard::Awake() {
+    if (_onCardButton) {
+        _onCardButton->AddListener([this] {
+            if (_addonPageData != nullptr) {
+                OnCardClickEvent.Raise(*_addonPageData);
+            }
+        });
+    }
+}
+
+// Every step below asks `self` after each wait: the card may have been destroyed meanwhile (the
+// scene torn down), and then it touches nothing.
+Task<> AddonsListCard::SetAddonPageData(catalogue::AddonPageData& addonPageData) {
+    Self self(this);
+    _addonPageData = &addonPageData;
+    _addonPageDataSetterToken.emplace();
+    CancellationSource source = *_addonPageDataSetterToken;
+    std::exception_ptr failure;
+    try {
+        std::vector<Task<>> steps;
+        steps.push_back(LoadAndSetAddonName(source.Token(), self));
+        steps.push_back(LoadAndSetPreviewImage(source.Token(), self));
+        auto both = engine::core::WhenAll(std::move(steps));
+        co_await both;
+    } catch (const engine::core::OperationCanceledError&) {
+        // Recycled while filling.
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    source.Dispose();
+    if (self) {
+        _addonPageDataSetterToken.reset();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+Task<> AddonsListCard::LoadAndSetAddonName(CancellationToken token, Self self) {
+    loaders::IFileLoader& loader = *_addonPageData->AddonNameLoader;
+    if (!loader.IsLoaded()) {
+        _addonNameText->ClearLocales();
+        auto load = loader.Load();
+        co_await load;
+        if (!self) {
+            co_return;
+        }
+    }
+    if (loader.IsLoaded()) {
+        auto read = SetAddonNameFromFile(token, self);
+        co_await read;
+    }
+}
+
+Task<> AddonsListCard::SetAddonNameFromFile(CancellationToken token, Self self) {
+    auto read = _addonPageData->GetAddonName(token);
+    catalogue::AddonName name = co_await read;
+    token.ThrowIfCancellationRequested();
+    if (!self) {
+        co_return;
+    }
+    _addonNameText->SetLocales(name.Name);
+    _addonNameText->SetTextToActualLanguage();
+}
+
+Task<> AddonsListCard::LoadAndSetPreviewImage(CancellationToken token, Self self) {
+    loaders::IFileLoader& loader = *_addonPageData->PreviewImageLoader;
+    if (!loader.IsLoaded()) {
+        _previewImage->SetLoadingState();
+        auto load = loader.Load();
+        co_await load;
+        if (!self) {
+            co_return;
+        }
+    }
+    if (loader.IsLoaded()) {
+        auto read = SetPreviewImageFromFile(token, self);
+        co_await read;
+    }
+}
+
+Task<> AddonsListCard::SetPreviewImageFromFile(CancellationToken token, Self self) {
+    auto read = _addonPageData->GetPreviewImage(token);
+    engine::render::SpritePtr preview = co_await read;
+    if (self) {
+        _previewImage->SetSprite(std::move(preview));
+    }
+}
+
+void AddonsListCard::ToBaseState() {
+    OnCardClickEvent.RemoveAll();
+    if (_addonNameText) {
+        _addonNameText->ClearLocales();
+    }
+    if (_addonPageData != nullptr) {
+        _addonPageData->AddonNameLoader->Cancel();
+        _addonPageData->PreviewImageLoader->Cancel();
+    }
+    if (_addonPageDataSetterToken) {
+        // A copy: the filling may end inside Cancel and drop the stored source.
+        CancellationSource filling = *_addonPageDataSetterToken;
+        filling.Cancel();
+    }
+    Object().SetParent(nullptr);
+}
+
+}  // namespace pages::addons_list

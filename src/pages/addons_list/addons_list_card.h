@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+
+#include "catalogue/addon_page_data.h"
+#include "engine/core/cancellation_source.h"
+#include "engine/core/cancellation_token.h"
+#include "engine/core/event.h"
+#include "engine/core/task.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object_ref.h"
+#include "engine/ui/button.h"
+#include "localization/text_localization.h"
+#include "widgets/image_controller_with_loading_element.h"
+
+namespace pages::addons_list {
+
+// One card of the addons list: the item's name and preview, fetched on demand when the card is
+// filled, and the whole card as the tap target. A card is free (in its pool), filling (its
+// cancellation source exists) or shown; a freed card may still be filling until its cancelled
+// steps have ended, and its pool does not hand it out before.
+class AddonsListCard : public engine::scene::Component {
+public:
+    struct Elements {
+        localization::TextLocalization* addonNameText = nullptr;
+        widgets::ImageControllerWithLoadingElement* previewImage = nullptr;
+        engine::ui::Button* onCardButton = nullptr;
+    };
+
+    explicit AddonsListCard(Elements elements);
+
+    engine::core::Event<catalogue::AddonPageData&> OnCardClickEvent;
+
+    catalogue::AddonPageData* AddonPageData() const { return _addonPageData; }
+    bool IsReadyToUse() const { return !_addonPageDataSetterToken.has_value(); }
+    localization::TextLocalization& AddonNameText() const { return *_addonNameText; }
+    widgets::ImageControllerWithLoadingElement& PreviewImage() const { return *_previewImage; }
+
+    // Shows the item: the name and the preview are loaded (when not yet loaded) and read, both
+    // at once. A cancellation ends the task quietly; a failure to read or parse passes out of it.
+    // Either way the card is ready to use again at the end.
+    engine::core::Task<> SetAddonPageData(catalogue::AddonPageData& addonPageData);
+    // Recycling: no click subscribers, no name, the item's name and preview loaders cancelled,
+    // the filling cancelled, no parent. The preview keeps its picture.
+    void ToBaseState();
+
+protected:
+    void Awake() override;
+
+private:
+    using Self = engine::scene::ObjectRef<AddonsListCard>;
+
+    engine::core::Task<> LoadAndSetAddonName(engine::core::CancellationToken token, Self self);
+    engine::core::Task<> SetAddonNameFromFile(engine::core::CancellationToken token, Self self);
+    engine::core::Task<> LoadAndSetPreviewImage(engine::core::CancellationToken token, Self self);
+    engine::core::Task<> SetPreviewImageFromFile(engine::core::CancellationToken token, Self self);
+
+    engine::scene::ObjectRef<localization::TextLocalization> _addonNameText;
+    engine::scene::ObjectRef<widgets::ImageControllerWithLoadingElement> _previewImage;
+    engine::scene::ObjectRef<engine::ui::Button> _onCardButton;
+    catalogue::AddonPageData* _addonPageData = nullptr;
+    std::optional<engine::core::CancellationSource> _addonPageDataSetterToken;
+};
+
+}  // namespace pages::addons_list

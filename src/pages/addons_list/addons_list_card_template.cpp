@@ -1,0 +1,82 @@
+#include "pages/addons_list/addons_list_card_template.h"
+
+#include "app/page_element_factory.h"
+#include "app/page_style.h"
+#include "app/ui_sprites.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/text.h"
+#include "localization/text_localization.h"
+#include "pages/addons_list/addons_list_card.h"
+#include "widgets/image_controller_with_loading_element.h"
+#include "widgets/static_rounding_loading_element.h"
+
+namespace pages::addons_list {
+
+namespace {
+
+using app::PageElementFactory;
+using app::PageStyle;
+using engine::scene::SceneObject;
+namespace ui = engine::ui;
+
+constexpr float kSpinnerSize = 140;
+
+widgets::ImageControllerWithLoadingElement& Preview(SceneObject& card) {
+    SceneObject& frame = SceneObject::Create("PreviewFrame", &card);
+    PageElementFactory::FromTopLeft(
+        frame, {0, 0, AddonsListCardTemplate::Width, AddonsListCardTemplate::PreviewHeight});
+    frame.AddComponent<ui::Image>().SetColor(PageStyle::Panel);
+    frame.AddComponent<ui::RectMask>();
+
+    SceneObject& picture = SceneObject::Create("PreviewImage", &frame);
+    picture.Transform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    picture.Transform().SetSizeDelta(
+        {AddonsListCardTemplate::Width, AddonsListCardTemplate::PreviewHeight});
+    picture.AddComponent<ui::Image>().SetIsRaycastTarget(false);
+    auto& image = picture.AddComponent<widgets::ImageControllerWithLoadingElement>();
+    image.isMaxValues = true;
+    image.neededWidth = AddonsListCardTemplate::Width;
+    image.neededHeight = AddonsListCardTemplate::PreviewHeight;
+    image.loadingImageColor = PageStyle::Panel;
+
+    SceneObject& spinner =
+        PageElementFactory::Spinner("PreviewLoadingElement", frame, kSpinnerSize);
+    spinner.Transform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    image.loadingElement = spinner.GetComponent<widgets::StaticRoundingLoadingElement>();
+    image.SetLoadingState();
+    return image;
+}
+
+}  // namespace
+
+SceneObject& AddonsListCardTemplate::Build(SceneObject* parent) {
+    SceneObject& card = SceneObject::Create("AddonsListCard", parent);
+    card.Transform().SetSizeDelta({Width, Height});
+    ui::Image& background = card.AddComponent<ui::Image>();
+    background.SetSprite(app::UiSprites::Get("panel"));
+    background.SetType(ui::ImageType::Sliced);
+    background.SetColor(PageStyle::PanelLight);
+    ui::Button& button = card.AddComponent<ui::Button>();
+    button.SetTargetGraphic(&background);
+
+    widgets::ImageControllerWithLoadingElement& preview = Preview(card);
+
+    ui::Text& name = PageElementFactory::Label("AddonName", card, "", PageStyle::HeadingSize);
+    PageElementFactory::FromTopLeft(name.Object(), {PageStyle::Margin, PreviewHeight,
+                                                    Width - 2 * PageStyle::Margin, NameHeight});
+    // Long names get a smaller font rather than a taller label: every card keeps its height.
+    name.SetIsAutoSize(true);
+    name.SetAutoSizeRange(PageStyle::SmallSize, PageStyle::HeadingSize);
+    auto& nameText = name.Object().AddComponent<localization::TextLocalization>();
+
+    AddonsListCard::Elements elements;
+    elements.addonNameText = &nameText;
+    elements.previewImage = &preview;
+    elements.onCardButton = &button;
+    card.AddComponent<AddonsListCard>(elements);
+    return card;
+}
+
+}  // namespace pages::addons_list

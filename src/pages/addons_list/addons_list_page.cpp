@@ -1,0 +1,71 @@
+#include "pages/addons_list/addons_list_page.h"
+
+#include <stdexcept>
+
+namespace pages::addons_list {
+
+AddonsListPage::AddonsListPage(app::PageStack& mainPageStack) : UISimplePage(mainPageStack) {
+    if (Pool == nullptr) {
+        throw std::logic_error("AddonsListPage has no pool: the scene set-up creates it first.");
+    }
+    _elementsContainer = &Pool->GetFree();
+    InitializeProperties(*_elementsContainer);
+    AddonsListDynamicScrollRect& list = _elementsContainer->AddonsScrollRect();
+
+    engine::scene::SceneObject& spinner =
+        engine::scene::Instantiate(_elementsContainer->LoadingElementTemplate());
+    spinner.SetName("AddonsListLoadingElement");
+    spinner.SetParent(&list.ScrollRect()->Content()->Object());
+    spinner.SetAsLastSibling();
+    _loadingElement = &spinner;
+    // The list begins at its top on every opening (the container is new on a canvas of its
+    // own, or comes back from its pool).
+    list.ScrollRect()->SetVerticalNormalizedPosition(1);
+
+    _elementsContainer->BackButton().AddListener([this] { OnBackButtonClick.Raise(); });
+    OnBackButtonClick.Subscribe([this] { OnEscape(); });
+    list.OnLastElementAdded.Subscribe([this] { SetLoadingElementAsLastSiblings(); });
+    list.OnLastElementInDataSourceAdded.Subscribe(
+        [this] { DisableLoadingElementIfNothingToLoad(); });
+}
+
+void AddonsListPage::SetAddonPageDataStorage(catalogue::AddonPageDataStorage& storage) {
+    _addonPageDataStorage = &storage;
+    AddonsListDynamicScrollRect& list = _elementsContainer->AddonsScrollRect();
+    list.DataSource.reserve(list.DataSource.size() + storage.Count());
+    for (const auto& record : storage.AddonPageData()) {
+        list.DataSource.push_back(record.get());
+    }
+}
+
+void AddonsListPage::SetLoadingElementAsLastSiblings() {
+    if (engine::scene::SceneObject* spinner = _loadingElement.Get()) {
+        spinner->SetAsLastSibling();
+    }
+}
+
+void AddonsListPage::DisableLoadingElementIfNothingToLoad() {
+    engine::scene::SceneObject* spinner = _loadingElement.Get();
+    if (spinner == nullptr) {
+        return;
+    }
+    const size_t count = _addonPageDataStorage != nullptr ? _addonPageDataStorage->Count() : 0;
+    const int32_t lastUsedIndex = _elementsContainer->AddonsScrollRect().LastUsedIndex();
+    spinner->SetActive(static_cast<size_t>(lastUsedIndex + 1) != count);
+}
+
+void AddonsListPage::Dispose() {
+    if (IsDisposed()) {
+        return;
+    }
+    UISimplePage::Dispose();
+    if (engine::scene::SceneObject* spinner = _loadingElement.Get()) {
+        // Out of the list at once; the object itself goes at the end of the frame.
+        spinner->SetActive(false);
+        spinner->SetParent(nullptr);
+        engine::scene::Destroy(*spinner);
+    }
+    _elementsContainer->SetFree();
+}
+
+}  // namespace pages::addons_list

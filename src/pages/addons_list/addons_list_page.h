@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/i_pool.h"
+#include "app/ui_simple_page.h"
+#include "catalogue/addon_page_data_storage.h"
+#include "engine/core/event.h"
+#include "engine/scene/object_ref.h"
+#include "engine/scene/scene_object.h"
+#include "pages/addons_list/addons_list_page_elements_container.h"
+
+namespace pages::addons_list {
+
+// The whole catalogue as one recycling list of cards, in the store's order. A spinner at the end
+// of the list ("AddonsListLoadingElement") says that more items follow; it goes once the last
+// item's card has been attached (and stays while the store is empty). The back button acts like
+// the system back key.
+class AddonsListPage : public app::UISimplePage {
+public:
+    // Set by AddonsListPagePool when it is created.
+    static inline app::IPool<AddonsListPageElementsContainer>* Pool = nullptr;
+
+    explicit AddonsListPage(app::PageStack& mainPageStack);
+
+    engine::core::Event<> OnBackButtonClick;
+
+    // Lists every item of the store; the list attaches their cards one per frame.
+    void SetAddonPageDataStorage(catalogue::AddonPageDataStorage& storage);
+
+    AddonsListPageElementsContainer& ElementsContainer() const { return *_elementsContainer; }
+    engine::scene::SceneObject* LoadingElement() const { return _loadingElement.Get(); }
+
+    // Raises OnDispose, destroys the spinner and frees the container.
+    void Dispose() override;
+
+private:
+    void SetLoadingElementAsLastSiblings();
+    void DisableLoadingElementIfNothingToLoad();
+
+    AddonsListPageElementsContainer* _elementsContainer;
+    engine::scene::ObjectRef<engine::scene::SceneObject> _loadingElement;
+    catalogue::AddonPageDataStorage* _addonPageDataStorage = nullptr;
+};
+
+}  // namespace pages::addons_list

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/i_pool.h"
+#include "app/ui_overlay_page.h"
+#include "engine/core/event.h"
+#include "localization/text_localization.h"
+#include "pages/message_box/message_box_elements_container.h"
+#include "widgets/rounding_loading_element.h"
+
+namespace pages::message_box {
+
+// A popup with a scrolling text and an OK button, shown on the local stack of the full-screen
+// page that opened it. OK and a tap around the box raise OnOkButtonClick, whose first handler
+// is the box's own escape: it closes the box when its container lets escape hide it. The caller
+// fills Text (SetLocales, SetTextToActualLanguage) and shows the box with ShowPageLast.
+class MessageBox : public app::UIOverlayPage {
+public:
+    // Set by MessageBoxPool when it is created.
+    static inline app::IPool<MessageBoxElementsContainer>* Pool = nullptr;
+
+    explicit MessageBox(app::PageStack& pageStack);
+
+    engine::core::Event<> OnOkButtonClick;
+
+    localization::TextLocalization& Text() const { return _elementsContainer->Text(); }
+    // Hidden by the constructor, for callers that want to show it.
+    widgets::RoundingLoadingElement& LoadingElement() const {
+        return _elementsContainer->LoadingElement();
+    }
+    MessageBoxElementsContainer& ElementsContainer() const { return *_elementsContainer; }
+
+    // Raises OnDispose and frees the container.
+    void Dispose() override;
+
+private:
+    MessageBoxElementsContainer* _elementsContainer;
+};
+
+}  // namespace pages::message_box

@@ -1,0 +1,145 @@
+#include "pages/open_mod/open_mod_page.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "effects/in_app_review.h"
+#include "pages/open_mod/addon_opener.h"
+
+namespace pages::open_mod {
+
+using loaders::LoadStatus;
+
+OpenModPage::OpenModPage(app::PageStack& mainPageStack) : UISimplePage(mainPageStack) {
+    if (Pool == nullptr) {
+        throw std::logic_error("OpenModPage has no pool: the scene set-up creates it first.");
+    }
+    _elementsContainer = &Pool->GetFree();
+    InitializeProperties(*_elementsContainer);
+
+    _elementsContainer->BackButton().AddListener([this] { OnBackButtonClick.Raise(); });
+    _elementsContainer->ReloadButton().AddListener([this] { OnReloadButtonClick.Raise(); });
+    _elementsContainer->OpenAddonButton().AddListener([this] { OnOpenAddonButtonClick.Raise(); });
+    _elementsContainer->RateUsButton().AddListener([this] { OnRateUsButtonClick.Raise(); });
+
+    OnBackButtonClick.Subscribe([this] { OnEscape(); });
+    OnOpenAddonButtonClick.Subscribe([this] { OpenAddon(); });
+    OnReloadButtonClick.Subscribe([this] {
+        if (_addonLoader != nullptr) {
+            // Not awaited: the page follows the load through the loader's events.
+            auto reload = _addonLoader->Load();
+        }
+    });
+    OnRateUsButtonClick.Subscribe([] { effects::InAppReview::RateUs(); });
+}
+
+void OpenModPage::SetAddonLoader(loaders::IFileLoader& addonLoader) {
+    StopFollowingLoader();
+    _addonLoader = &addonLoader;
+    _onLoadingStart = addonLoader.OnLoadingStart.Subscribe([this] { OnLoadingStart(); });
+    _onProgressUpdate = addonLoader.OnProgressUpdate.Subscribe(
+        [this](int32_t percents) { OnLoadingProgressUpdate(percents); });
+    _onLoadEnd =
+        addonLoader.OnLoadEnd.Subscribe([this](LoadStatus status) { OnLoadingEnd(status); });
+}
+
+void OpenModPage::ShowResultText(const OpenModPageElementsContainer::Texts& texts) {
+    localization::TextLocalization& resultText = _elementsContainer->ResultText();
+    resultText.SetLocales(texts);
+    resultText.SetTextToActualLanguage();
+}
+
+void OpenModPage::OnLoadingStart() {
+    ShowResultText(_elementsContainer->WaitLocalizedText());
+    _elementsContainer->OpenAddonButton().SetIsInteractable(false);
+    _elementsContainer->LoadingBar().SetLoadingBarProgres(0);
+}
+
+void OpenModPage::OnLoadingProgressUpdate(int32_t percents) {
+    _elementsContainer->LoadingBar().SetLoadingBarProgres(percents);
+}
+
+void OpenModPage::OnLoadingEnd(LoadStatus addonLoadResult) {
+    if (addonLoadResult == LoadStatus::Success) {
+        ShowResultText(_elementsContainer->SuccessLoadingLocalizedText());
+        _elementsContainer->OpenAddonButton().SetIsInteractable(true);
+    } else {
+        ShowResultText(_elementsContainer->UnsuccessLoadingLocalizedText());
+    }
+    _elementsContainer->LoadingBar().SetLoadingBarProgres(100);
+    ShowNativeMessageBox(addonLoadResult);
+}
+
+void OpenModPage::ShowNativeMessageBox(LoadStatus result) {
+    NativeMessageBoxLocalizedMessages& messages = _elementsContainer->MessageBoxLocalizedMessages();
+    switch (result) {
+        case LoadStatus::Success:
+        case LoadStatus::Cancel:
+            return;
+        case LoadStatus::DiskFull:
+            messages.DiskIsFullMessageBox().Show();
+            return;
+        case LoadStatus::NoAccess:
+            messages.NoAccsesMessageBox().Show();
+            return;
+        case LoadStatus::InternalError:
+            messages.InternalErrorMessageBox().Show();
+            return;
+        case LoadStatus::ConnectionError:
+            messages.ConnectionErrorMessageBox().Show();
+            return;
+        case LoadStatus::UnknownError:
+            messages.UnknownErrorMessageBox().Show();
+            return;
+        case LoadStatus::InProgress:
+            break;
+    }
+    throw std::out_of_range("result: no message box for LoadStatus " +
+                            std::string(loaders::ToString(result)));
+}
+
+void OpenModPage::OpenAddon() {
+    if (_addonLoader == nullptr) {
+        return;
+    }
+    NativeMessageBoxLocalizedMessages& messages = _elementsContainer->MessageBoxLocalizedMessages();
+    OpenAddonResult result = AddonOpener::OpenAddon(_addonLoader->PathToLoadedFile());
+    switch (result) {
+        case OpenAddonResult::Success:
+            return;
+        case OpenAddonResult::Deleted:
+            messages.FileDeletedOrMovedMessageBox().Show();
+            return;
+        case OpenAddonResult::NotInstalled:
+            messages.MineNotInstallMessageBox().Show();
+            return;
+        case OpenAddonResult::Unknown:
+            messages.UnknownErrorMessageBox().Show();
+            return;
+    }
+    throw std::out_of_range("result: no message box for OpenAddonResult " +
+                            std::string(ToString(result)));
+}
+
+void OpenModPage::StopFollowingLoader() {
+    if (_addonLoader == nullptr) {
+        return;
+    }
+    _addonLoader->OnLoadingStart.Remove(_onLoadingStart);
+    _addonLoader->OnProgressUpdate.Remove(_onProgressUpdate);
+    _addonLoader->OnLoadEnd.Remove(_onLoadEnd);
+}
+
+void OpenModPage::Dispose() {
+    if (IsDisposed()) {
+        return;
+    }
+    UISimplePage::Dispose();
+    if (_addonLoader != nullptr) {
+        _addonLoader->Cancel();
+    }
+    StopFollowingLoader();
+    _elementsContainer->SetFree();
+}
+
+}  // namespace pages::open_mod

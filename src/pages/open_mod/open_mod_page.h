@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/i_pool.h"
+#include "app/ui_simple_page.h"
+#include "engine/core/event.h"
+#include "loaders/i_file_loader.h"
+#include "loaders/load_status.h"
+#include "pages/open_mod/open_addon_result.h"
+#include "pages/open_mod/open_mod_page_elements_container.h"
+
+namespace pages::open_mod {
+
+// The last step of getting an item into the game: follows the item's content-file loader (wait
+// line, bar, then the success or failure line and one system message box per failure) and
+// offers to open the file, load it again, rate the app, or go back.
+//
+// The loader belongs to the item's record and outlives the page: the page's three handlers on it
+// are removed when the page is disposed, so a closed page never announces a later load of the
+// same item.
+class OpenModPage : public app::UISimplePage {
+public:
+    // Set by OpenModPagePool when it is created.
+    static inline app::IPool<OpenModPageElementsContainer>* Pool = nullptr;
+
+    explicit OpenModPage(app::PageStack& mainPageStack);
+
+    engine::core::Event<> OnBackButtonClick;
+    engine::core::Event<> OnReloadButtonClick;
+    engine::core::Event<> OnOpenAddonButtonClick;
+    engine::core::Event<> OnRateUsButtonClick;
+
+    loaders::IFileLoader* AddonLoader() const { return _addonLoader; }
+    // Follows this loader from now on (a page follows one loader in its life).
+    void SetAddonLoader(loaders::IFileLoader& addonLoader);
+
+    OpenModPageElementsContainer& ElementsContainer() const { return *_elementsContainer; }
+
+    // Raises OnDispose, cancels the loader, stops following it and frees the container.
+    void Dispose() override;
+
+private:
+    void OnLoadingStart();
+    void OnLoadingProgressUpdate(int32_t percents);
+    void OnLoadingEnd(loaders::LoadStatus addonLoadResult);
+    void ShowNativeMessageBox(loaders::LoadStatus result);
+    void OpenAddon();
+    void ShowResultText(const OpenModPageElementsContainer::Texts& texts);
+    void StopFollowingLoader();
+
+    OpenModPageElementsContainer* _elementsContainer;
+    loaders::IFileLoader* _addonLoader = nullptr;
+    engine::core::EventHandle _onLoadingStart;
+    engine::core::EventHandle _onProgressUpdate;
+    engine::core::EventHandle _onLoadEnd;
+};
+
+}  // namespace pages::open_mod

@@ -1,0 +1,115 @@
+#include "pages/open_mod/open_mod_page_template.h"
+
+#include "app/page_animation_settings.h"
+#include "app/page_element_factory.h"
+#include "app/page_style.h"
+#include "app/page_texts.h"
+#include "engine/ui/button.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "localization/text_localization.h"
+#include "pages/open_mod/open_mod_page_elements_container.h"
+
+namespace pages::open_mod {
+
+namespace {
+
+using app::PageElementFactory;
+using app::PageStyle;
+using engine::scene::SceneObject;
+namespace ui = engine::ui;
+
+// Rows from the top of the page.
+constexpr float kResultTop = PageStyle::HeaderHeight + 240;
+constexpr float kResultHeight = 200;
+constexpr float kBarTop = kResultTop + kResultHeight + 48;
+constexpr float kBarHeight = 40;
+constexpr float kPercentsWidth = 160;
+constexpr float kOpenTop = kBarTop + kBarHeight + 160;
+constexpr float kOpenHeight = 180;
+constexpr float kReloadTop = kOpenTop + kOpenHeight + PageStyle::Spacing;
+constexpr float kRateTop = kReloadTop + PageStyle::ControlHeight + 160;
+
+NativeMessageBoxLocalizedMessages MessageTexts(const app::PageTexts& texts) {
+    NativeMessageBoxLocalizedMessages messages;
+    messages.diskIsFullMessageBoxLocalizedStrings = texts.Texts("DiskIsFullMessage");
+    messages.noAccsesMessageBoxLocalizedStrings = texts.Texts("NoAccessMessage");
+    messages.internalErrorMessageBoxLocalizedStrings = texts.Texts("InternalErrorMessage");
+    messages.connectionErrorMessageBoxLocalizedStrings = texts.Texts("ConnectionErrorMessage");
+    messages.unknownErrorMessageBoxLocalizedStrings = texts.Texts("UnknownErrorMessage");
+    messages.fileDeletedOrMovedMessageBoxLocalizedStrings =
+        texts.Texts("FileDeletedOrMovedMessage");
+    messages.mineNotInstallMessageBoxLocalizedStrings = texts.Texts("GameNotInstalledMessage");
+    return messages;
+}
+
+ui::Text* PercentsLabel(SceneObject& root) {
+    ui::Text& label = PageElementFactory::Label("LoadingBarPercentsText", root, "",
+                                                PageStyle::BodySize, ui::TextAnchor::MiddleRight);
+    PageElementFactory::FromTopLeft(label.Object(),
+                                    {PageStyle::ReferenceWidth - PageStyle::Margin - kPercentsWidth,
+                                     kBarTop - 20, kPercentsWidth, kBarHeight + 40});
+    return &label;
+}
+
+}  // namespace
+
+SceneObject& OpenModPageTemplate::Build(SceneObject* parent) {
+    return BuildWith(parent, /*isWithPercentsText=*/false);
+}
+
+SceneObject& OpenModPageTemplate::BuildWithPercentsText(SceneObject* parent) {
+    return BuildWith(parent, /*isWithPercentsText=*/true);
+}
+
+SceneObject& OpenModPageTemplate::BuildWith(SceneObject* parent, bool isWithPercentsText) {
+    const app::PageTexts& texts = app::PageTexts::Packaged("open_mod");
+    SceneObject& root = PageElementFactory::FullScreenRoot(
+        "OpenModPage", app::PageAnimationSettings::Packaged().AnchoredPosition("SimplePage"));
+    root.SetParent(parent);
+    SceneObject& header =
+        PageElementFactory::Header(root, texts.Texts("Title"), /*isWithBackButton=*/true);
+
+    ui::Text& result = PageElementFactory::Label("ResultText", root, "", PageStyle::HeadingSize,
+                                                 ui::TextAnchor::MiddleCenter);
+    PageElementFactory::TopBand(result.Object(), kResultTop, kResultHeight, PageStyle::Margin);
+    auto& resultText = result.Object().AddComponent<localization::TextLocalization>();
+
+    ui::Slider& bar = PageElementFactory::ProgressBar("LoadingBar", root);
+    PageElementFactory::TopBand(bar.Object(), kBarTop, kBarHeight, PageStyle::Margin);
+    if (isWithPercentsText) {
+        // The label takes the bar's right end.
+        engine::math::Vector2 right = bar.Transform().OffsetMax();
+        bar.Transform().SetOffsetMax({right.x - kPercentsWidth - PageStyle::Spacing, right.y});
+    }
+
+    ui::Button& open =
+        PageElementFactory::Button("OpenAddonButton", root, texts.Texts("OpenAddonButton"));
+    PageElementFactory::TopBand(open.Object(), kOpenTop, kOpenHeight, PageStyle::Margin);
+    open.SetIsInteractable(false);
+    ui::Button& reload = PageElementFactory::Button(
+        "ReloadButton", root, texts.Texts("ReloadButton"), /*isAccent=*/false);
+    PageElementFactory::TopBand(reload.Object(), kReloadTop, PageStyle::ControlHeight,
+                                PageStyle::Margin);
+    ui::Button& rate = PageElementFactory::Button("RateUsButton", root, texts.Texts("RateUsButton"),
+                                                  /*isAccent=*/false);
+    PageElementFactory::TopBand(rate.Object(), kRateTop, PageStyle::ControlHeight,
+                                PageStyle::Margin);
+
+    OpenModPageElementsContainer::Elements elements;
+    elements.backButton = header.FindDeep("BackButton")->GetComponent<ui::Button>();
+    elements.reloadButton = &reload;
+    elements.openAddonButton = &open;
+    elements.rateUsButton = &rate;
+    elements.loadingBarSlider = &bar;
+    elements.loadingBarPercentsText = isWithPercentsText ? PercentsLabel(root) : nullptr;
+    elements.resultText = &resultText;
+    elements.waitLocalizedText = texts.Texts("WaitText");
+    elements.successLoadingLocalizedText = texts.Texts("SuccessText");
+    elements.unsuccessLoadingLocalizedText = texts.Texts("UnsuccessText");
+    elements.messageBoxLocalizedMessages = MessageTexts(texts);
+    root.AddComponent<OpenModPageElementsContainer>(std::move(elements));
+    return root;
+}
+
+}  // namespace pages::open_mod

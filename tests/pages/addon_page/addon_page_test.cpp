@@ -1,0 +1,391 @@
+#include "pages/addon_page/addon_page.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ads/admob/admob_controller.h"
+#include "ads/admob/video_ad.h"
+#include "ads/native/native_containers_pool.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "pages/addons_list/browse_test_fixture.h"
+#include "pages/dialogue_box/dialogue_box.h"
+#include "pages/message_box/message_box.h"
+#include "pages/open_mod/open_mod_page.h"
+#include "platform/ads_sdk/full_screen_ad_view.h"
+
+namespace pages::addon_page {
+namespace {
+
+using catalogue::RewardAdType;
+using localization::LanguageId;
+using testing::ItemFiles;
+
+class AddonPageFixture : public testing::BrowseTestFixture {
+protected:
+    // As a card's tap does it; the page slides in before the test goes on.
+    std::shared_ptr<AddonPage> Open(catalogue::AddonPageData& item) {
+        auto page = std::make_shared<AddonPage>(Main());
+        page->SetData(item);
+        Main().ShowPageLast(page);
+        FinishAnimations();
+        return page;
+    }
+    bool RunUntilDescribed(const AddonPage& page) {
+        return RunUntil([&] { return page.AddonTextFill().has_value(); });
+    }
+    bool RunUntilScreenshotsShown(const AddonPage& page) {
+        return RunUntil([&] {
+            for (auto* image : page.ElementsContainer().Images()) {
+                engine::ui::Image* picture = image->GetComponent<engine::ui::Image>();
+                if (!image->Object().IsActiveSelf() || picture->Sprite() == nullptr) {
+                    return false;
+                }
+            }
+            return true;
+        });
+    }
+    static bool IsSpinnerShown(const AddonPage& page) {
+        return page.ElementsContainer().DescriptionLoadingElement().Object().IsActiveSelf();
+    }
+    static bool IsVersionsButtonShown(const AddonPage& page) {
+        return page.ElementsContainer().SupportedVersionsButton().Object().IsActiveSelf();
+    }
+    // The description content's children in order, by kind: "text", "ad", "hidden ad".
+    static std::vector<std::string> DescriptionOrder(const AddonPage& page) {
+        std::vector<std::string> order;
+        auto& content = page.ElementsContainer().DescriptionScrollRect().Content()->Object();
+        for (size_t i = 0; i < content.ChildCount(); ++i) {
+            engine::scene::SceneObject& child = content.Child(i);
+            if (child.IsDestroyed()) {
+                continue;
+            }
+            if (child.GetComponent<localization::TextLocalization>() != nullptr) {
+                order.push_back("text");
+            } else if (child.GetComponent<ads::native::NativeComponentsContainer>() != nullptr) {
+                order.push_back(child.IsActiveSelf() ? "ad" : "hidden ad");
+            }
+        }
+        return order;
+    }
+
+    static ItemFiles Files(std::string slug) {
+        ItemFiles files;
+        files.slug = std::move(slug);
+        files.description = "Fire Sword glows in the dark.";
+        files.versions = "1.20 - 1.21";
+        files.screenshotCount = 3;
+        return files;
+    }
+};
+
+class AddonPageTest : public AddonPageFixture {
+protected:
+    AddonPageTest() { BuildScene(); }
+};
+
+TEST_F(AddonPageTest, ThePageFillsItsGalleryAndDescriptionAsTheFilesArrive) {
+    catalogue::AddonPageData& item = Record(Files("fire-sword"), RewardAdType::InterAd);
+    std::shared_ptr<AddonPage> page = Open(item);
+    ASSERT_TRUE(RunUntilDescribed(*page));
+    ASSERT_TRUE(RunUntilScreenshotsShown(*page));
+
+    EXPECT_FALSE(IsSpinnerShown(*page));
+    EXPECT_TRUE(IsVersionsButtonShown(*page));
+    ASSERT_EQ(page->ElementsContainer().Descriptions().size(), 1u);
+    EXPECT_EQ(page->ElementsContainer().Descriptions()[0]->Text()->GetText(),
+              "Fire Sword glows in the dark.");
+    EXPECT_EQ(DescriptionOrder(*page), (std::vector<std::string>{"text", "hidden ad"}))
+        << "a short description is one label and an ad kept hidden";
+    ASSERT_EQ(page->ElementsContainer().Images().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        auto* view = page->ElementsContainer().Images()[static_cast<size_t>(i)];
+        EXPECT_EQ(view->Object().Name(), "Screenshot_" + std::to_string(i));
+        EXPECT_FALSE(view->IsLoadingState());
+        EXPECT_EQ(view->Object().Parent(),
+                  &page->ElementsContainer().ImagesScrollRect().ScrollRect()->Content()->Object());
+    }
+    EXPECT_EQ(page->ElementsContainer().ImagesScrollRect().ChildPositions().size(), 3u);
+}
+
+TEST_F(AddonPageTest, AnEmptyOrMissingVersionsTextNeverShowsTheVersionsButton) {
+    struct Case {
+        const char* slug;
+        std::optional<std::string> versions;
+    };
+    for (const Case& test : {Case{"empty", ""}, Case{"missing", std::nullopt}}) {
+        SCOPED_TRACE(test.slug);
+        ItemFiles files = Files(test.slug);
+        files.versions = test.versions;
+        catalogue::AddonPageData& item = Record(files, RewardAdType::InterAd);
+        std::shared_ptr<AddonPage> page = Open(item);
+        bool wasShown = false;
+        RunUntil([&] {
+            wasShown = wasShown || IsVersionsButtonShown(*page);
+            return page->AddonTextFill().has_value();
+        });
+        harness.RunFrame();
+        EXPECT_FALSE(wasShown || IsVersionsButtonShown(*page));
+        EXPECT_FALSE(IsSpinnerShown(*page));
+        harness.PressBack();
+        FinishAnimations();
+    }
+}
+
+TEST_F(AddonPageTest, AnItemWithoutScreenshotsShowsAnEmptyGallery) {
+    catalogue::AddonPageData& first = Record(Files("three"), RewardAdType::InterAd);
+    std::shared_ptr<AddonPage> page = Open(first);
+    ASSERT_TRUE(RunUntilScreenshotsShown(*page));
+    harness.PressBack();
+    FinishAnimations();
+
+    ItemFiles files = Files("none");
+    files.screenshotCount = 0;
+    catalogue::AddonPageData& item = Record(files, RewardAdType::InterAd);
+    page = Open(item);
+    ASSERT_TRUE(RunUntilDescribed(*page));
+    EXPECT_TRUE(page->ElementsContainer().Images().empty());
+    auto& gallery = page->ElementsContainer().ImagesScrollRect().ScrollRect()->Content()->Object();
+    for (size_t i = 0; i < gallery.ChildCount(); ++i) {
+        EXPECT_FALSE(gallery.Child(i).IsActiveInHierarchy()) << "the last item's views are gone";
+    }
+    EXPECT_TRUE(page->ElementsContainer().ImagesScrollRect().ChildPositions().empty());
+}
+
+TEST_F(AddonPageTest, ReopeningReadsTheCachedFilesWithoutDownloadsOrLoadingStates) {
+    ItemFiles files = Files("cached");
+    catalogue::AddonPageData& item = Record(files, RewardAdType::InterAd);
+    std::shared_ptr<AddonPage> page = Open(item);
+    ASSERT_TRUE(RunUntilDescribed(*page));
+    ASSERT_TRUE(RunUntilScreenshotsShown(*page));
+    harness.PressBack();
+    FinishAnimations();
+    const std::string descriptionRoute = "/v12/items/cached/description.json";
+    const std::string screenshotRoute = "/v12/items/cached/scr/0.png";
+    ASSERT_EQ(server.RequestCount(descriptionRoute), 1u);
+
+    page = std::make_shared<AddonPage>(Main());
+    page->SetData(item);
+    // Until the read ends: the spinner as while downloading, no versions button yet.
+    EXPECT_TRUE(IsSpinnerShown(*page));
+    EXPECT_FALSE(IsVersionsButtonShown(*page));
+    for (auto* view : page->ElementsContainer().Images()) {
+        EXPECT_FALSE(view->IsLoadingState());
+    }
+    Main().ShowPageLast(page);
+    bool wasLoading = false;
+    ASSERT_TRUE(RunUntil([&] {
+        for (auto* view : page->ElementsContainer().Images()) {
+            wasLoading = wasLoading || view->IsLoadingState();
+        }
+        return page->AddonTextFill().has_value();
+    }));
+    ASSERT_TRUE(RunUntilScreenshotsShown(*page));
+    EXPECT_FALSE(wasLoading);
+    EXPECT_FALSE(IsSpinnerShown(*page));
+    EXPECT_TRUE(IsVersionsButtonShown(*page));
+    EXPECT_EQ(server.RequestCount(descriptionRoute), 1u);
+    EXPECT_EQ(server.RequestCount(screenshotRoute), 1u);
+}
+
+TEST_F(AddonPageTest, ClosingThePageCancelsItsDownloadsAndReopeningStartsThemAgain) {
+    ItemFiles files = Files("slow");
+    files.isScreenshotHeld = true;
+    catalogue::AddonPageData& item = Record(files, RewardAdType::InterAd);
+    std::shared_ptr<AddonPage> page = Open(item);
+    const std::string route = "/v12/items/slow/scr/1.png";
+    ASSERT_TRUE(server.WaitForRequest(route, std::chrono::seconds(5)));
+    ASSERT_TRUE(item.ImageLoaders[1]->IsLoading());
+    EXPECT_TRUE(page->ElementsContainer().Images()[1]->IsLoadingState());
+
+    harness.PressBack();
+    FinishAnimations();
+    ASSERT_TRUE(page->IsDisposed());
+    // Aborted transfers end once their temporary files are gone (a worker deletes them).
+    EXPECT_TRUE(RunUntil([&] {
+        for (const auto& loader : item.ImageLoaders) {
+            if (loader->IsLoading()) {
+                return false;
+            }
+        }
+        return true;
+    }));
+    EXPECT_FALSE(item.IsImageLoaded(1));
+    server.Release(route);
+
+    server.AddBody(route, pictureBytes, "image/png");
+    page = Open(item);
+    ASSERT_TRUE(RunUntil([&] { return item.IsImageLoaded(1); }));
+    EXPECT_EQ(server.RequestCount(route), 2u);
+}
+
+TEST_F(AddonPageTest, ALongDescriptionIsCutWithAnAdBetweenThePieces) {
+    // 3164 code units: three pieces (the last one empty), cut after the second and the fourth
+    // line break.
+    std::string paragraph(790, 'a');
+    ItemFiles files = Files("long");
+    for (int i = 0; i < 4; ++i) {
+        files.description += paragraph + "\n";
+    }
+    catalogue::AddonPageData& item = Record(files, RewardAdType::InterAd);
+    std::shared_ptr<AddonPage> page = Open(item);
+    ASSERT_TRUE(RunUntilDescribed(*page));
+    EXPECT_EQ(DescriptionOrder(*page),
+              (std::vector<std::string>{"text", "ad", "text", "ad", "text", "hidden ad"}));
+    std::string joined;
+    for (auto* label : page->ElementsContainer().Descriptions()) {
+        joined += label->Text()->GetText();
+    }
+    EXPECT_EQ(joined, files.description);
+    EXPECT_EQ(page->ElementsContainer().Natives().size(), 3u);
+
+    harness.PressBack();
+    FinishAnimations();
+    EXPECT_EQ(ads::native::NativeContainersPool::Pool()->FreeCount(), 3u) << "ads given back";
+}
+
+TEST_F(AddonPageTest, TheVersionsButtonShowsThePrefixedVersionsInTheCurrentLanguage) {
+    localization::NowLanguage::Instance().SetLanguage(LanguageId::Russian);
+    catalogue::AddonPageData& item = Record(Files("versions"), RewardAdType::InterAd);
+    std::shared_ptr<AddonPage> page = Open(item);
+    ASSERT_TRUE(RunUntilDescribed(*page));
+    ASSERT_TRUE(harness.TapObject("SupportedVersionsButton"));
+    auto* box = dynamic_cast<message_box::MessageBox*>(page->LocalPageStack().LastPage());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Text().Text()->GetText(), "Поддерживаемые версии: 1.20 - 1.21");
+    EXPECT_EQ(Main().LastPage(), page.get()) << "a popup of the page";
+    harness.PressBack();
+    EXPECT_TRUE(page->LocalPageStack().IsEmpty());
+    EXPECT_EQ(Main().LastPage(), page.get());
+}
+
+TEST_F(AddonPageTest, EachPrefixEndsInAColonAndASpaceBeforeTheVersions) {
+    std::vector<localization::LocalizedString> texts = AddonPage::GetLocalizedVersions("1.19");
+    const std::vector<std::pair<LanguageId, std::string>> expected = {
+        {LanguageId::English, "Supported versions: 1.19"},
+        {LanguageId::Russian, "Поддерживаемые версии: 1.19"},
+        {LanguageId::French, "Versions prises en charge: 1.19"},
+        {LanguageId::German, "Unterstützte Versionen: 1.19"},
+        {LanguageId::Indonesian, "Versi yang didukung: 1.19"},
+        {LanguageId::Portuguese, "Versões suportadas: 1.19"},
+        {LanguageId::Polish, "Obsługiwane wersje: 1.19"},
+        {LanguageId::Spanish, "Versiones soportadas: 1.19"},
+    };
+    ASSERT_EQ(texts.size(), expected.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i].Language, expected[i].first);
+        EXPECT_EQ(texts[i].Item, expected[i].second);
+    }
+}
+
+TEST_F(AddonPageTest, ATapOnTheVersionsButtonBeforeTheDescriptionIsKnownDoesNothing) {
+    ItemFiles files = Files("unknown");
+    catalogue::AddonPageData& item = Record(files, RewardAdType::InterAd);
+    server.AddHeldBody("/v12/items/unknown/description.json", "{}");
+    std::shared_ptr<AddonPage> page = Open(item);
+    page->OnSupportedVersionsButtonClick.Raise();
+    EXPECT_TRUE(page->LocalPageStack().IsEmpty());
+    server.Release("/v12/items/unknown/description.json");
+}
+
+TEST_F(AddonPageTest, TheInterstitialFlowOpensTheOpenModPageWhateverTheAdSays) {
+    catalogue::AddonPageData& item = Record(Files("inter"), RewardAdType::InterAd);
+    std::shared_ptr<AddonPage> page = Open(item);
+    ASSERT_TRUE(harness.TapObject("RewardButton"));  // no ad is ready: NotReady
+    auto* openMod = Top<open_mod::OpenModPage>();
+    ASSERT_NE(openMod, nullptr);
+    EXPECT_EQ(openMod->AddonLoader(), item.AddonLoader.get());
+    EXPECT_TRUE(item.AddonLoader->IsLoading() || item.AddonLoader->IsLoaded());
+    ASSERT_TRUE(RunUntil([&] { return item.AddonLoader->IsLoaded(); }));
+}
+
+TEST_F(AddonPageTest, TheRewardedFlowAsksFirstNoStaysYesOpensTheOpenModPage) {
+    catalogue::AddonPageData& item = Record(Files("reward"), RewardAdType::RewardAd);
+    std::shared_ptr<AddonPage> page = Open(item);
+    ASSERT_TRUE(harness.TapObject("RewardButton"));
+    auto* question = dynamic_cast<dialogue_box::DialogueBox*>(page->LocalPageStack().LastPage());
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->Text().Text()->GetText(), "Watch a short video to start the download?");
+    FinishAnimations();
+    ASSERT_TRUE(harness.TapObject("NoButton"));
+    FinishAnimations();
+    EXPECT_TRUE(page->LocalPageStack().IsEmpty());
+    EXPECT_EQ(Main().LastPage(), page.get());
+    EXPECT_FALSE(item.AddonLoader->IsLoading());
+    EXPECT_TRUE(page->IsTakingInput());
+
+    ASSERT_TRUE(harness.TapObject("RewardButton"));
+    FinishAnimations();
+    ASSERT_TRUE(harness.TapObject("YesButton"));  // no video is ready: the download goes on
+    auto* openMod = Top<open_mod::OpenModPage>();
+    ASSERT_NE(openMod, nullptr);
+    EXPECT_TRUE(page->LocalPageStack().IsEmpty());
+    EXPECT_EQ(openMod->AddonLoader(), item.AddonLoader.get());
+}
+
+TEST_F(AddonPageTest, AnUnknownRewardAdTypeIsRefused) {
+    catalogue::AddonPageData& item = Record(Files("odd"), static_cast<RewardAdType>(2));
+    auto page = std::make_shared<AddonPage>(Main());
+    try {
+        page->SetData(item);
+        FAIL() << "no error";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "Unknown RewardAdType");
+    }
+    page->Dispose();
+}
+
+class AddonPageVideoTest : public AddonPageFixture {
+protected:
+    AddonPageVideoTest() {
+        BuildScene(FirstNetworkOnly());
+        adsController->StartLoadingAds();
+    }
+
+    // Download, yes, and the first network's rewarded video up.
+    void StartVideo() {
+        ASSERT_TRUE(
+            RunUntil([&] { return adsController->AdmobController().VideoAd().IsLoaded(); }));
+        ASSERT_TRUE(harness.TapObject("RewardButton"));
+        FinishAnimations();
+        ASSERT_TRUE(harness.TapObject("YesButton"));
+        ASSERT_TRUE(RunUntil([] { return Find(CloseButton()) != nullptr; }));
+    }
+    static std::string_view CloseButton() {
+        return platform::ads_sdk::FullScreenAdView::CloseButtonName;
+    }
+};
+
+TEST_F(AddonPageVideoTest, AVideoClosedBeforeItsRewardOpensNothingAndTheNextTapAsksAgain) {
+    catalogue::AddonPageData& item = Record(Files("video"), RewardAdType::RewardAd);
+    std::shared_ptr<AddonPage> page = Open(item);
+    StartVideo();
+    harness.RunFrames(30);  // half a second of a five-second video
+    ASSERT_TRUE(harness.TapObject(CloseButton()));
+    RunUntil([] { return false; }, 30);
+    EXPECT_EQ(Find(CloseButton()), nullptr);
+    EXPECT_EQ(Main().LastPage(), page.get()) << "no reward, no download";
+    EXPECT_FALSE(item.AddonLoader->IsLoading());
+    EXPECT_FALSE(item.AddonLoader->IsLoaded());
+
+    ASSERT_TRUE(harness.TapObject("RewardButton"));
+    EXPECT_NE(dynamic_cast<dialogue_box::DialogueBox*>(page->LocalPageStack().LastPage()), nullptr);
+}
+
+TEST_F(AddonPageVideoTest, AVideoWatchedToItsRewardOpensTheOpenModPage) {
+    catalogue::AddonPageData& item = Record(Files("watched"), RewardAdType::RewardAd);
+    std::shared_ptr<AddonPage> page = Open(item);
+    StartVideo();
+    harness.AdvanceTime(platform::ads_sdk::AdmobMobileAds::Settings().rewardedVideoSeconds + 0.5);
+    ASSERT_TRUE(harness.TapObject(CloseButton()));
+    ASSERT_TRUE(RunUntil([] { return Top<open_mod::OpenModPage>() != nullptr; }, 60));
+    EXPECT_EQ(Top<open_mod::OpenModPage>()->AddonLoader(), item.AddonLoader.get());
+    EXPECT_TRUE(RunUntil([&] { return item.AddonLoader->IsLoaded(); }));
+}
+
+}  // namespace
+}  // namespace pages::addon_page

@@ -1,0 +1,358 @@
+#include "pages/addons_list/addons_list_page.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/native/native_containers_pool.h"
+#include "engine/core/task_extensions.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "pages/addon_page/addon_page.h"
+#include "pages/addons_list/addons_list_card.h"
+#include "pages/addons_list/addons_list_card_creator.h"
+#include "pages/addons_list/addons_list_card_pool.h"
+#include "pages/addons_list/addons_list_card_template.h"
+#include "pages/addons_list/addons_list_dynamic_scroll_rect_with_native.h"
+#include "pages/addons_list/addons_list_opener.h"
+#include "pages/addons_list/browse_test_fixture.h"
+#include "pages/main_menu/main_menu_page.h"
+
+namespace pages::addons_list {
+namespace {
+
+using catalogue::AddonPageDataStorage;
+using engine::math::Vector2;
+using engine::scene::SceneObject;
+
+class AddonsListFixture : public testing::BrowseTestFixture {
+protected:
+    std::shared_ptr<AddonsListPage> OpenList() {
+        auto page = std::make_shared<AddonsListPage>(Main());
+        page->SetAddonPageDataStorage(AddonPageDataStorage::Instance());
+        Main().ShowPageLast(page);
+        return page;
+    }
+    static AddonsListDynamicScrollRectWithNative& ListOf(const AddonsListPage& page) {
+        return dynamic_cast<AddonsListDynamicScrollRectWithNative&>(
+            page.ElementsContainer().AddonsScrollRect());
+    }
+    // The list content's shown children: "card 3", "ad 5", "spinner".
+    static std::vector<std::string> Shown(const AddonsListPage& page) {
+        std::vector<std::string> shown;
+        SceneObject& content = ListOf(page).ScrollRect()->Content()->Object();
+        for (size_t i = 0; i < content.ChildCount(); ++i) {
+            SceneObject& child = content.Child(i);
+            if (!child.IsActiveSelf() || child.IsDestroyed()) {
+                continue;
+            }
+            const std::string& name = child.Name();
+            if (name.rfind("AddonsListCard_", 0) == 0) {
+                shown.push_back("card " + name.substr(15));
+            } else if (name.rfind("AddonsListNative_", 0) == 0) {
+                shown.push_back("ad " + name.substr(17));
+            } else {
+                shown.push_back(name == "AddonsListLoadingElement" ? "spinner" : name);
+            }
+        }
+        return shown;
+    }
+    // Every ad k sits right after card k − 1 and, when it is attached, right before card k.
+    static bool AreAdsInPlace(const AddonsListPage& page) {
+        std::vector<std::string> shown = Shown(page);
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i].rfind("ad ", 0) != 0) {
+                continue;
+            }
+            const int key = std::stoi(shown[i].substr(3));
+            if (key % 5 != 0 || i == 0 || shown[i - 1] != "card " + std::to_string(key - 1)) {
+                return false;
+            }
+            if (i + 1 < shown.size() && shown[i + 1] != "card " + std::to_string(key) &&
+                shown[i + 1] != "spinner") {
+                return false;
+            }
+        }
+        return true;
+    }
+    // A drag of the list in `steps` frames, a check after each frame, then the glide.
+    void Fling(Vector2 from, Vector2 to, const std::function<void()>& check, int steps = 8,
+               int glideFrames = 90) {
+        harness.PointerDown(from);
+        harness.RunFrame();
+        check();
+        for (int i = 1; i <= steps; ++i) {
+            harness.PointerMove(Vector2::LerpUnclamped(from, to, static_cast<float>(i) / steps));
+            harness.RunFrame();
+            check();
+        }
+        harness.PointerUp(to);
+        for (int i = 0; i < glideFrames; ++i) {
+            harness.RunFrame();
+            check();
+        }
+    }
+    static int FirstIndex(const AddonsListPage& page) {
+        const auto& cards = ListOf(page).CardsInUse();
+        return cards.empty() ? -1 : cards.front().Index;
+    }
+    // Whether the list's view shows no gap: the content reaches each edge of the view, or the
+    // list's own end is attached there.
+    static bool IsViewCovered(const AddonsListPage& page) {
+        AddonsListDynamicScrollRect& list = ListOf(page);
+        const int last = static_cast<int>(list.DataSource.size()) - 1;
+        if (last < 0) {
+            return true;
+        }
+        engine::math::Rect view = list.Object().Transform().WorldRect();
+        engine::math::Rect content = list.ScrollRect()->Content()->WorldRect();
+        const bool isTopCovered = FirstIndex(page) == 0 || content.YMax() >= view.YMax() - 0.5f;
+        const bool isBottomCovered =
+            list.LastUsedIndex() == last || content.YMin() <= view.YMin() + 0.5f;
+        return isTopCovered && isBottomCovered;
+    }
+    // Cards attach one per frame until the window's band is covered (three at 540 × 960).
+    bool RunUntilCards(const AddonsListPage& page, size_t count) {
+        return RunUntil([&] { return ListOf(page).CardsInUse().size() >= count; }, 600);
+    }
+};
+
+class AddonsListPageTest : public AddonsListFixture {
+protected:
+    AddonsListPageTest() { BuildScene(); }
+};
+
+TEST_F(AddonsListPageTest, AnEmptyStoreShowsNoCardsAndKeepsTheSpinner) {
+    FillStore(0);
+    std::shared_ptr<AddonsListPage> page = OpenList();
+    harness.RunFrames(60);
+    EXPECT_TRUE(ListOf(*page).CardsInUse().empty());
+    EXPECT_EQ(Shown(*page), std::vector<std::string>{"spinner"});
+}
+
+TEST_F(AddonsListPageTest, FiveItemsGiveFiveCardsAnAdAfterTheFifthAndNoSpinner) {
+    FillStore(5);
+    std::shared_ptr<AddonsListPage> page = OpenList();
+    ASSERT_TRUE(RunUntilCards(*page, 3));
+    FinishAnimations();
+    EXPECT_TRUE(page->LoadingElement()->IsActiveSelf()) << "more items follow";
+    Fling({270, 200}, {270, 500}, [] {});
+    EXPECT_EQ(Shown(*page),
+              (std::vector<std::string>{"card 0", "card 1", "card 2", "card 3", "card 4", "ad 5"}));
+    ASSERT_EQ(ListOf(*page).NativeInUse().size(), 1u);
+    EXPECT_EQ(ListOf(*page).NativeInUse().front().first, 5);
+    EXPECT_FALSE(page->LoadingElement()->IsActiveSelf());
+}
+
+TEST_F(AddonsListPageTest, EachCardShowsItsItemsNameAndPreview) {
+    FillStore(3);
+    std::shared_ptr<AddonsListPage> page = OpenList();
+    ASSERT_TRUE(RunUntil([&] {
+        for (const AddonsListCardWithIndex& entry : ListOf(*page).CardsInUse()) {
+            if (!entry.Card->IsReadyToUse()) {
+                return false;
+            }
+        }
+        return ListOf(*page).CardsInUse().size() == 3;
+    }));
+    for (const AddonsListCardWithIndex& entry : ListOf(*page).CardsInUse()) {
+        SCOPED_TRACE(entry.Index);
+        EXPECT_EQ(entry.Card->AddonPageData(),
+                  &AddonPageDataStorage::Instance().At(static_cast<size_t>(entry.Index)));
+        EXPECT_EQ(entry.Card->AddonNameText().Text()->GetText(),
+                  "Item " + std::to_string(entry.Index));
+        EXPECT_FALSE(entry.Card->PreviewImage().IsLoadingState());
+        EXPECT_NE(entry.Card->PreviewImage().GetComponent<engine::ui::Image>()->Sprite(), nullptr);
+    }
+}
+
+TEST_F(AddonsListPageTest, ATapOpensThePageOfExactlyTheItemOnThatCard) {
+    FillStore(8);
+    std::shared_ptr<AddonsListPage> page = OpenList();
+    ASSERT_TRUE(RunUntilCards(*page, 3));
+    FinishAnimations();
+    ASSERT_TRUE(harness.TapObject("AddonsListCard_1"));
+    auto* opened = Top<addon_page::AddonPage>();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->AddonPageData(), &AddonPageDataStorage::Instance().At(1));
+    EXPECT_EQ(Main().Count(), 2);
+}
+
+TEST_F(AddonsListPageTest, ScrollingDownAndBackPutsTheAdsInTheSamePlaces) {
+    FillStore(40);
+    std::shared_ptr<AddonsListPage> page = OpenList();
+    ASSERT_TRUE(RunUntilCards(*page, 3));
+    FinishAnimations();
+    int adsSeen = 0;
+    int deepest = 0;
+    auto check = [&] {
+        ASSERT_TRUE(AreAdsInPlace(*page)) << ::testing::PrintToString(Shown(*page));
+        adsSeen = std::max(adsSeen, static_cast<int>(ListOf(*page).NativeInUse().size()));
+        deepest = std::max(deepest, FirstIndex(*page));
+    };
+    for (int fling = 0; fling < 6 && ListOf(*page).LastUsedIndex() < 39; ++fling) {
+        Fling({270, 200}, {270, 800}, check);
+    }
+    EXPECT_GE(deepest, 10) << "the top cards were detached";
+    for (int fling = 0; fling < 8 && FirstIndex(*page) != 0; ++fling) {
+        Fling({270, 800}, {270, 200}, check);
+    }
+    harness.RunFrames(120);
+    check();
+    EXPECT_EQ(FirstIndex(*page), 0);
+    EXPECT_GE(adsSeen, 1);
+    for (const auto& [key, native] : ListOf(*page).NativeInUse()) {
+        EXPECT_EQ(key % 5, 0);
+    }
+    EXPECT_LE(ListOf(*page).CardsCreated(), 14u) << "cards are bounded by the window";
+}
+
+TEST_F(AddonsListPageTest, ClosingGivesEverythingBackAndReopeningReusesIt) {
+    FillStore(12);
+    std::shared_ptr<AddonsListPage> page = OpenList();
+    ASSERT_TRUE(RunUntilCards(*page, 3));
+    FinishAnimations();
+    Fling({270, 200}, {270, 500}, [] {});
+    AddonsListPageElementsContainer& container = page->ElementsContainer();
+    const size_t created = ListOf(*page).CardsCreated();
+    const size_t ads = ListOf(*page).NativeInUse().size();
+    ASSERT_GE(ads, 1u);
+    FinishAnimations();
+    ASSERT_TRUE(harness.TapObject("BackButton"));
+    FinishAnimations();
+    ASSERT_TRUE(page->IsDisposed());
+    AddonsListDynamicScrollRectWithNative& list = ListOf(*page);
+    EXPECT_TRUE(list.CardsInUse().empty());
+    EXPECT_TRUE(list.DataSource.empty());
+    EXPECT_TRUE(list.NativeInUse().empty());
+    EXPECT_EQ(ads::native::NativeContainersPool::Pool()->FreeCount(), ads);
+    EXPECT_EQ(list.CardPool()->FreeCount(), created);
+    EXPECT_FALSE(list.OnLastElementAdded.HasSubscribers());
+
+    std::shared_ptr<AddonsListPage> again = OpenList();
+    EXPECT_EQ(&again->ElementsContainer(), &container);
+    ASSERT_TRUE(RunUntilCards(*again, 3));
+    EXPECT_EQ(FirstIndex(*again), 0);
+    EXPECT_EQ(Shown(*again).front(), "card 0");
+    EXPECT_LE(ListOf(*again).CardsCreated(), created + 1) << "the free cards are used again";
+}
+
+TEST_F(AddonsListPageTest, TheMainMenusAddonsButtonIsConnectedWhileTheSceneLives) {
+    const size_t before = main_menu::MainMenuPage::OnToAddonsButtonClick.Count();
+    SceneObject* opener = Find("AddonsListOpener");
+    ASSERT_NE(opener, nullptr);
+    ASSERT_GE(before, 1u);
+    engine::scene::DestroyImmediate(*opener);
+    EXPECT_EQ(main_menu::MainMenuPage::OnToAddonsButtonClick.Count(), before - 1);
+}
+
+// Cards and their pool, without a list: filling, recycling and reuse.
+class AddonsListCardTest : public AddonsListFixture {
+protected:
+    AddonsListCardTest() : creator(AddonsListCardTemplate::Build) {
+        BuildScene();
+        pool.SetCreator(&creator);
+        creator.SetPool(&pool);
+    }
+
+    AddonsListCardCreator creator;
+    AddonsListCardPool pool;
+};
+
+TEST_F(AddonsListCardTest, ARecycledCardCancelsItsPreviewAndIsNotHandedOutWhileStillFilling) {
+    testing::ItemFiles files;
+    files.slug = "held";
+    files.isPreviewHeld = true;
+    catalogue::AddonPageData& item = Record(files, catalogue::RewardAdType::InterAd);
+    const std::string route = "/v12/items/held/preview.png";
+
+    AddonsListCard& card = pool.GetFree();
+    auto filling = card.SetAddonPageData(item);
+    ASSERT_TRUE(server.WaitForRequest(route, std::chrono::seconds(5)));
+    ASSERT_TRUE(item.PreviewImageLoader->IsLoading());
+    EXPECT_TRUE(card.PreviewImage().IsLoadingState());
+    EXPECT_FALSE(card.IsReadyToUse());
+
+    pool.SetFree(card);
+    EXPECT_EQ(card.Object().Parent(), &AddonsListCardPool::PoolParent());
+    // The cancelled transfer ends a little later; until then the card is not given out.
+    AddonsListCard& other = pool.GetFree();
+    if (!card.IsReadyToUse()) {
+        EXPECT_NE(&other, &card);
+        EXPECT_EQ(creator.CreatedCount(), 2u);
+    }
+    ASSERT_TRUE(RunUntil([&] { return filling.IsDone(); }));
+    EXPECT_TRUE(filling.IsCompletedSuccessfully()) << "a cancellation ends the filling quietly";
+    EXPECT_TRUE(card.IsReadyToUse());
+    EXPECT_FALSE(item.PreviewImageLoader->IsLoading());
+    EXPECT_FALSE(item.PreviewImageLoader->IsLoaded());
+    EXPECT_FALSE(card.OnCardClickEvent.HasSubscribers());
+    server.Release(route);
+
+    // The next card for the same item starts the preview again.
+    server.AddBody(route, pictureBytes, "image/png");
+    pool.SetFree(other);
+    AddonsListCard& reused = pool.GetFree();
+    auto again = reused.SetAddonPageData(item);
+    ASSERT_TRUE(RunUntil([&] { return again.IsDone(); }));
+    EXPECT_TRUE(item.PreviewImageLoader->IsLoaded());
+    EXPECT_EQ(server.RequestCount(route), 2u);
+    EXPECT_FALSE(reused.PreviewImage().IsLoadingState());
+}
+
+TEST_F(AddonsListCardTest, ANameFileThatCannotBeReadIsLoggedAndReportedAndTheCardStaysUsable) {
+    testing::ItemFiles files;
+    files.slug = "broken";
+    catalogue::AddonPageData& item = Record(files, catalogue::RewardAdType::InterAd);
+    server.AddBody("/v12/items/broken/name.json", "{ not json");
+    AddonsListCard& card = pool.GetFree();
+    auto filling = card.SetAddonPageData(item);
+    engine::core::TaskExtensions::DontIgnoreException(filling);
+    ASSERT_TRUE(RunUntil([&] { return filling.IsDone(); }));
+    EXPECT_TRUE(filling.IsFaulted());
+    EXPECT_TRUE(card.IsReadyToUse());
+    EXPECT_EQ(log.Count(engine::core::LogLevel::Exception), 1u);
+    EXPECT_EQ(reports.Count("unhandled_exception"), 1u);
+    EXPECT_EQ(card.AddonNameText().Text()->GetText(), "");
+}
+
+// The list covers its view at both window sizes the app supports, at rest and while flung.
+class AddonsListCoverageTest : public AddonsListFixture,
+                               public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    AddonsListCoverageTest() {
+        engine::render::Screen::Instance().SetPixelSize(GetParam().first, GetParam().second);
+        BuildScene();
+    }
+};
+
+TEST_P(AddonsListCoverageTest, TheCardsCoverTheWindowAtRestAndWhileFlung) {
+    FillStore(60);
+    std::shared_ptr<AddonsListPage> page = OpenList();
+    FinishAnimations();
+    harness.RunFrames(30);
+    ASSERT_TRUE(IsViewCovered(*page));
+    const float height = static_cast<float>(GetParam().second);
+    int uncoveredFrames = 0;
+    auto check = [&] { uncoveredFrames += IsViewCovered(*page) ? 0 : 1; };
+    for (int fling = 0; fling < 3; ++fling) {
+        Fling({GetParam().first * 0.5f, height * 0.2f}, {GetParam().first * 0.5f, height * 0.8f},
+              check, 6);
+    }
+    EXPECT_GT(FirstIndex(*page), 0) << "it did scroll";
+    EXPECT_EQ(uncoveredFrames, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, AddonsListCoverageTest,
+                         ::testing::Values(std::pair{540, 960}, std::pair{1080, 1920}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
+
+}  // namespace
+}  // namespace pages::addons_list

@@ -1,0 +1,120 @@
+#include "pages/dialogue_box/dialogue_box.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/text.h"
+#include "pages/addons_list/browse_test_fixture.h"
+
+namespace pages::dialogue_box {
+namespace {
+
+using localization::LanguageId;
+
+class DialogueBoxTest : public testing::BrowseTestFixture {
+protected:
+    DialogueBoxTest() { BuildScene(); }
+
+    std::shared_ptr<DialogueBox> Open() {
+        auto box = std::make_shared<DialogueBox>(Main());
+        box->Text().SetLocales({{LanguageId::English, "Watch a video?"}});
+        box->Text().SetTextToActualLanguage();
+        Main().ShowPageLast(box);
+        FinishAnimations();
+        return box;
+    }
+
+    static std::vector<int32_t> Counts(const DialogueBox& box) {
+        std::vector<int32_t> counts;
+        for (const auto& disabler : box.ElementsContainer().NativeContainer().Disablers()) {
+            counts.push_back(disabler->CountOfDisablers());
+        }
+        return counts;
+    }
+    static std::vector<int32_t> All(const DialogueBox& box, int32_t count) {
+        return std::vector<int32_t>(Counts(box).size(), count);
+    }
+};
+
+TEST_F(DialogueBoxTest, YesClosesTheBoxThenRunsTheCallerNoAndTheBackgroundOnlyClose) {
+    struct Case {
+        const char* how;
+        bool isYes;
+    };
+    for (const Case& test :
+         {Case{"YesButton", true}, Case{"NoButton", false}, Case{"Background", false}}) {
+        SCOPED_TRACE(test.how);
+        std::shared_ptr<DialogueBox> box = Open();
+        std::vector<std::string> heard;
+        box->OnYesButtonClick.Subscribe(
+            [&] { heard.push_back(box->IsInStack() ? "yes in stack" : "yes after closing"); });
+        box->OnNoButtonClick.Subscribe([&] { heard.push_back("no"); });
+        if (std::string(test.how) == "Background") {
+            harness.Tap({270, 950});
+        } else {
+            ASSERT_TRUE(harness.TapObject(test.how));
+        }
+        EXPECT_EQ(heard, std::vector<std::string>{test.isYes ? "yes after closing" : "no"});
+        EXPECT_TRUE(Main().IsEmpty());
+        FinishAnimations();
+        EXPECT_TRUE(box->IsDisposed());
+        EXPECT_EQ(box->ElementsContainer().Text().LocalizedTexts().size(), 0u);
+    }
+}
+
+TEST_F(DialogueBoxTest, WithHideByEscapeOffTheButtonsRaiseTheirEventsAndTheBoxStays) {
+    std::shared_ptr<DialogueBox> first = Open();
+    DialogueBoxElementsContainer& container = first->ElementsContainer();
+    harness.TapObject("NoButton");
+    FinishAnimations();
+    container.isHideByEscape = false;
+
+    std::shared_ptr<DialogueBox> box = Open();
+    ASSERT_EQ(&box->ElementsContainer(), &container);
+    int yes = 0;
+    int no = 0;
+    box->OnYesButtonClick.Subscribe([&] { ++yes; });
+    box->OnNoButtonClick.Subscribe([&] { ++no; });
+    harness.TapObject("YesButton");
+    harness.TapObject("NoButton");
+    harness.Tap({270, 950});
+    EXPECT_EQ(yes, 1);
+    EXPECT_EQ(no, 2);
+    EXPECT_EQ(Main().LastPage(), box.get());
+}
+
+TEST_F(DialogueBoxTest, ItsAdTakesTapsOnlyWhileTheBoxIsTheTopPage) {
+    std::shared_ptr<DialogueBox> box = std::make_shared<DialogueBox>(Main());
+    ASSERT_FALSE(Counts(*box).empty());
+    Main().ShowPageLast(box);
+    EXPECT_EQ(Counts(*box), All(*box, 0)) << "entered (1), then last (−1)";
+    FinishAnimations();
+    EXPECT_EQ(Counts(*box), All(*box, 0)) << "the box's own covers leave its ad alone";
+
+    // A second question over the first: its covers frame the same place, so only the stack's
+    // order change counts.
+    auto above = std::make_shared<DialogueBox>(Main());
+    Main().ShowPageLast(above);
+    FinishAnimations();
+    EXPECT_EQ(Counts(*box), All(*box, 1));
+    for (const auto& disabler : box->ElementsContainer().NativeContainer().Disablers()) {
+        EXPECT_FALSE(disabler->DependentCollider->IsEnabled());
+    }
+    EXPECT_EQ(Counts(*above), All(*above, 0));
+
+    harness.PressBack();
+    FinishAnimations();
+    EXPECT_EQ(Counts(*box), All(*box, 0));
+    for (const auto& disabler : box->ElementsContainer().NativeContainer().Disablers()) {
+        EXPECT_TRUE(disabler->DependentCollider->IsEnabled());
+    }
+
+    harness.PressBack();
+    EXPECT_EQ(Counts(*box), All(*box, 1)) << "off once it has left the stack";
+}
+
+}  // namespace
+}  // namespace pages::dialogue_box

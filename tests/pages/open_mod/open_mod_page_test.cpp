@@ -1,0 +1,348 @@
+#include "pages/open_mod/open_mod_page.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/page_texts.h"
+#include "effects/in_app_review.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "pages/addons_list/browse_test_fixture.h"
+#include "pages/open_mod/open_mod_page_elements_container.h"
+#include "pages/open_mod/open_mod_page_template.h"
+#include "platform/review/review_manager.h"
+#include "platform/shell/content_opener.h"
+#include "platform/shell/content_opener_error.h"
+
+namespace pages::open_mod {
+namespace {
+
+using catalogue::RewardAdType;
+using localization::LanguageId;
+
+// A content opener that records what it is given and fails as the test says.
+class ScriptedContentOpener : public platform::shell::IContentOpener {
+public:
+    std::function<void()> failure;
+    std::vector<std::filesystem::path> opened;
+
+    void Open(const std::filesystem::path& absolutePath) override {
+        opened.push_back(absolutePath);
+        if (failure) {
+            failure();
+        }
+    }
+};
+
+class OpenModPageTest : public testing::BrowseTestFixture {
+protected:
+    OpenModPageTest() {
+        BuildScene();
+        testing::ItemFiles files;
+        files.slug = "fire-sword";
+        item = &Record(files, RewardAdType::InterAd);
+        opener = std::make_shared<ScriptedContentOpener>();
+        platform::shell::ContentOpener::SetInstance(opener);
+    }
+
+    static std::string Text(const char* key, LanguageId language = LanguageId::English) {
+        return app::PageTexts::Packaged("open_mod").Text(key, language);
+    }
+
+    // As the item page does it: the page, its loader, shown, then the load started.
+    std::shared_ptr<OpenModPage> Open() {
+        auto page = std::make_shared<OpenModPage>(Main());
+        page->SetAddonLoader(*item->AddonLoader);
+        Main().ShowPageLast(page);
+        lastLoad = item->AddonLoader->Load();
+        return page;
+    }
+    bool RunUntilLoaded() {
+        return RunUntil([&] { return !item->AddonLoader->IsLoading(); });
+    }
+
+    static std::string ResultLine(const OpenModPage& page) {
+        return page.ElementsContainer().ResultText().Text()->GetText();
+    }
+    static float Bar(const OpenModPage& page) {
+        return page.ElementsContainer().LoadingBarSlider().Value();
+    }
+    static bool IsOpenEnabled(const OpenModPage& page) {
+        return page.ElementsContainer().OpenAddonButton().IsInteractable();
+    }
+    std::string AddonRoute() const { return Path(ServedAddonKey()); }
+    std::string ServedAddonKey() const { return "v12/items/fire-sword/fire-sword.addonpack"; }
+
+    catalogue::AddonPageData* item = nullptr;
+    engine::core::Task<loaders::LoadStatus> lastLoad;
+    std::shared_ptr<ScriptedContentOpener> opener;
+};
+
+TEST_F(OpenModPageTest, ADownloadShowsTheWaitLineThenSuccessWithTheOpenButtonOn) {
+    server.AddSlowBody(AddonRoute(), 256 * 1024, 16 * 1024, std::chrono::milliseconds(2));
+    std::shared_ptr<OpenModPage> page = Open();
+    EXPECT_EQ(ResultLine(*page), Text("WaitText"));
+    EXPECT_FALSE(IsOpenEnabled(*page));
+    EXPECT_EQ(Bar(*page), 0);
+    std::vector<float> bars;
+    auto watch =
+        item->AddonLoader->OnProgressUpdate.Subscribe([&](int32_t) { bars.push_back(Bar(*page)); });
+    ASSERT_TRUE(RunUntilLoaded());
+    item->AddonLoader->OnProgressUpdate.Remove(watch);
+
+    EXPECT_EQ(ResultLine(*page), Text("SuccessText"));
+    EXPECT_TRUE(IsOpenEnabled(*page));
+    EXPECT_EQ(Bar(*page), 1);
+    ASSERT_FALSE(bars.empty());
+    EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end()));
+    EXPECT_TRUE(ShownMessages().empty());
+
+    ASSERT_TRUE(harness.TapObject("OpenAddonButton"));
+    ASSERT_EQ(opener->opened.size(), 1u);
+    EXPECT_EQ(opener->opened[0], *item->AddonLoader->PathToLoadedFile());
+    EXPECT_TRUE(
+        testing_support::TestHttpServer::FileHoldsPattern(opener->opened[0].string(), 256 * 1024));
+    EXPECT_TRUE(ShownMessages().empty());
+}
+
+TEST_F(OpenModPageTest, AFileAlreadyInTheCacheGoesStraightToSuccessWithoutARequest) {
+    auto first = item->AddonLoader->Load();
+    ASSERT_TRUE(RunUntil([&] { return first.IsDone(); }));
+    ASSERT_EQ(server.RequestCount(AddonRoute()), 1u);
+
+    std::shared_ptr<OpenModPage> page = Open();
+    harness.RunFrame();
+    EXPECT_EQ(ResultLine(*page), Text("SuccessText"));
+    EXPECT_TRUE(IsOpenEnabled(*page));
+    EXPECT_EQ(Bar(*page), 1);
+    EXPECT_TRUE(ShownMessages().empty());
+    EXPECT_EQ(server.RequestCount(AddonRoute()), 1u);
+}
+
+TEST_F(OpenModPageTest, ACutConnectionEndsInTheUnsuccessLineAndOneConnectionErrorBox) {
+    server.AddCutBody(AddonRoute(), 64 * 1024, 1000);
+    std::shared_ptr<OpenModPage> page = Open();
+    ASSERT_TRUE(RunUntilLoaded());
+    harness.RunFrames(3);
+    EXPECT_EQ(ResultLine(*page), Text("UnsuccessText"));
+    EXPECT_EQ(Bar(*page), 1);
+    EXPECT_FALSE(IsOpenEnabled(*page));
+    EXPECT_EQ(ShownMessages(), std::vector<std::string>{Text("ConnectionErrorMessage")});
+    EXPECT_EQ(log.CountContaining(engine::core::LogLevel::Info, Text("ConnectionErrorMessage")),
+              1u);
+}
+
+TEST_F(OpenModPageTest, BackDuringTheDownloadCancelsItWithoutAMessageBox) {
+    server.AddHeldBody(AddonRoute(), "late");
+    std::shared_ptr<OpenModPage> page = Open();
+    FinishAnimations();  // slid in, so that the back button is on screen
+    ASSERT_TRUE(server.WaitForRequest(AddonRoute(), std::chrono::seconds(5)));
+    ASSERT_TRUE(item->AddonLoader->IsLoading());
+    ASSERT_TRUE(harness.TapObject("BackButton"));
+    FinishAnimations();
+    EXPECT_TRUE(page->IsDisposed());
+    ASSERT_TRUE(RunUntil([&] { return lastLoad.IsDone(); }, 60));
+    EXPECT_EQ(lastLoad.Result(), loaders::LoadStatus::Cancel);
+    server.Release(AddonRoute());
+    harness.RunFrames(5);
+    EXPECT_TRUE(ShownMessages().empty());
+    EXPECT_FALSE(item->AddonLoader->IsLoaded());
+}
+
+TEST_F(OpenModPageTest, AClosedPageStaysQuietOnLaterLoadsOfTheSameItem) {
+    server.AddStatus(AddonRoute(), 404);
+    std::shared_ptr<OpenModPage> first = Open();
+    ASSERT_TRUE(RunUntilLoaded());
+    ASSERT_EQ(ShownMessages().size(), 1u);
+    harness.PressBack();
+    FinishAnimations();
+    ASSERT_TRUE(first->IsDisposed());
+
+    auto again = item->AddonLoader->Load();
+    ASSERT_TRUE(RunUntil([&] { return again.IsDone(); }));
+    EXPECT_EQ(ShownMessages().size(), 1u) << "the closed page no longer follows the loader";
+
+    std::shared_ptr<OpenModPage> second = Open();
+    ASSERT_TRUE(RunUntilLoaded());
+    EXPECT_EQ(ShownMessages().size(), 2u) << "one box, from the open page only";
+    EXPECT_EQ(&second->ElementsContainer(), &first->ElementsContainer()) << "reused";
+}
+
+TEST_F(OpenModPageTest, ReloadAfterAFailureShowsTheWaitLineAndAnEmptyBarAgain) {
+    server.AddCutBody(AddonRoute(), 64 * 1024, 1000);
+    std::shared_ptr<OpenModPage> page = Open();
+    ASSERT_TRUE(RunUntilLoaded());
+    ASSERT_EQ(Bar(*page), 1);
+
+    server.AddHeldBody(AddonRoute(), "fixed body");
+    ASSERT_TRUE(harness.TapObject("ReloadButton"));
+    EXPECT_TRUE(item->AddonLoader->IsLoading());
+    EXPECT_EQ(ResultLine(*page), Text("WaitText"));
+    EXPECT_EQ(Bar(*page), 0);
+    EXPECT_FALSE(IsOpenEnabled(*page));
+    server.Release(AddonRoute());
+    ASSERT_TRUE(RunUntilLoaded());
+    EXPECT_EQ(ResultLine(*page), Text("SuccessText"));
+    EXPECT_TRUE(IsOpenEnabled(*page));
+    EXPECT_EQ(ShownMessages().size(), 1u) << "only the failure was announced";
+}
+
+TEST_F(OpenModPageTest, OpeningSaysWhyItFailedAndLeavesThePageAsItWas) {
+    std::shared_ptr<OpenModPage> page = Open();
+    ASSERT_TRUE(RunUntilLoaded());
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        const char* messageKey;  // null: no box
+        size_t reports;
+    };
+    const Case cases[] = {
+        {"handed over", [&] { opener->failure = nullptr; }, nullptr, 0},
+        {"no application",
+         [&] {
+             opener->failure = [] {
+                 throw platform::shell::ContentOpenerError(
+                     "android.content.ActivityNotFoundException: No Activity found");
+             };
+         },
+         "GameNotInstalledMessage", 0},
+        {"opener failed",
+         [&] {
+             opener->failure = [] {
+                 throw platform::shell::ContentOpenerError("posix_spawn failed: No such file");
+             };
+         },
+         "UnknownErrorMessage", 1},
+        {"other error", [&] { opener->failure = [] { throw std::runtime_error("boom"); }; },
+         "UnknownErrorMessage", 1},
+        {"file gone", [&] { std::filesystem::remove(*item->AddonLoader->PathToLoadedFile()); },
+         "FileDeletedOrMovedMessage", 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        platform::shell::SystemMessageBox::ClearShownTexts();
+        reports.Clear();
+        test.before();
+        ASSERT_TRUE(harness.TapObject("OpenAddonButton"));
+        std::vector<std::string> expected;
+        if (test.messageKey != nullptr) {
+            expected.push_back(Text(test.messageKey));
+        }
+        EXPECT_EQ(ShownMessages(), expected);
+        EXPECT_EQ(reports.Count("unhandled_exception"), test.reports);
+        EXPECT_EQ(ResultLine(*page), Text("SuccessText"));
+        EXPECT_TRUE(IsOpenEnabled(*page));
+    }
+}
+
+TEST_F(OpenModPageTest, TheDesktopOpenerFindsNoApplicationForAnUnknownType) {
+    platform::shell::ContentOpener::SetInstance(nullptr);
+    platform::shell::ContentOpenerSettings settings;
+    // A desktop that knows no application at all.
+    settings.directories = {root / "xdg-data", {}, root / "xdg-config", {}, {}};
+    std::filesystem::create_directories(settings.directories.dataHome);
+    platform::shell::ContentOpener::Desktop().Configure(settings);
+    std::shared_ptr<OpenModPage> page = Open();
+    ASSERT_TRUE(RunUntilLoaded());
+    ASSERT_TRUE(harness.TapObject("OpenAddonButton"));
+    EXPECT_EQ(ShownMessages(), std::vector<std::string>{Text("GameNotInstalledMessage")});
+    EXPECT_TRUE(platform::shell::ContentOpener::Desktop().OpenedPaths().empty());
+    platform::shell::ContentOpener::Desktop().Configure({});
+}
+
+TEST_F(OpenModPageTest, ABoxFallsBackToEnglishForALanguageWithoutItsText) {
+    NativeMessageBox box(
+        {{LanguageId::English, "No connection."}, {LanguageId::Russian, "Нет связи."}});
+    for (auto [language, expected] : std::vector<std::pair<LanguageId, std::string>>{
+             {LanguageId::Russian, "Нет связи."},
+             {LanguageId::Spanish, "No connection."},
+             {LanguageId::Portuguese, "No connection."}}) {
+        platform::shell::SystemMessageBox::ClearShownTexts();
+        localization::NowLanguage::Instance().SetLanguage(language);
+        box.Show();
+        EXPECT_EQ(ShownMessages(), std::vector<std::string>{expected});
+    }
+    EXPECT_THROW(NativeMessageBox({{LanguageId::English, "a"}, {LanguageId::English, "b"}}),
+                 std::invalid_argument);
+}
+
+TEST_F(OpenModPageTest, EveryBoxHasItsTextInTheFourLanguages) {
+    const char* keys[] = {"DiskIsFullMessage",
+                          "NoAccessMessage",
+                          "InternalErrorMessage",
+                          "ConnectionErrorMessage",
+                          "UnknownErrorMessage",
+                          "FileDeletedOrMovedMessage",
+                          "GameNotInstalledMessage",
+                          "WaitText",
+                          "SuccessText",
+                          "UnsuccessText"};
+    const app::PageTexts& texts = app::PageTexts::Packaged("open_mod");
+    for (const char* key : keys) {
+        SCOPED_TRACE(key);
+        std::vector<std::string> seen;
+        for (LanguageId language : localization::NowLanguage::Instance().PossibleLanguages()) {
+            std::string text = texts.Text(key, language);
+            EXPECT_FALSE(text.empty());
+            seen.push_back(text);
+        }
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end()) << "a text per language";
+    }
+}
+
+TEST_F(OpenModPageTest, APercentLabelShowsZeroAfterTheResetAndIsNotMovedByProgress) {
+    // A container with the percent label, as a scene may have one.
+    engine::scene::SceneObject& object = OpenModPageTemplate::BuildWithPercentsText(nullptr);
+    auto& container = *object.GetComponent<OpenModPageElementsContainer>();
+    ASSERT_NE(container.PercentsText(), nullptr);
+    engine::ui::Text& label = *container.LoadingBarPercentsText();
+    label.SetText("label before");
+    container.ToBaseState();
+    EXPECT_EQ(label.GetText(), "0 %");
+    EXPECT_EQ(container.LoadingBarSlider().Value(), 0);
+
+    container.PercentsText()->SetLoadingBarProgres(42);
+    EXPECT_EQ(label.GetText(), "42 %");
+    label.SetText("kept");
+    container.PercentsText()->SetLoadingBarProgres(42);
+    EXPECT_EQ(label.GetText(), "kept") << "the same value writes nothing";
+    container.LoadingBar().SetLoadingBarProgres(37);
+    EXPECT_FLOAT_EQ(container.LoadingBarSlider().Value(), 0.37f);
+    EXPECT_EQ(label.GetText(), "kept") << "progress drives the bar only";
+    engine::scene::DestroyImmediate(object);
+}
+
+TEST_F(OpenModPageTest, TheRateButtonAsksForTheInAppReviewFirstThenOpensTheStorePage) {
+    platform::review::ReviewSettings store;
+    store.isRequestSuccessful = true;  // a device with the store's review service
+    platform::review::ReviewManager::Configure(store);
+    platform::review::ReviewManager::ResetCounts();
+    effects::InAppReview::ResetAppBundleUrl();
+    platform::shell::Shell::ClearOpenedUrls();
+    std::shared_ptr<OpenModPage> page = Open();
+    FinishAnimations();
+
+    ASSERT_TRUE(harness.TapObject("RateUsButton"));
+    harness.RunFrames(10);
+    EXPECT_EQ(platform::review::ReviewManager::RequestedFlowCount(), 1);
+    EXPECT_EQ(platform::review::ReviewManager::LaunchedFlowCount(), 1);
+    EXPECT_TRUE(platform::shell::Shell::OpenedUrls().empty());
+
+    ASSERT_TRUE(harness.TapObject("RateUsButton"));
+    EXPECT_EQ(platform::shell::Shell::OpenedUrls(),
+              std::vector<std::string>{effects::InAppReview::AppBundleUrl()});
+    EXPECT_EQ(platform::review::ReviewManager::RequestedFlowCount(), 1);
+    platform::shell::Shell::ClearOpenedUrls();
+    platform::review::ReviewManager::Configure({});
+}
+
+}  // namespace
+}  // namespace pages::open_mod
