@@ -6,6 +6,7 @@
 #include "ads/ads_controller.h"
 #include "ads/ads_result.h"
 #include "engine/core/operation_canceled_error.h"
+#include "engine/core/task_completion_source.h"
 #include "pages/dialogue_box/dialogue_box.h"
 #include "pages/message_box/message_box.h"
 #include "pages/open_mod/open_mod_page.h"
@@ -117,12 +118,22 @@ Task<> AddonPage::LoadAndSetImage(std::shared_ptr<AddonPage> self, int32_t index
     }
 }
 
+// One read at a time: the frame thread uploads each decoded picture (about 20 ms for a
+// 1920 × 1080 one), and eight reads finishing together made one frame of 140 ms or more. The
+// downloads still run side by side; only the reads wait for their turn.
 Task<> AddonPage::SetImageFromFile(std::shared_ptr<AddonPage> /*self*/, int32_t index) {
     const uint64_t id = ++_lastImageGetterId;
     CancellationSource source;
     _imageGetterTokens.emplace(id, source);
+    engine::core::Task<> previousRead = _lastImageRead;
+    engine::core::TaskCompletionSource<> thisRead;
+    _lastImageRead = thisRead.Task();
     std::exception_ptr failure;
     try {
+        if (previousRead.IsValid()) {
+            co_await previousRead;
+        }
+        source.Token().ThrowIfCancellationRequested();
         auto read = _addonPageData->GetImage(index, source.Token());
         engine::render::SpritePtr sprite = co_await read;
         if (!IsDisposed()) {
@@ -135,6 +146,7 @@ Task<> AddonPage::SetImageFromFile(std::shared_ptr<AddonPage> /*self*/, int32_t 
     }
     _imageGetterTokens.erase(id);
     source.Dispose();
+    thisRead.SetResult();
     if (failure) {
         std::rethrow_exception(failure);
     }

@@ -33,6 +33,9 @@ namespace pages::addon_page {
 // Made with std::make_shared: the page's detached steps keep it alive until they end, and each
 // step touches the container only while the page is not disposed.
 //
+// The screenshots download side by side and are read (decoded, then uploaded on the frame
+// thread) one after another, so that no frame pays for several large pictures.
+//
 // While a description read from the cache is under way the spinner shows and the versions
 // button is hidden, exactly as while it downloads; a tap on the versions button before the
 // description is known does nothing.
@@ -99,6 +102,8 @@ private:
     // One per screenshot being read from its file; kept by id so each step removes its own.
     std::map<uint64_t, engine::core::CancellationSource> _imageGetterTokens;
     uint64_t _lastImageGetterId = 0;
+    // The screenshot read that the next one waits for (the reads take turns).
+    engine::core::Task<> _lastImageRead;
 };
 
 }  // namespace pages::addon_page
