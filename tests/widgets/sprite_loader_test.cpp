@@ -45,8 +45,9 @@ protected:
 TEST_F(SpriteLoaderTest, ADecodedFileGivesTheWholePictureCentredAt100PixelsPerUnit) {
     fs::path path = folder / "preview with space.png";
     testing_support::PictureFiles::WritePng(path, 160, 90);
+    // No check that it is still running here: a small file may be decoded on a worker before
+    // the first poll, and then the load ends inside the call.
     auto load = SpriteLoader::LoadSpriteFromFile(path, {});
-    EXPECT_FALSE(load.IsDone());  // polled once per frame
     ASSERT_TRUE(RunUntilDone(load));
     engine::render::SpritePtr sprite = load.Result();
     ASSERT_TRUE(sprite);
