@@ -11,6 +11,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/text.h"
 #include "localization/now_language.h"
+#include "pages/addons_list/addons_list_page.h"
 #include "pages/instructions/short_instruction_page.h"
 #include "pages/privacy_policy/privacy_policy_page.h"
 
@@ -90,7 +91,7 @@ TEST_F(MainMenuPageTest, ThePrivacyButtonOpensThePrivacyPolicyOverTheMenu) {
     EXPECT_TRUE(menu->IsTakingInput());
 }
 
-TEST_F(MainMenuPageTest, TheAddonsButtonRaisesTheHookWithTheMenu) {
+TEST_F(MainMenuPageTest, TheAddonsButtonRaisesTheHookWithTheMenuAndTheListOpens) {
     std::vector<MainMenuPage*> opened;
     auto handle = MainMenuPage::OnToAddonsButtonClick.Subscribe(
         [&](MainMenuPage& from) { opened.push_back(&from); });
@@ -98,12 +99,8 @@ TEST_F(MainMenuPageTest, TheAddonsButtonRaisesTheHookWithTheMenu) {
     MainMenuPage::OnToAddonsButtonClick.Remove(handle);
 
     EXPECT_EQ(opened, std::vector<MainMenuPage*>{menu});
-
-    // Nothing subscribed: the button only says so.
-    engine::core::LogCapture log;
-    ASSERT_TRUE(harness.TapObject("ToAddonsButton"));
-    EXPECT_EQ(log.CountContaining(engine::core::LogLevel::Info, "addons list"), 1u);
-    EXPECT_EQ(Main().Count(), 1);
+    ASSERT_EQ(Main().Count(), 2);
+    EXPECT_NE(dynamic_cast<addons_list::AddonsListPage*>(Main().At(1).get()), nullptr);
 }
 
 TEST_F(MainMenuPageTest, ADisposedMenuStopsFollowingTheLanguageAndItsContainerIsReset) {
