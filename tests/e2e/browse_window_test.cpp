@@ -1,0 +1,346 @@
+// Browsing and downloading as a person meets it: the app in a real window on a virtual X server
+// (Xvfb), the sample bucket served by nginx with the item files slowed down, and the road from
+// the main menu through the list (scrolled down and back), an item's page and its ad to the
+// open-mod page: the success line, then "open", which on a desktop that knows no application for
+// the file shows the game-not-installed box (a real system dialog, dismissed with the keyboard).
+// Then a second item's download is cut by stopping nginx, and the connection-error box appears.
+// Screenshots of the window and of the whole display stay in e2e-artifacts/browse/.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+
+namespace {
+
+using namespace e2e;
+
+// nginx in the foreground as this user; the downloadable archives come at `archiveRate` (an
+// nginx rate: "8k" lets a download show its progress, "1" holds it until the server stops).
+std::string NginxConfig(const fs::path& folder, const fs::path& bucket, int port,
+                        const std::string& archiveRate, bool isKeepingConnections = true) {
+    std::string f = folder.string();
+    return "daemon off;\nmaster_process off;\npid " + f + "/nginx.pid;\nerror_log " + f +
+           "/nginx-error.log;\nevents { worker_connections 64; }\nhttp {\n  access_log " + f +
+           "/nginx-access.log;\n  client_body_temp_path " + f + "/body;\n  proxy_temp_path " + f +
+           "/proxy;\n  fastcgi_temp_path " + f + "/fastcgi;\n  uwsgi_temp_path " + f +
+           "/uwsgi;\n  scgi_temp_path " + f + "/scgi;\n  keepalive_timeout " +
+           (isKeepingConnections ? "75" : "0") +
+           ";\n  server {\n    listen 127.0.0.1:" + std::to_string(port) + ";\n    root " +
+           bucket.string() +
+           ";\n    location ~ \\.(addonpack|worldpack|skinpack|shaderpack)$ { limit_rate " +
+           archiveRate + "; }\n  }\n}\n";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line)) {
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// The remote ends of the established loopback connections to the port (from /proc/net/tcp: the
+// server's end has the port as its local address, state 01).
+std::set<std::string> ConnectionsTo(int port) {
+    std::set<std::string> remotes;
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);  // the heading
+    char wanted[8];
+    std::snprintf(wanted, sizeof wanted, ":%04X", static_cast<unsigned>(port));
+    while (std::getline(table, line)) {
+        std::stringstream fields(line);
+        std::string slot;
+        std::string local;
+        std::string remote;
+        std::string state;
+        fields >> slot >> local >> remote >> state;
+        if (state == "01" && local.size() > 5 && local.compare(local.size() - 5, 5, wanted) == 0) {
+            remotes.insert(remote);
+        }
+    }
+    return remotes;
+}
+
+// A transfer that the server holds: a connection that stays open for a second (the holding
+// server closes every other one after its answer).
+bool WaitForHeldConnection(int port, std::chrono::seconds timeout) {
+    auto deadline = Clock::now() + timeout;
+    std::map<std::string, Clock::time_point> firstSeen;
+    while (Clock::now() < deadline) {
+        std::set<std::string> open = ConnectionsTo(port);
+        for (const std::string& remote : open) {
+            auto [seen, isNew] = firstSeen.emplace(remote, Clock::now());
+            if (!isNew && Clock::now() - seen->second >= std::chrono::seconds(1)) {
+                return true;
+            }
+        }
+        std::erase_if(firstSeen, [&](const auto& entry) { return !open.contains(entry.first); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+class BrowseWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifndef ADDON_APP_PATH
+        GTEST_SKIP() << "the app is not part of this build";
+#else
+        xvfb = FindProgram("Xvfb");
+        xdotool = FindProgram("xdotool");
+        nginx = FindProgram("nginx");
+        if (!xvfb || !xdotool || !nginx) {
+            GTEST_SKIP()
+                << "Xvfb, xdotool or nginx is missing (scripts/install-deps installs them)";
+        }
+        std::random_device random;
+        folder = fs::temp_directory_path() /
+                 ("browse-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+        fs::create_directories(folder);
+        artifacts = fs::path(ADDON_E2E_ARTIFACTS_DIR) / "browse";
+        fs::remove_all(artifacts);
+        fs::create_directories(artifacts);
+#endif
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        if (!folder.empty()) {
+            fs::remove_all(folder, ignored);
+        }
+    }
+
+    std::string X(const std::string& arguments) const {
+        return Capture("DISPLAY=" + displayName + " timeout 20 " + xdotool->string() + " " +
+                       arguments);
+    }
+    // The visible windows titled like the app: the app's own and any system dialog it shows.
+    // (The dialog's title is a UTF-8 property that xdotool's name search does not read, so every
+    // visible window is asked for its name.)
+    std::vector<std::string> AppTitledWindows() const {
+        std::vector<std::string> titled;
+        for (const std::string& window : Lines(X("search --onlyvisible --classname '.*'"))) {
+            if (X("getwindowname " + window) == "Add-on Catalogue") {
+                titled.push_back(window);
+            }
+        }
+        return titled;
+    }
+    // A system dialog of the app: a window with the app's title that is not the app's window.
+    std::optional<std::string> WaitForDialog(std::chrono::seconds timeout) const {
+        auto deadline = Clock::now() + timeout;
+        while (Clock::now() < deadline) {
+            for (const std::string& window : AppTitledWindows()) {
+                if (window != appWindow) {
+                    return window;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return std::nullopt;
+    }
+    // A picture of the whole display, the dialog with the app behind it.
+    void ShootDisplay(const std::string& name) const {
+        if (std::optional<fs::path> import = FindProgram("import")) {
+            Capture("DISPLAY=" + displayName + " " + import->string() + " -window root " +
+                    (artifacts / name).string());
+        }
+    }
+    // Dismisses the dialog with its default button (Return) and waits until it has gone.
+    bool Dismiss(const std::string& dialog) const {
+        X("key --window " + dialog + " Return");
+        auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < deadline) {
+            std::vector<std::string> windows = AppTitledWindows();
+            if (std::find(windows.begin(), windows.end(), dialog) == windows.end()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+    std::string AppLog() const {
+        std::ifstream log(artifacts / "app.log");
+        return {std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    }
+
+    std::optional<fs::path> xvfb;
+    std::optional<fs::path> xdotool;
+    std::optional<fs::path> nginx;
+    fs::path folder;
+    fs::path artifacts;
+    std::string displayName;
+    std::string appWindow;
+};
+
+// Answers the download button's ad, whichever the item drew: the video question gets yes, a
+// rewarded video runs past its reward (about five seconds), an interstitial is closed; with no
+// ad ready the open-mod page is already there.
+const char* const kThroughTheAd =
+    "tap RewardButton\nframes 30\ntap-if YesButton 2\nframes 420\n"
+    "tap-if \"Ad Close Button\" 3\n"
+    "wait OpenModPage 20\n";
+// Leaving a page may bring an interstitial: closed when it comes.
+const char* const kBack = "back\ntap-if \"Ad Close Button\" 4\n";
+
+TEST_F(BrowseWindowTest, ListItemDownloadOpenAndACutDownloadInARealWindow) {
+#ifdef ADDON_APP_PATH
+    fs::path bucket = folder / "bucket";
+    std::string make = std::string(ADDON_SAMPLE_BUCKET_TOOL) + " --out " + bucket.string() +
+                       " --items 24 > " + (folder / "make.log").string() + " 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+
+    int port = FreePort();
+    ASSERT_GT(port, 0);
+    auto startServer = [&](Child& server, const std::string& archiveRate,
+                           bool isKeepingConnections) {
+        {
+            std::ofstream(folder / "nginx.conf")
+                << NginxConfig(folder, bucket, port, archiveRate, isKeepingConnections);
+        }
+        return server.Start(
+                   {nginx->string(), "-p", folder.string(), "-c", (folder / "nginx.conf").string()},
+                   {}, false, -1, folder / "nginx.out") &&
+               WaitForPort(port, std::chrono::seconds(10));
+    };
+    Child server;
+    ASSERT_TRUE(startServer(server, "8k", true)) << "nginx did not start";
+
+    Child display;
+    ASSERT_TRUE(display.Start(
+        {xvfb->string(), "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
+        false, 3));
+    std::optional<std::string> number = display.ReadLine(std::chrono::seconds(30));
+    ASSERT_TRUE(number.has_value()) << "Xvfb did not report a display";
+    displayName = ":" + *number;
+
+    // A desktop without the game: no application is registered for any file type.
+    for (const char* xdg : {"xdg-data", "xdg-config"}) {
+        fs::create_directories(folder / xdg);
+    }
+    Child app;
+    ASSERT_TRUE(app.Start({ADDON_APP_PATH, "--window", "540x960", "--bucket-url",
+                           "http://127.0.0.1:" + std::to_string(port), "--data-dir",
+                           (folder / "data").string(), "--cache-dir", (folder / "cache").string(),
+                           "--log-file", (artifacts / "app.log").string(), "--automation", "-"},
+                          {"DISPLAY=" + displayName, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                           "ADDON_ASSETS_DIR=" ADDON_APP_ASSETS_DIR,
+                           "XDG_DATA_HOME=" + (folder / "xdg-data").string(),
+                           "XDG_DATA_DIRS=" + (folder / "xdg-data").string(),
+                           "XDG_CONFIG_HOME=" + (folder / "xdg-config").string(),
+                           "XDG_CONFIG_DIRS=" + (folder / "xdg-config").string()},
+                          true));
+    auto at = [&](const std::string& name) { return (artifacts / name).string(); };
+
+    // The list, flung down (its top cards recycled) and back to the top.
+    ASSERT_TRUE(app.Write(
+        "wait AcceptButton 30\ntap AcceptButton\nwait ToAddonsButton 60\nframes 30\n"
+        "tap ToAddonsButton\nwait AddonsListCard_0 20\nframes 60\nscreenshot " +
+        at("1-list.png") + "\ndrag AddonsScrollRect 0 700\nframes 90\nscreenshot " +
+        at("2-scrolled.png") + "\ndump " + at("2-scrolled.json") +
+        "\ndrag AddonsScrollRect 0 -1400\nframes 60\ndrag AddonsScrollRect 0 -1400\nframes 90\n"
+        "dump " +
+        at("3-top.json") + "\n"));
+    std::optional<nlohmann::json> scrolled =
+        WaitForJson(at("2-scrolled.json"), std::chrono::seconds(90));
+    ASSERT_TRUE(scrolled.has_value()) << "no list";
+    EXPECT_EQ(FindObject(*scrolled, "AddonsListCard_0"), nullptr) << "the list did not scroll";
+    std::optional<nlohmann::json> top = WaitForJson(at("3-top.json"), std::chrono::seconds(30));
+    ASSERT_TRUE(top.has_value());
+    EXPECT_NE(FindObject(*top, "AddonsListCard_0"), nullptr) << "the list did not come back";
+
+    // The first item: its page, the ad, the download, the success line.
+    ASSERT_TRUE(
+        app.Write("tap AddonsListCard_0\nwait RewardButton 10\nwait Screenshot_0 10\n"
+                  "frames 120\nscreenshot " +
+                  at("4-item.png") + "\ndump " + at("4-item.json") + "\n" + kThroughTheAd +
+                  "wait-text Downloaded! Open it in the game. 60\nframes 10\nscreenshot " +
+                  at("5-downloaded.png") + "\ndump " + at("5-downloaded.json") +
+                  "\ntap OpenAddonButton\nframes 30\n"));
+    std::optional<nlohmann::json> item = WaitForJson(at("4-item.json"), std::chrono::seconds(60));
+    ASSERT_TRUE(item.has_value()) << "no item page";
+    EXPECT_NE(FindObject(*item, "Description_0"), nullptr);
+    std::optional<nlohmann::json> downloaded =
+        WaitForJson(at("5-downloaded.json"), std::chrono::seconds(120));
+    ASSERT_TRUE(downloaded.has_value()) << "no success line";
+    const nlohmann::json* open = FindObject(*downloaded, "OpenAddonButton");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ((*open)["interactable"], true);
+
+    appWindow = Capture("DISPLAY=" + displayName + " timeout 30 " + xdotool->string() +
+                        " search --sync --onlyvisible --name '^Add-on Catalogue$' | head -1");
+    ASSERT_FALSE(appWindow.empty()) << "xdotool found no app window";
+    std::optional<std::string> notInstalled = WaitForDialog(std::chrono::seconds(20));
+    ASSERT_TRUE(notInstalled.has_value()) << "no game-not-installed box";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ShootDisplay("6-not-installed-box.png");
+    EXPECT_TRUE(Dismiss(*notInstalled));
+
+    // The second item: its download held by the server, then cut by stopping it.
+    server.Stop();
+    Child holdingServer;
+    ASSERT_TRUE(startServer(holdingServer, "1", false)) << "nginx did not start again";
+    ASSERT_TRUE(app.Write(std::string(kBack) + kBack + "wait AddonsListCard_1 10\nframes 40\n" +
+                          "tap AddonsListCard_1\nwait RewardButton 10\nframes 40\n" +
+                          kThroughTheAd + "wait-text Downloading, please wait… 10\ndump " +
+                          at("7-downloading.json") + "\nscreenshot " + at("7-downloading.png") +
+                          "\n"));
+    std::optional<nlohmann::json> downloading =
+        WaitForJson(at("7-downloading.json"), std::chrono::seconds(120));
+    ASSERT_TRUE(downloading.has_value()) << "the second download did not start";
+    // Cut while the transfer is connected and held, not before it reached the server.
+    ASSERT_TRUE(WaitForHeldConnection(port, std::chrono::seconds(15)))
+        << "no transfer reached nginx";
+    holdingServer.Stop();
+    ASSERT_TRUE(app.Write("wait-text The download did not finish. 30\nframes 20\nscreenshot " +
+                          at("8-cut.png") + "\ndump " + at("8-cut.json") + "\n"));
+    std::optional<nlohmann::json> cut = WaitForJson(at("8-cut.json"), std::chrono::seconds(60));
+    ASSERT_TRUE(cut.has_value()) << "no failure line after the cut";
+    const nlohmann::json* openAfterCut = FindObject(*cut, "OpenAddonButton");
+    ASSERT_NE(openAfterCut, nullptr);
+    EXPECT_EQ((*openAfterCut)["interactable"], false);
+    std::optional<std::string> connectionError = WaitForDialog(std::chrono::seconds(20));
+    ASSERT_TRUE(connectionError.has_value()) << "no connection-error box";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ShootDisplay("9-connection-error-box.png");
+    EXPECT_TRUE(Dismiss(*connectionError));
+
+    ASSERT_TRUE(app.Write("frames 10\nquit\n"));
+    std::optional<int> status = app.Wait(std::chrono::seconds(30));
+    ASSERT_TRUE(status.has_value()) << "the app did not quit";
+    EXPECT_EQ(*status, 0);
+    for (const char* shot : {"1-list.png", "2-scrolled.png", "4-item.png", "5-downloaded.png",
+                             "7-downloading.png", "8-cut.png"}) {
+        EXPECT_GT(fs::file_size(artifacts / shot), 1000u) << shot;
+    }
+    const std::string log = AppLog();
+    for (const char* line :
+         {"AddonsListPage entered the main stack", "AddonPage entered the main stack",
+          "OpenModPage entered the main stack",
+          "The game is not installed. Install the game to open this file.",
+          "No connection to the server. Check your internet connection and try again."}) {
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    }
+    // Each box once.
+    EXPECT_EQ(log.find("The game is not installed."), log.rfind("The game is not installed."));
+#endif
+}
+
+}  // namespace
