@@ -50,19 +50,11 @@ void LanguageSpriteDropdown::ChangeLanguageInDropdownList(LanguageId language) {
     if (!_dropdown) {
         return;
     }
-    const std::vector<LanguageId>& possible = NowLanguage::Instance().PossibleLanguages();
-    auto found = std::find(possible.begin(), possible.end(), language);
-    _dropdown->SetValue(found == possible.end() ? -1 : static_cast<int>(found - possible.begin()));
+    _dropdown->SetValue(NowLanguage::Instance().PossibleIndexOf(language));
 }
 
 void LanguageSpriteDropdown::SetLanguage(int dropdownIndex) {
-    NowLanguage& now = NowLanguage::Instance();
-    const std::vector<LanguageId>& possible = now.PossibleLanguages();
-    if (dropdownIndex < 0 || static_cast<size_t>(dropdownIndex) >= possible.size()) {
-        throw std::out_of_range("Language dropdown index " + std::to_string(dropdownIndex) +
-                                " is beyond the selectable languages");
-    }
-    now.SetLanguage(possible[static_cast<size_t>(dropdownIndex)]);
+    NowLanguage::Instance().SetLanguageAtPossibleIndex(dropdownIndex);
 }
 
 }  // namespace localization

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "engine/core/analytics.h"
 #include "engine/core/log.h"
@@ -73,6 +75,20 @@ void NowLanguage::SetLanguage(LanguageId value) {
     _language = value;
     Store(value);
     OnLanguageChange.Raise(value);
+}
+
+int NowLanguage::PossibleIndexOf(LanguageId language) const {
+    auto found = std::find(_possibleLanguages.begin(), _possibleLanguages.end(), language);
+    return found == _possibleLanguages.end() ? -1
+                                             : static_cast<int>(found - _possibleLanguages.begin());
+}
+
+void NowLanguage::SetLanguageAtPossibleIndex(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= _possibleLanguages.size()) {
+        throw std::out_of_range("Language dropdown index " + std::to_string(index) +
+                                " is beyond the selectable languages");
+    }
+    SetLanguage(_possibleLanguages[static_cast<size_t>(index)]);
 }
 
 void NowLanguage::Store(LanguageId value) {

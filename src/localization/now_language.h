@@ -36,6 +36,12 @@ public:
     // OnLanguageChange raised. The value is not checked against PossibleLanguages.
     void SetLanguage(LanguageId value);
 
+    // The language's place in PossibleLanguages (what the language dropdowns show), or −1 when
+    // it is not selectable.
+    int PossibleIndexOf(LanguageId language) const;
+    // SetLanguage(PossibleLanguages at index); an index beyond the list is std::out_of_range.
+    void SetLanguageAtPossibleIndex(int index);
+
     engine::core::Event<LanguageId> OnLanguageChange;
 
 private:
