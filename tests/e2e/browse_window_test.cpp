@@ -195,10 +195,12 @@ protected:
 // ad ready the open-mod page is already there.
 const char* const kThroughTheAd =
     "tap RewardButton\nframes 30\ntap-if YesButton 2\nframes 420\n"
-    "tap-if \"Ad Close Button\" 3\n"
+    "tap-if \"Ad Close Button\" 3\nframes 10\ntap-if \"Ad Close Button\" 1\n"
     "wait OpenModPage 20\n";
-// Leaving a page may bring an interstitial: closed when it comes.
-const char* const kBack = "back\ntap-if \"Ad Close Button\" 4\n";
+// Leaving a page may bring an interstitial: closed when it comes. A tap in the very frame the ad
+// appears can land before its layout, so a second try follows while the ad is still up.
+const char* const kBack =
+    "back\ntap-if \"Ad Close Button\" 4\nframes 10\ntap-if \"Ad Close Button\" 1\n";
 
 TEST_F(BrowseWindowTest, ListItemDownloadOpenAndACutDownloadInARealWindow) {
 #ifdef ADDON_APP_PATH
