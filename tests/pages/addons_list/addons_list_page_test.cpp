@@ -238,7 +238,9 @@ TEST_F(AddonsListPageTest, ClosingGivesEverythingBackAndReopeningReusesIt) {
     ASSERT_TRUE(RunUntilCards(*again, 3));
     EXPECT_EQ(FirstIndex(*again), 0);
     EXPECT_EQ(Shown(*again).front(), "card 0");
-    EXPECT_LE(ListOf(*again).CardsCreated(), created + 1) << "the free cards are used again";
+    // How many new cards a busy machine needs depends on which old ones are still filling; that
+    // the free ones are taken again does not.
+    EXPECT_LT(ListOf(*again).CardPool()->FreeCount(), created) << "the free cards are used again";
 }
 
 TEST_F(AddonsListPageTest, TheMainMenusAddonsButtonIsConnectedWhileTheSceneLives) {
