@@ -38,6 +38,17 @@ AddonsListCard& AddonsListCardPool::GetFree() {
     return *card;
 }
 
+size_t AddonsListCardPool::ReadyCount() const {
+    size_t count = 0;
+    for (const engine::scene::ObjectRef<AddonsListCard>& card : _freeCards) {
+        if (const AddonsListCard* candidate = card.Get();
+            candidate != nullptr && candidate->IsReadyToUse()) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 void AddonsListCardPool::SetFree(AddonsListCard& card) {
     card.ToBaseState();
     card.Object().SetActive(false);

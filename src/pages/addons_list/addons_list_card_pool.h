@@ -28,6 +28,8 @@ public:
     void SetFree(AddonsListCard& card) override;
 
     size_t FreeCount() const { return _freeCards.size(); }
+    // Free cards that GetFree would hand out now (their filling has ended).
+    size_t ReadyCount() const;
 
 private:
     static engine::scene::ObjectRef<engine::scene::SceneObject> s_addonsListCardPoolParent;

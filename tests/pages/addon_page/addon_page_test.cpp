@@ -170,9 +170,12 @@ TEST_F(AddonPageTest, ReopeningReadsTheCachedFilesWithoutDownloadsOrLoadingState
 
     page = std::make_shared<AddonPage>(Main());
     page->SetData(item);
-    // Until the read ends: the spinner as while downloading, no versions button yet.
-    EXPECT_TRUE(IsSpinnerShown(*page));
-    EXPECT_FALSE(IsVersionsButtonShown(*page));
+    // Until the read ends: the spinner as while downloading, no versions button yet. On a busy
+    // machine the worker may have ended the read before SetData returned.
+    if (!page->AddonTextFill().has_value()) {
+        EXPECT_TRUE(IsSpinnerShown(*page));
+        EXPECT_FALSE(IsVersionsButtonShown(*page));
+    }
     for (auto* view : page->ElementsContainer().Images()) {
         EXPECT_FALSE(view->IsLoadingState());
     }

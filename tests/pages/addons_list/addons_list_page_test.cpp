@@ -208,7 +208,9 @@ TEST_F(AddonsListPageTest, ScrollingDownAndBackPutsTheAdsInTheSamePlaces) {
     for (const auto& [key, native] : ListOf(*page).NativeInUse()) {
         EXPECT_EQ(key % 5, 0);
     }
-    EXPECT_LE(ListOf(*page).CardsCreated(), 14u) << "cards are bounded by the window";
+    // A card still loading its preview is not taken again, so a busy machine makes a few more
+    // than the window holds (about 14); without reuse every one of the 40 items would get one.
+    EXPECT_LE(ListOf(*page).CardsCreated(), 20u) << "cards are bounded by the window";
 }
 
 TEST_F(AddonsListPageTest, ClosingGivesEverythingBackAndReopeningReusesIt) {
@@ -233,13 +235,15 @@ TEST_F(AddonsListPageTest, ClosingGivesEverythingBackAndReopeningReusesIt) {
     EXPECT_EQ(list.CardPool()->FreeCount(), created);
     EXPECT_FALSE(list.OnLastElementAdded.HasSubscribers());
 
+    // A card whose cancelled filling still runs is not handed out; wait until every one has ended
+    // so that reuse does not hang on how busy the machine is.
+    ASSERT_TRUE(harness.RunUntil([&] { return list.CardPool()->ReadyCount() == created; }));
     std::shared_ptr<AddonsListPage> again = OpenList();
     EXPECT_EQ(&again->ElementsContainer(), &container);
     ASSERT_TRUE(RunUntilCards(*again, 3));
     EXPECT_EQ(FirstIndex(*again), 0);
     EXPECT_EQ(Shown(*again).front(), "card 0");
-    // How many new cards a busy machine needs depends on which old ones are still filling; that
-    // the free ones are taken again does not.
+    EXPECT_EQ(ListOf(*again).CardsCreated(), created) << "no new card while free ones are ready";
     EXPECT_LT(ListOf(*again).CardPool()->FreeCount(), created) << "the free cards are used again";
 }
 
