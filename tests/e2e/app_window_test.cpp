@@ -12,96 +12,33 @@
 #include <string>
 #include <vector>
 
+#include "e2e/app_window_fixture.h"
 #include "e2e/e2e_support.h"
 
 namespace {
 
 using namespace e2e;
 
-// nginx in the foreground as this user, serving the bucket; the index trickles at 3 KB/s.
-std::string NginxConfig(const fs::path& folder, const fs::path& bucket, int port) {
-    std::string f = folder.string();
-    return "daemon off;\nmaster_process off;\npid " + f + "/nginx.pid;\nerror_log " + f +
-           "/nginx-error.log;\nevents { worker_connections 64; }\nhttp {\n  access_log " + f +
-           "/nginx-access.log;\n  client_body_temp_path " + f + "/body;\n  proxy_temp_path " + f +
-           "/proxy;\n  fastcgi_temp_path " + f + "/fastcgi;\n  uwsgi_temp_path " + f +
-           "/uwsgi;\n  scgi_temp_path " + f +
-           "/scgi;\n  server {\n    listen 127.0.0.1:" + std::to_string(port) + ";\n    root " +
-           bucket.string() + ";\n    location = /v12/objectsList.json { limit_rate 3k; }\n  }\n}\n";
-}
-
-class AppWindowTest : public ::testing::Test {
+class AppWindowTest : public AppWindowFixture {
 protected:
-    void SetUp() override {
-#ifndef ADDON_APP_PATH
-        GTEST_SKIP() << "the app is not part of this build";
-#else
-        xvfb = FindProgram("Xvfb");
-        xdotool = FindProgram("xdotool");
-        nginx = FindProgram("nginx");
-        if (!xvfb || !xdotool || !nginx) {
-            GTEST_SKIP()
-                << "Xvfb, xdotool or nginx is missing (scripts/install-deps installs them)";
-        }
-        std::random_device random;
-        folder = fs::temp_directory_path() /
-                 ("app-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-        fs::create_directories(folder);
-        artifacts = fs::path(ADDON_E2E_ARTIFACTS_DIR) / "app";
-        fs::remove_all(artifacts);
-        fs::create_directories(artifacts);
-#endif
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!folder.empty()) {
-            fs::remove_all(folder, ignored);
-        }
-    }
-
-    std::optional<fs::path> xvfb;
-    std::optional<fs::path> xdotool;
-    std::optional<fs::path> nginx;
-    fs::path folder;
-    fs::path artifacts;
+    AppWindowTest() : AppWindowFixture("app") {}
 };
 
 TEST_F(AppWindowTest, ConsentLoadingMenuInstructionPrivacyAndLanguageInARealWindow) {
 #ifdef ADDON_APP_PATH
-    // The sample bucket, made for this run.
-    fs::path bucket = folder / "bucket";
-    std::string make = std::string(ADDON_SAMPLE_BUCKET_TOOL) + " --out " + bucket.string() + " > " +
-                       (folder / "make.log").string() + " 2>&1";
-    ASSERT_EQ(std::system(make.c_str()), 0) << make;
-    ASSERT_TRUE(fs::exists(bucket / "v12" / "objectsList.json"));
-
+    ASSERT_TRUE(MakeBucket()) << "the sample bucket was not made (see make.log)";
     int port = FreePort();
     ASSERT_GT(port, 0);
-    { std::ofstream(folder / "nginx.conf") << NginxConfig(folder, bucket, port); }
     Child server;
-    ASSERT_TRUE(server.Start(
-        {nginx->string(), "-p", folder.string(), "-c", (folder / "nginx.conf").string()}, {}, false,
-        -1, folder / "nginx.out"));
-    ASSERT_TRUE(WaitForPort(port, std::chrono::seconds(10))) << "nginx did not start";
-
+    // The index trickles at 3 KB/s, so the loading page shows its progress.
+    ASSERT_TRUE(
+        StartServer(server, port, "", "    location = /v12/objectsList.json { limit_rate 3k; }\n"))
+        << "nginx did not start";
     Child display;
-    ASSERT_TRUE(display.Start(
-        {xvfb->string(), "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
-        false, 3));
-    std::optional<std::string> number = display.ReadLine(std::chrono::seconds(30));
-    ASSERT_TRUE(number.has_value()) << "Xvfb did not report a display";
-    std::string displayName = ":" + *number;
-
+    ASSERT_TRUE(StartDisplay(display)) << "Xvfb did not report a display";
     Child app;
-    ASSERT_TRUE(app.Start(
-        {ADDON_APP_PATH, "--window", "540x960", "--bucket-url",
-         "http://127.0.0.1:" + std::to_string(port), "--data-dir", (folder / "data").string(),
-         "--cache-dir", (folder / "cache").string(), "--log-file", (artifacts / "app.log").string(),
-         "--record-shell", "--automation", "-"},
-        {"DISPLAY=" + displayName, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-         "ADDON_ASSETS_DIR=" ADDON_APP_ASSETS_DIR},
-        true));
-    auto at = [&](const std::string& name) { return (artifacts / name).string(); };
+    ASSERT_TRUE(StartApp(app, port, {"--record-shell"}, {}));
+    auto at = [&](const std::string& name) { return At(name); };
 
     // Consent first, then the loading page while the index trickles in.
     ASSERT_TRUE(app.Write("wait AcceptButton 30\nframes 30\nscreenshot " + at("1-consent.png") +
@@ -142,9 +79,7 @@ TEST_F(AppWindowTest, ConsentLoadingMenuInstructionPrivacyAndLanguageInARealWind
     // The privacy policy button, clicked by a real mouse where the dump says it is.
     const nlohmann::json* privacy = FindObject(*menu, "ToPrivacyPolicyButton");
     ASSERT_NE(privacy, nullptr);
-    std::string window =
-        Capture("DISPLAY=" + displayName + " timeout 30 " + xdotool->string() +
-                " search --sync --onlyvisible --name '^Add-on Catalogue$' | head -1");
+    std::string window = FindAppWindow();
     ASSERT_FALSE(window.empty()) << "xdotool found no app window";
     std::string click =
         "DISPLAY=" + displayName + " " + xdotool->string() + " mousemove --window " + window + " " +
@@ -171,8 +106,7 @@ TEST_F(AppWindowTest, ConsentLoadingMenuInstructionPrivacyAndLanguageInARealWind
                              "6-privacy.png", "7-russian.png"}) {
         EXPECT_GT(fs::file_size(artifacts / shot), 1000u) << shot;
     }
-    std::ifstream log(artifacts / "app.log");
-    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    const std::string text = AppLog();
     for (const char* line :
          {"ConsentPage entered the main stack", "StartLoadingPage entered", "MainMenuPage entered",
           "ShortInstructionPage left", "PrivacyPolicyPage left"}) {

@@ -21,27 +21,22 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/app_window_fixture.h"
 #include "e2e/e2e_support.h"
 
 namespace {
 
 using namespace e2e;
 
-// nginx in the foreground as this user; the downloadable archives come at `archiveRate` (an
-// nginx rate: "8k" lets a download show its progress, "1" holds it until the server stops).
-std::string NginxConfig(const fs::path& folder, const fs::path& bucket, int port,
-                        const std::string& archiveRate, bool isKeepingConnections = true) {
-    std::string f = folder.string();
-    return "daemon off;\nmaster_process off;\npid " + f + "/nginx.pid;\nerror_log " + f +
-           "/nginx-error.log;\nevents { worker_connections 64; }\nhttp {\n  access_log " + f +
-           "/nginx-access.log;\n  client_body_temp_path " + f + "/body;\n  proxy_temp_path " + f +
-           "/proxy;\n  fastcgi_temp_path " + f + "/fastcgi;\n  uwsgi_temp_path " + f +
-           "/uwsgi;\n  scgi_temp_path " + f + "/scgi;\n  keepalive_timeout " +
-           (isKeepingConnections ? "75" : "0") +
-           ";\n  server {\n    listen 127.0.0.1:" + std::to_string(port) + ";\n    root " +
-           bucket.string() +
-           ";\n    location ~ \\.(addonpack|worldpack|skinpack|shaderpack)$ { limit_rate " +
-           archiveRate + "; }\n  }\n}\n";
+// The downloadable archives come at `archiveRate` (an nginx rate: "8k" lets a download show its
+// progress, "1" holds it until the server stops).
+std::string ArchiveLocation(const std::string& archiveRate) {
+    return "    location ~ \\.(addonpack|worldpack|skinpack|shaderpack)$ { limit_rate " +
+           archiveRate + "; }\n";
+}
+
+std::string KeepAlive(bool isKeepingConnections) {
+    return std::string("  keepalive_timeout ") + (isKeepingConnections ? "75" : "0") + ";\n";
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -98,34 +93,9 @@ bool WaitForHeldConnection(int port, std::chrono::seconds timeout) {
     return false;
 }
 
-class BrowseWindowTest : public ::testing::Test {
+class BrowseWindowTest : public AppWindowFixture {
 protected:
-    void SetUp() override {
-#ifndef ADDON_APP_PATH
-        GTEST_SKIP() << "the app is not part of this build";
-#else
-        xvfb = FindProgram("Xvfb");
-        xdotool = FindProgram("xdotool");
-        nginx = FindProgram("nginx");
-        if (!xvfb || !xdotool || !nginx) {
-            GTEST_SKIP()
-                << "Xvfb, xdotool or nginx is missing (scripts/install-deps installs them)";
-        }
-        std::random_device random;
-        folder = fs::temp_directory_path() /
-                 ("browse-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-        fs::create_directories(folder);
-        artifacts = fs::path(ADDON_E2E_ARTIFACTS_DIR) / "browse";
-        fs::remove_all(artifacts);
-        fs::create_directories(artifacts);
-#endif
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!folder.empty()) {
-            fs::remove_all(folder, ignored);
-        }
-    }
+    BrowseWindowTest() : AppWindowFixture("browse") {}
 
     std::string X(const std::string& arguments) const {
         return Capture("DISPLAY=" + displayName + " timeout 20 " + xdotool->string() + " " +
@@ -176,17 +146,6 @@ protected:
         }
         return false;
     }
-    std::string AppLog() const {
-        std::ifstream log(artifacts / "app.log");
-        return {std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
-    }
-
-    std::optional<fs::path> xvfb;
-    std::optional<fs::path> xdotool;
-    std::optional<fs::path> nginx;
-    fs::path folder;
-    fs::path artifacts;
-    std::string displayName;
     std::string appWindow;
 };
 
@@ -204,52 +163,30 @@ const char* const kBack =
 
 TEST_F(BrowseWindowTest, ListItemDownloadOpenAndACutDownloadInARealWindow) {
 #ifdef ADDON_APP_PATH
-    fs::path bucket = folder / "bucket";
-    std::string make = std::string(ADDON_SAMPLE_BUCKET_TOOL) + " --out " + bucket.string() +
-                       " --items 24 > " + (folder / "make.log").string() + " 2>&1";
-    ASSERT_EQ(std::system(make.c_str()), 0) << make;
-
+    ASSERT_TRUE(MakeBucket("--items 24")) << "the sample bucket was not made (see make.log)";
     int port = FreePort();
     ASSERT_GT(port, 0);
     auto startServer = [&](Child& server, const std::string& archiveRate,
                            bool isKeepingConnections) {
-        {
-            std::ofstream(folder / "nginx.conf")
-                << NginxConfig(folder, bucket, port, archiveRate, isKeepingConnections);
-        }
-        return server.Start(
-                   {nginx->string(), "-p", folder.string(), "-c", (folder / "nginx.conf").string()},
-                   {}, false, -1, folder / "nginx.out") &&
-               WaitForPort(port, std::chrono::seconds(10));
+        return StartServer(server, port, KeepAlive(isKeepingConnections),
+                           ArchiveLocation(archiveRate));
     };
     Child server;
     ASSERT_TRUE(startServer(server, "8k", true)) << "nginx did not start";
-
     Child display;
-    ASSERT_TRUE(display.Start(
-        {xvfb->string(), "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
-        false, 3));
-    std::optional<std::string> number = display.ReadLine(std::chrono::seconds(30));
-    ASSERT_TRUE(number.has_value()) << "Xvfb did not report a display";
-    displayName = ":" + *number;
+    ASSERT_TRUE(StartDisplay(display)) << "Xvfb did not report a display";
 
     // A desktop without the game: no application is registered for any file type.
     for (const char* xdg : {"xdg-data", "xdg-config"}) {
         fs::create_directories(folder / xdg);
     }
     Child app;
-    ASSERT_TRUE(app.Start({ADDON_APP_PATH, "--window", "540x960", "--bucket-url",
-                           "http://127.0.0.1:" + std::to_string(port), "--data-dir",
-                           (folder / "data").string(), "--cache-dir", (folder / "cache").string(),
-                           "--log-file", (artifacts / "app.log").string(), "--automation", "-"},
-                          {"DISPLAY=" + displayName, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                           "ADDON_ASSETS_DIR=" ADDON_APP_ASSETS_DIR,
-                           "XDG_DATA_HOME=" + (folder / "xdg-data").string(),
-                           "XDG_DATA_DIRS=" + (folder / "xdg-data").string(),
-                           "XDG_CONFIG_HOME=" + (folder / "xdg-config").string(),
-                           "XDG_CONFIG_DIRS=" + (folder / "xdg-config").string()},
-                          true));
-    auto at = [&](const std::string& name) { return (artifacts / name).string(); };
+    ASSERT_TRUE(StartApp(app, port, {},
+                         {"XDG_DATA_HOME=" + (folder / "xdg-data").string(),
+                          "XDG_DATA_DIRS=" + (folder / "xdg-data").string(),
+                          "XDG_CONFIG_HOME=" + (folder / "xdg-config").string(),
+                          "XDG_CONFIG_DIRS=" + (folder / "xdg-config").string()}));
+    auto at = [&](const std::string& name) { return At(name); };
 
     // The list, flung down (its top cards recycled) and back to the top.
     ASSERT_TRUE(app.Write(
@@ -286,8 +223,7 @@ TEST_F(BrowseWindowTest, ListItemDownloadOpenAndACutDownloadInARealWindow) {
     ASSERT_NE(open, nullptr);
     EXPECT_EQ((*open)["interactable"], true);
 
-    appWindow = Capture("DISPLAY=" + displayName + " timeout 30 " + xdotool->string() +
-                        " search --sync --onlyvisible --name '^Add-on Catalogue$' | head -1");
+    appWindow = FindAppWindow();
     ASSERT_FALSE(appWindow.empty()) << "xdotool found no app window";
     std::optional<std::string> notInstalled = WaitForDialog(std::chrono::seconds(20));
     ASSERT_TRUE(notInstalled.has_value()) << "no game-not-installed box";
