@@ -10,6 +10,8 @@
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine::automation {
 
@@ -118,6 +120,11 @@ bool AutomationRunner::Execute(Running& running) {
 }
 
 std::optional<math::Vector2> AutomationRunner::FindTarget(const AutomationCommand& command) const {
+    // Something shown after this frame's layout pass (a popup, an ad) still has the rectangle
+    // it was built with; the press is only processed next frame, after the canvases are fitted
+    // but before that frame's layout, so lay out now and aim where it will be hit.
+    ui::UISystem::FitCanvasesToScreen();
+    ui::LayoutRebuilder::RebuildMarked();
     std::optional<VisibleObject> found = IsTextCommand(command.kind)
                                              ? SceneQuery::FindByText(command.target)
                                              : SceneQuery::FindByName(command.target);

@@ -15,9 +15,10 @@ namespace engine::automation {
 // Drives the running program from automation commands, one command at a time, on the frame
 // thread. The host calls OnFrameEnd() after every frame; the runner then starts the next
 // command, or goes on with one that spans frames:
-//   tap, tap-text   down at the object's on-screen centre now, up after the next frame, through
-//                   EventSystem (the real pointer path: raycasts, blocking, clicks); waits up to
-//                   5 s for the object to appear first
+//   tap, tap-text   down at the object's on-screen centre now (pending layout is run first, so
+//                   an object shown late in this frame is aimed at where it will be), up after
+//                   the next frame, through EventSystem (the real pointer path: raycasts,
+//                   blocking, clicks); waits up to 5 s for the object to appear first
 //   tap-if          the same, but an object that does not appear in time is skipped
 //   drag            down, eight moves of an eighth each, up, one per frame
 //   wait…           checked after every frame until it holds or its seconds have passed

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -20,10 +21,12 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/vertical_layout_group.h"
 #include "support/engine_harness.h"
 
 namespace engine::automation {
@@ -142,11 +145,17 @@ protected:
             [this] {
                 harness.RunFrame();
                 ++framesRun;
+                if (afterFrame) {
+                    afterFrame(framesRun);
+                }
             },
             maxFrames);
     }
 
     testing::EngineHarness harness;
+    // Runs after each frame, before the runner's step: what it changes comes after that
+    // frame's layout pass.
+    std::function<void(int frame)> afterFrame;
     std::unique_ptr<render::HeadlessRenderer> renderer;
     AutomationRunner runner;
     int framesRun = 0;
@@ -169,6 +178,35 @@ TEST_F(AutomationRunnerTest, TapsGoThroughThePointerPathSoACoverBlocksThem) {
     cover->SetActive(false);
     EXPECT_EQ(Run({"tap Go"}), 0);
     EXPECT_EQ(clicks, 2);
+}
+
+// A popup on the overlay whose vertical group puts Confirm under a 300-unit message. Before the
+// group has run, both children sit at the popup's centre, which after layout is the message.
+TEST_F(AutomationRunnerTest, ATapHitsAnObjectShownAfterTheLayoutPassOfTheSameFrame) {
+    SceneObject& popup = Element("Popup", *cover->Parent(), {100, 200, 300, 400});
+    popup.AddComponent<ui::Image>();  // a modal backdrop: it takes a tap that misses
+    auto& group = popup.AddComponent<ui::VerticalLayoutGroup>();
+    group.SetIsChildControlWidth(true);
+    group.SetIsChildForceExpandWidth(true);
+    group.SetIsChildControlHeight(true);
+    SceneObject& message = SceneObject::Create("Message", &popup);
+    message.AddComponent<ui::Image>();
+    message.AddComponent<ui::LayoutElement>().SetPreferredHeight(300);
+    SceneObject& confirm = SceneObject::Create("Confirm", &popup);
+    confirm.AddComponent<ui::Image>();
+    confirm.AddComponent<ui::LayoutElement>().SetPreferredHeight(100);
+    int confirmed = 0;
+    confirm.AddComponent<ui::Button>().AddListener([&confirmed] { ++confirmed; });
+    popup.SetActive(false);
+
+    afterFrame = [&popup](int frame) {
+        if (frame == 1) {
+            popup.SetActive(true);
+        }
+    };
+    EXPECT_EQ(Run({"tap Confirm", "frames 2"}), 0) << runner.FailureMessage();
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_FLOAT_EQ(confirm.Transform().WorldRect().Center().y, 250);  // laid out as expected
 }
 
 TEST_F(AutomationRunnerTest, WaitsAndLookupsSucceedOrFailWithTheLineAndTheReason) {
