@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/core/json_escape.h"
+
 namespace tools::make_sample_bucket {
 
 JsonWriter& JsonWriter::BeginObject() {
@@ -37,7 +39,7 @@ JsonWriter& JsonWriter::Key(std::string_view name) {
     }
     _levels.back().isEmpty = false;
     NewLine();
-    _out += Escape(name);
+    engine::core::AppendJsonString(_out, name);
     _out += ": ";
     _isKeyPending = true;
     return *this;
@@ -45,7 +47,7 @@ JsonWriter& JsonWriter::Key(std::string_view name) {
 
 JsonWriter& JsonWriter::String(std::string_view value) {
     BeforeValue();
-    _out += Escape(value);
+    engine::core::AppendJsonString(_out, value);
     return *this;
 }
 
@@ -66,50 +68,6 @@ std::string JsonWriter::Finish() const {
         throw std::logic_error("JSON document is not complete");
     }
     return _out + '\n';
-}
-
-std::string JsonWriter::Escape(std::string_view text) {
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '"';
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            default:
-                if (byte < 0x20) {
-                    out += "\\u00";
-                    out += hex[byte >> 4];
-                    out += hex[byte & 0xF];
-                } else {
-                    // UTF-8 passes through: JSON text is UTF-8 and our readers expect it raw.
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-    return out;
 }
 
 void JsonWriter::BeforeValue() {

@@ -23,8 +23,6 @@ public:
     // The finished document with a final line break; throws while a container is still open.
     std::string Finish() const;
 
-    static std::string Escape(std::string_view text);
-
 private:
     struct Level {
         bool isObject;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/json_escape.h"
+
 namespace engine::automation {
 
 void JsonWriter::BeforeValue() {
@@ -46,18 +48,15 @@ JsonWriter& JsonWriter::EndArray() {
 
 JsonWriter& JsonWriter::Key(std::string_view key) {
     BeforeValue();
-    _text += '"';
-    _text += Escape(key);
-    _text += "\":";
+    core::AppendJsonString(_text, key);
+    _text += ':';
     _isAfterKey = true;
     return *this;
 }
 
 JsonWriter& JsonWriter::String(std::string_view value) {
     BeforeValue();
-    _text += '"';
-    _text += Escape(value);
-    _text += '"';
+    core::AppendJsonString(_text, value);
     return *this;
 }
 
@@ -88,39 +87,6 @@ JsonWriter& JsonWriter::Null() {
     BeforeValue();
     _text += "null";
     return *this;
-}
-
-std::string JsonWriter::Escape(std::string_view value) {
-    std::string out;
-    out.reserve(value.size());
-    for (char c : value) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char buffer[8];
-                    std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
-                    out += buffer;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out;
 }
 
 }  // namespace engine::automation

@@ -7,8 +7,8 @@
 namespace engine::automation {
 
 // Writes compact JSON: objects and arrays opened and closed in order, a key before each member
-// of an object. Strings are escaped for JSON (UTF-8 passes through; control characters become
-// \u escapes). Non-finite numbers are written as null, which JSON has instead.
+// of an object. Strings are escaped by core::AppendJsonString. Non-finite numbers are written
+// as null, which JSON has instead.
 class JsonWriter {
 public:
     JsonWriter& BeginObject();
@@ -23,7 +23,6 @@ public:
     JsonWriter& Null();
 
     const std::string& Text() const { return _text; }
-    static std::string Escape(std::string_view value);
 
 private:
     void BeforeValue();

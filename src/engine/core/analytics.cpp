@@ -12,6 +12,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/json_escape.h"
 #include "engine/core/log.h"
 
 namespace engine::core {
@@ -54,15 +55,22 @@ std::string UtcNow() {
 }
 
 std::string ToJsonLine(const AnalyticsReport& report) {
-    std::string line = "{\"kind\":" + Analytics::JsonString(report.kind);
+    std::string line = "{\"kind\":";
+    AppendJsonString(line, report.kind);
     if (report.kind == "error") {
-        line += ",\"condition\":" + Analytics::JsonString(report.condition);
-        line += ",\"stack_trace\":" + Analytics::JsonString(report.stackTrace);
+        line += ",\"condition\":";
+        AppendJsonString(line, report.condition);
+        line += ",\"stack_trace\":";
+        AppendJsonString(line, report.stackTrace);
     } else {
-        line += ",\"type\":" + Analytics::JsonString(report.type);
-        line += ",\"message\":" + Analytics::JsonString(report.message);
+        line += ",\"type\":";
+        AppendJsonString(line, report.type);
+        line += ",\"message\":";
+        AppendJsonString(line, report.message);
     }
-    line += ",\"time\":" + Analytics::JsonString(report.time) + "}\n";
+    line += ",\"time\":";
+    AppendJsonString(line, report.time);
+    line += "}\n";
     return line;
 }
 
@@ -84,37 +92,6 @@ void Submit(AnalyticsReport report) {
         state.isFileBroken = true;
         Log::Error("Analytics: cannot write reports to " + state.file.string());
     }
-}
-
-// Length of the valid UTF-8 sequence at text[i], or 0.
-size_t Utf8Length(std::string_view text, size_t i) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char lead = byte(i);
-    size_t length = 0;
-    unsigned min = 0;
-    if (lead < 0x80) {
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, min = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, min = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) {
-        return 0;
-    }
-    unsigned code = lead & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            return 0;
-        }
-        code = (code << 6) | (byte(i + k) & 0x3F);
-    }
-    bool isSurrogate = code >= 0xD800 && code <= 0xDFFF;
-    return code < min || code > 0x10FFFF || isSurrogate ? 0 : length;
 }
 
 }  // namespace
@@ -162,33 +139,7 @@ void Analytics::SetFile(const std::filesystem::path& path) {
 }
 
 std::string Analytics::JsonString(std::string_view text) {
-    std::string out = "\"";
-    for (size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c < 0x20 || c == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else if (size_t length = Utf8Length(text, i); length > 0) {
-            out.append(text.substr(i, length));
-            i += length;
-            continue;
-        } else {
-            out += "\\ufffd";
-        }
-        ++i;
-    }
-    out += '"';
-    return out;
+    return core::JsonString(text);
 }
 
 void Analytics::AddCapture(AnalyticsCapture* capture) {

@@ -24,7 +24,8 @@ public:
     // Appends to this file from now on (created with its folder); an empty path stops writing.
     static void SetFile(const std::filesystem::path& path);
 
-    // The JSON string literal of a text, quotes included; bytes that are not UTF-8 become U+FFFD.
+    // The JSON string literal of a text, quotes included (core::JsonString: bytes that are not
+    // UTF-8 become U+FFFD).
     static std::string JsonString(std::string_view text);
 
 private:
