@@ -8,6 +8,14 @@
 
 namespace platform::web {
 
+namespace {
+
+// Outside the client and trivially destructible, so it can still be read after the client
+// was destroyed at the program's end.
+constinit std::atomic<bool> isShutDown{false};
+
+}  // namespace
+
 WebClient& WebClient::Instance() {
     static WebClient client;
     return client;
@@ -27,13 +35,24 @@ WebClient::WebClient() {
 }
 
 WebClient::~WebClient() {
-    {
-        std::lock_guard lock(_queueMutex);
-        _isStopping = true;
-    }
-    curl_multi_wakeup(_multi);
-    _thread.join();
+    Shutdown();
     curl_multi_cleanup(_multi);
+}
+
+void WebClient::Shutdown() {
+    std::call_once(_shutdownOnce, [this] {
+        {
+            std::lock_guard lock(_queueMutex);
+            _isStopping = true;
+            curl_multi_wakeup(_multi);
+        }
+        _thread.join();  // the thread aborts what is left on its way out
+        isShutDown = true;
+    });
+}
+
+bool WebClient::IsShutDown() {
+    return isShutDown;
 }
 
 void WebClient::Configure(WebClientSettings settings) {
@@ -51,20 +70,28 @@ WebClientSettings WebClient::Settings() const {
 }
 
 void WebClient::Start(std::shared_ptr<WebTransfer> transfer) {
-    ++_activeCount;
-    Post({CommandKind::Start, std::move(transfer)});
+    if (!Post({CommandKind::Start, transfer})) {
+        transfer->EndAborted();  // nothing will ever run it: end it here, so nobody waits
+    }
 }
 
+// Once stopping, the network thread ends every transfer on its way out: nothing to do here.
 void WebClient::Abort(std::shared_ptr<WebTransfer> transfer) {
     Post({CommandKind::Abort, std::move(transfer)});
 }
 
-void WebClient::Post(Command command) {
-    {
-        std::lock_guard lock(_queueMutex);
-        _queue.push_back(std::move(command));
+bool WebClient::Post(Command command) {
+    std::lock_guard lock(_queueMutex);
+    if (_isStopping) {
+        return false;
     }
+    if (command.kind == CommandKind::Start) {
+        ++_activeCount;
+    }
+    _queue.push_back(std::move(command));
+    // Under the lock, so a stop cannot come between and the multi handle is still there.
     curl_multi_wakeup(_multi);
+    return true;
 }
 
 bool WebClient::WaitUntilIdle(std::chrono::milliseconds timeout) {

@@ -20,7 +20,8 @@ class WebTransfer;
 // The engine's network thread: one libcurl multi handle, driven by curl_multi_poll and woken
 // by curl_multi_wakeup when the frame thread starts or aborts a transfer. No thread per
 // request, and the frame thread never calls into curl. Started on first use, stopped (every
-// running transfer aborted) when the program ends.
+// running transfer aborted) by Shutdown or when the program ends. Once stopped it stays
+// stopped: a transfer started then ends aborted at once, an abort does nothing.
 class WebClient {
 public:
     static WebClient& Instance();
@@ -36,6 +37,13 @@ public:
     // Blocks until no transfer is active (tools, tests, shutdown); false on time-out.
     bool WaitUntilIdle(std::chrono::milliseconds timeout);
 
+    // Stops the network thread after ending every queued and running transfer as aborted;
+    // returns once that is done. The destructor calls it; calling it again does nothing.
+    void Shutdown();
+    // True once Shutdown has finished, also after the client itself was destroyed: code that
+    // runs during static destruction asks this before it touches Instance().
+    static bool IsShutDown();
+
     ~WebClient();
     WebClient(const WebClient&) = delete;
     WebClient& operator=(const WebClient&) = delete;
@@ -48,7 +56,8 @@ private:
     };
 
     WebClient();
-    void Post(Command command);
+    // False, and nothing queued, once the client is stopping.
+    bool Post(Command command);
     void Run();
     void RunCommands();
     // Ends the transfers curl reports finished; true when there was one.
@@ -67,6 +76,7 @@ private:
     std::mutex _queueMutex;
     std::vector<Command> _queue;
     bool _isStopping = false;
+    std::once_flag _shutdownOnce;
 
     // Network thread only: the transfers inside the multi handle.
     std::unordered_map<WebTransfer*, std::shared_ptr<WebTransfer>> _running;

@@ -31,8 +31,10 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
 
 WebRequest::WebRequest(std::string url) : _url(std::move(url)) {}
 
+// After the client's shutdown every sent transfer has ended, and the client may be gone: ask
+// before touching it.
 WebRequest::~WebRequest() {
-    if (_isSent && _transfer && !_transfer->IsDone()) {
+    if (_isSent && _transfer && !_transfer->IsDone() && !WebClient::IsShutDown()) {
         WebClient::Instance().Abort(_transfer);
     }
 }
@@ -46,7 +48,9 @@ void WebRequest::SetDownloadHandler(std::shared_ptr<DownloadHandlerFile> handler
 
 void WebRequest::EnsureTransfer() {
     if (!_transfer) {
-        _transfer = std::make_shared<WebTransfer>(_url, _handler, WebClient::Instance().Settings());
+        WebClientSettings settings =
+            WebClient::IsShutDown() ? WebClientSettings{} : WebClient::Instance().Settings();
+        _transfer = std::make_shared<WebTransfer>(_url, _handler, std::move(settings));
     }
 }
 
@@ -59,6 +63,10 @@ void WebRequest::Send() {
     }
     EnsureTransfer();
     _isSent = true;
+    if (WebClient::IsShutDown()) {
+        _transfer->EndAborted();  // no network any more: ends as an abort, at once
+        return;
+    }
     WebClient::Instance().Start(_transfer);
 }
 
@@ -69,7 +77,7 @@ void WebRequest::Abort() {
         _transfer->EndAborted();
         return;
     }
-    if (!_transfer->IsDone()) {
+    if (!_transfer->IsDone() && !WebClient::IsShutDown()) {
         WebClient::Instance().Abort(_transfer);
     }
 }

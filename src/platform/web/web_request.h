@@ -24,7 +24,8 @@ class WebTransfer;
 // transport failure like "Curl error 7: ...", a failed write of the body names the file
 // error, and an abort reads "Request aborted" with response code 0. A file:// address reads a
 // local file; a complete read reports 200. Redirects are followed; certificates are verified.
-// Dropping an unfinished request aborts it.
+// Dropping an unfinished request aborts it. Once the network client has shut down (the
+// program's end), a request sent ends aborted at once.
 class WebRequest {
 public:
     // Throws std::invalid_argument for an address that is not a URL.
