@@ -292,21 +292,38 @@ TEST_F(FileLoaderTest, HostileKeysAreRefusedBeforeAnyRequestOrFileCall) {
 }
 
 // The body could not be written (200 with an error text): a failure, not a success with a
-// missing file.
-TEST_F(FileLoaderTest, A200WithAnErrorTextIsAConnectionError) {
+// missing file. A full disk says so, unreported; any other write failure is a reported
+// ConnectionError.
+TEST_F(FileLoaderTest, A200WhoseBodyCannotBeWrittenIsAFailureNamedByItsCause) {
+    struct Row {
+        const char* name;
+        int errorNumber;
+        LoadStatus expected;
+        size_t reports;
+    };
+    const std::vector<Row> rows = {
+        {"storage full", ENOSPC, LoadStatus::DiskFull, 0},
+        {"another write error", EIO, LoadStatus::ConnectionError, 1},
+    };
     server.AddGeneratedBody("/v12/body.bin", 64 << 10);
-    FileLoader loader("v12/body.bin");
-    test::EventRecorder events(loader);
-    ScopedFileFault fault(FaultRule{FileOperation::Write, ".temp", EIO});
-    auto load = loader.Load();
-    ASSERT_TRUE(RunUntilDone(load));
-    EXPECT_EQ(load.Result(), LoadStatus::ConnectionError);
-    EXPECT_EQ(events.Milestones(), (Events{"start", "end ConnectionError"}));
-    EXPECT_FALSE(loader.PathToLoadedFile().has_value());
-    EXPECT_FALSE(loader.IsLoaded());
-    EXPECT_EQ(log.CountContaining(LogLevel::Error, "200 "), 1u);
-    EXPECT_EQ(reports.Count("unhandled_exception"), 1u);
-    EXPECT_TRUE(FilesUnder(CacheFolder()).empty());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        log.Clear();
+        reports.Clear();
+        FileLoader loader("v12/body.bin");
+        test::EventRecorder events(loader);
+        ScopedFileFault fault(FaultRule{FileOperation::Write, ".temp", row.errorNumber});
+        auto load = loader.Load();
+        ASSERT_TRUE(RunUntilDone(load));
+        EXPECT_EQ(load.Result(), row.expected);
+        EXPECT_EQ(events.Milestones(),
+                  (Events{"start", "end " + std::string(ToString(row.expected))}));
+        EXPECT_FALSE(loader.PathToLoadedFile().has_value());
+        EXPECT_FALSE(loader.IsLoaded());
+        EXPECT_EQ(log.CountContaining(LogLevel::Error, "200 "), 1u);
+        EXPECT_EQ(reports.Count("unhandled_exception"), row.reports);
+        EXPECT_TRUE(FilesUnder(CacheFolder()).empty());
+    }
 }
 
 TEST_F(FileLoaderTest, AnUnreadableServerSettingIsAnUnknownErrorNotACrash) {

@@ -77,8 +77,8 @@ TEST(LoadResultTest, TheLogLineAndTheReportMessageHaveTheirFixedShapes) {
 }
 
 // A 200 with an error text means the body could not be written and nothing was moved into
-// place: the file loaders count it as a failure, unlike ToLoadResult.
-TEST(LoadResultTest, TransferStatusCountsA200WithAnErrorTextAsAConnectionError) {
+// place: the file loaders count it as a failure, unlike ToLoadResult; a full disk as DiskFull.
+TEST(LoadResultTest, TransferStatusCountsA200WithAnErrorTextAsAFailure) {
     LogCapture log;
     AnalyticsCapture reports;
     EXPECT_EQ(TransferStatus::Of({200, "Failed writing body", "http://h/k"}),
@@ -86,6 +86,15 @@ TEST(LoadResultTest, TransferStatusCountsA200WithAnErrorTextAsAConnectionError) 
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_EQ(log.CountContaining(LogLevel::Error, "200 Failed writing body http://h/k"), 1u);
     EXPECT_EQ(reports.Count("unhandled_exception"), 1u);
+
+    // A body that could not be written because the storage is full is the user's to mend.
+    log.Clear();
+    reports.Clear();
+    EXPECT_EQ(TransferStatus::Of(
+                  {200, "Cannot write the download: Write: Disk full. Path /c/x", "http://h/k"}),
+              LoadStatus::DiskFull);
+    EXPECT_EQ(log.CountContaining(LogLevel::Error, "Disk full. Path /c/x http://h/k"), 1u);
+    EXPECT_EQ(reports.Count(), 0u);
 
     log.Clear();
     reports.Clear();
