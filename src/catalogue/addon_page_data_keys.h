@@ -20,7 +20,8 @@ struct AddonPageDataKeys {
     std::optional<std::string_view> AddonNameFileKey;
     std::optional<std::string_view> DescriptionKey;
     std::optional<std::string_view> PreviewImageKey;
-    // Always present: the index parser refuses an entry without it, so every record can be built.
+    // Always a list: the index parser gives an entry without it (or with null) an empty one and
+    // logs it, so every record can be built.
     std::vector<std::string_view> ImageKeys;
     std::optional<std::string_view> AddonKey;
     // What the keys point into; none for keys of static text (literals in tests).
