@@ -127,7 +127,14 @@ void AddonPageElementsContainer::ToBaseState() {
         }
     }
     if (_imagesScrollRect) {
-        _imagesScrollRect->ToBaseState();
+        // The content goes back to the first picture too, not only the current index: the next
+        // item's views take the same room, so no size change re-centres the gallery, and it
+        // would open on the old item's place with index 0 (a swipe then jumping backwards).
+        if (_imagesScrollRect->ChildPositions().empty()) {
+            _imagesScrollRect->ToBaseState();
+        } else {
+            _imagesScrollRect->SetChild(0);
+        }
     }
     if (_descriptionScrollRect) {
         if (engine::ui::Scrollbar* bar = _descriptionScrollRect->VerticalScrollbar()) {

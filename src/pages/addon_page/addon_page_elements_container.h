@@ -72,7 +72,7 @@ public:
     void ClearData();
 
     // Base reset; the three buttons lose their listeners, the gallery goes back to its first
-    // picture, the description to its top, and ClearData.
+    // picture (index and content position), the description to its top, and ClearData.
     void ToBaseState() override;
 
 private:

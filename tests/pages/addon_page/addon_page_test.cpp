@@ -195,6 +195,34 @@ TEST_F(AddonPageTest, ReopeningReadsTheCachedFilesWithoutDownloadsOrLoadingState
     EXPECT_EQ(server.RequestCount(screenshotRoute), 1u);
 }
 
+TEST_F(AddonPageTest, TheNextItemOpensOnItsFirstScreenshotWhereverTheLastOneWasLeft) {
+    // The same count of screenshots: the gallery's content keeps its size between the items.
+    catalogue::AddonPageData& first = Record(Files("left-on-third"), RewardAdType::InterAd);
+    std::shared_ptr<AddonPage> page = Open(first);
+    ASSERT_TRUE(RunUntilScreenshotsShown(*page));
+    widgets::FixedScrollRect& gallery = page->ElementsContainer().ImagesScrollRect();
+    engine::scene::RectTransform& content = *gallery.ScrollRect()->Content();
+    gallery.NextImage();
+    gallery.NextImage();
+    ASSERT_TRUE(RunUntil([&] { return !gallery.IsGliding(); }));
+    ASSERT_EQ(gallery.NowChild(), 2);
+    ASSERT_EQ(content.AnchoredPosition(), gallery.ChildPositions()[2]);
+    harness.PressBack();
+    FinishAnimations();
+
+    catalogue::AddonPageData& next = Record(Files("next"), RewardAdType::InterAd);
+    page = Open(next);
+    ASSERT_EQ(&page->ElementsContainer().ImagesScrollRect(), &gallery) << "the reused container";
+    ASSERT_TRUE(RunUntilScreenshotsShown(*page));
+    harness.RunFrames(2);
+    EXPECT_EQ(gallery.NowChild(), 0);
+    ASSERT_EQ(gallery.ChildPositions().size(), 3u);
+    EXPECT_EQ(content.AnchoredPosition(), gallery.ChildPositions()[0]) << "the first picture shows";
+    gallery.NextImage();
+    ASSERT_TRUE(RunUntil([&] { return !gallery.IsGliding(); }));
+    EXPECT_EQ(content.AnchoredPosition(), gallery.ChildPositions()[1]);
+}
+
 TEST_F(AddonPageTest, ClosingThePageCancelsItsDownloadsAndReopeningStartsThemAgain) {
     ItemFiles files = Files("slow");
     files.isScreenshotHeld = true;
