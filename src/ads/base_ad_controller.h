@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "ads/ads_mediator.h"
 #include "engine/core/event.h"
 
@@ -27,6 +29,11 @@ public:
     virtual bool NeedShowConsentPage() const = 0;
 
 protected:
+    // Writes the choice under the key. A store that cannot be written (a full or read-only
+    // disk) is logged and reported: the choice still holds for this run, and the consent page's
+    // accept goes on to the other network and the start of the ads.
+    static void StoreChoice(std::string_view key, std::string_view value);
+
     bool _isPersonalizeAds = true;
 
 private:

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+
 #include "ads/admob/admob_controller.h"
 #include "ads/admob/banner_ad.h"
 #include "ads/admob/inter_ad.h"
@@ -9,6 +12,7 @@
 #include "ads/tessel/inter_ad.h"
 #include "ads/tessel/tessel_ads_controller.h"
 #include "ads_test_fixture.h"
+#include "engine/core/analytics_capture.h"
 #include "engine/ui/canvas_group.h"
 #include "platform/ads_sdk/full_screen_ad_view.h"
 
@@ -92,6 +96,38 @@ TEST_F(AdsControllerTest, TheConsentPageIsNeededWhileAnEnabledNetworkHasNoStored
         EXPECT_EQ(ads.NeedShowConsentPage(), test.isNeeded);
         engine::scene::DestroyImmediate(ads.Object());
     }
+}
+
+// Stored settings whose writes fail, as a full or read-only disk would.
+class UnwritableStoredSettings : public platform::storage::MemoryStoredSettings {
+public:
+    void SetString(std::string_view, std::string_view) override {
+        throw std::runtime_error("disk is full");
+    }
+};
+
+TEST_F(AdsControllerTest, AChoiceThatCannotBeStoredIsReportedAndStillAppliesForTheRun) {
+    platform::storage::StoredSettings::SetInstance(std::make_unique<UnwritableStoredSettings>());
+    AdsController& ads = MakeController(Settings());
+    engine::core::AnalyticsCapture reports;
+    BaseAdController* networks[] = {&ads.AdmobController(), &ads.TesselAdsController()};
+    for (BaseAdController* network : networks) {
+        SCOPED_TRACE(static_cast<int>(network->Mediator()));
+        log.Clear();
+        reports.Clear();
+        std::vector<bool> raised;
+        network->OnPersonalizeAdsChange().Subscribe([&](bool value) { raised.push_back(value); });
+        // The consent page's accept stores each network in turn: a failed write must not stop it.
+        EXPECT_NO_THROW(network->SetIsPersonalizeAds(false));
+        EXPECT_FALSE(network->IsPersonalizeAds());
+        EXPECT_EQ(raised, std::vector<bool>{false});
+        EXPECT_EQ(log.CountContaining(engine::core::LogLevel::Exception, "disk is full"), 1u);
+        EXPECT_EQ(reports.Count("unhandled_exception"), 1u);
+        EXPECT_TRUE(network->NeedShowConsentPage()) << "nothing was stored: asked again next run";
+    }
+    EXPECT_EQ(ads.AdmobController().GetBuildedRequest().Extra("npa"), "1");
+    EXPECT_EQ(TesselAdvertisement::MetaDataValue("gdpr", "consent"), "false");
+    EXPECT_EQ(TesselAdvertisement::MetaDataValue("privacy", "consent"), "false");
 }
 
 TEST_F(AdsControllerTest, WithBothNetworksLoadedTheFirstOneShows) {

@@ -31,7 +31,7 @@ AdmobController::~AdmobController() = default;
 
 void AdmobController::SetIsPersonalizeAds(bool isPersonalizeAds) {
     BaseAdController::SetIsPersonalizeAds(isPersonalizeAds);
-    platform::storage::StoredSettings::Instance().SetString(IsAdmobNpaKey, IsAdmobNpa());
+    StoreChoice(IsAdmobNpaKey, IsAdmobNpa());
 }
 
 bool AdmobController::NeedShowConsentPage() const {

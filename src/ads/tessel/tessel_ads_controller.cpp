@@ -31,8 +31,7 @@ TesselAdsController::~TesselAdsController() = default;
 
 void TesselAdsController::SetIsPersonalizeAds(bool isPersonalizeAds) {
     BaseAdController::SetIsPersonalizeAds(isPersonalizeAds);
-    platform::storage::StoredSettings::Instance().SetString(IsTesselAdsConsentKey,
-                                                            isPersonalizeAds ? "true" : "false");
+    StoreChoice(IsTesselAdsConsentKey, isPersonalizeAds ? "true" : "false");
     ChangeMetaDataPersonalizeAds(isPersonalizeAds);
 }
 
