@@ -140,6 +140,8 @@ TEST_F(AddonsListPageTest, FiveItemsGiveFiveCardsAnAdAfterTheFifthAndNoSpinner) 
     ASSERT_TRUE(RunUntilCards(*page, 3));
     FinishAnimations();
     EXPECT_TRUE(page->LoadingElement()->IsActiveSelf()) << "more items follow";
+    EXPECT_EQ(Shown(*page), (std::vector<std::string>{"card 0", "card 1", "card 2", "spinner"}))
+        << "the spinner stays after the last card";
     Fling({270, 200}, {270, 500}, [] {});
     EXPECT_EQ(Shown(*page),
               (std::vector<std::string>{"card 0", "card 1", "card 2", "card 3", "card 4", "ad 5"}));
