@@ -6,11 +6,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <latch>
+#include <memory>
 #include <random>
 #include <string>
 
 #include "engine/core/cancellation_source.h"
 #include "engine/core/operation_canceled_error.h"
+#include "engine/core/worker_pool.h"
 #include "engine/render/decoded_image.h"
 #include "layout_helpers_test.h"
 #include "support/picture_files.h"
@@ -42,6 +46,34 @@ protected:
     fs::path folder;
 };
 
+// Keeps every worker of the pool busy until it goes, so a picture request stays undecoded
+// however fast the machine is or however long the frame thread is descheduled.
+class BusyWorkers {
+public:
+    BusyWorkers() {
+        engine::core::WorkerPool& pool = engine::core::WorkerPool::Instance();
+        auto started =
+            std::make_shared<std::latch>(static_cast<std::ptrdiff_t>(pool.ThreadCount()));
+        std::shared_future<void> release = _release.get_future().share();
+        for (size_t i = 0; i < pool.ThreadCount(); ++i) {
+            pool.Enqueue([started, release] {
+                started->count_down();
+                release.wait();
+            });
+        }
+        started->wait();
+    }
+    ~BusyWorkers() {
+        _release.set_value();
+        engine::core::WorkerPool::Instance().WaitIdle();
+    }
+    BusyWorkers(const BusyWorkers&) = delete;
+    BusyWorkers& operator=(const BusyWorkers&) = delete;
+
+private:
+    std::promise<void> _release;
+};
+
 TEST_F(SpriteLoaderTest, ADecodedFileGivesTheWholePictureCentredAt100PixelsPerUnit) {
     fs::path path = folder / "preview with space.png";
     testing_support::PictureFiles::WritePng(path, 160, 90);
@@ -57,9 +89,9 @@ TEST_F(SpriteLoaderTest, ADecodedFileGivesTheWholePictureCentredAt100PixelsPerUn
 }
 
 TEST_F(SpriteLoaderTest, CancellingWhileTheRequestRunsEndsTheTaskAtTheNextFrame) {
-    // Large enough that its decoding outlasts one frame of virtual time.
-    fs::path path = folder / "big.png";
-    testing_support::PictureFiles::WritePng(path, 2048, 2048);
+    fs::path path = folder / "held.png";
+    testing_support::PictureFiles::WritePng(path, 64, 64);
+    BusyWorkers busy;  // the decoding cannot start while the load is cancelled
     CancellationSource source;
     auto load = SpriteLoader::LoadSpriteFromFile(path, source.Token());
     source.Cancel();
