@@ -11,15 +11,14 @@
 #include "app/base_page_animator.h"
 #include "app/invalid_operation_error.h"
 #include "app/page_stack.h"
-#include "engine/core/analytics.h"
 #include "engine/core/log.h"
+#include "engine/core/unhandled_exception.h"
 #include "engine/ui/canvas_group.h"
 
 namespace app {
 
 namespace {
 
-using engine::core::Analytics;
 using engine::core::Log;
 
 // Pages that left their stack while animating: each keeps itself here until its hide animation
@@ -27,11 +26,6 @@ using engine::core::Log;
 std::vector<std::shared_ptr<UIBasePage>>& PagesAwaitingDisposal() {
     static std::vector<std::shared_ptr<UIBasePage>> pages;
     return pages;
-}
-
-void LogAndReport(std::exception_ptr error) {
-    Log::Exception(error);
-    Analytics::ReportUnhandledException(error);
 }
 
 }  // namespace
@@ -122,10 +116,10 @@ void UIBasePage::OnEscape() {
         try {
             std::throw_with_nested(InvalidOperationError(TypeName()));
         } catch (...) {
-            LogAndReport(std::current_exception());
+            engine::core::ReportUnhandledException(std::current_exception());
         }
     } catch (...) {
-        LogAndReport(std::current_exception());
+        engine::core::ReportUnhandledException(std::current_exception());
     }
 }
 

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "engine/core/clock.h"
-#include "engine/core/log.h"
+#include "engine/core/unhandled_exception.h"
 
 namespace engine::core {
 
@@ -13,7 +13,7 @@ void RunLogged(std::function<void()>& work) {
     try {
         work();
     } catch (...) {
-        Log::Exception(std::current_exception());
+        ReportUnhandledException(std::current_exception());
     }
 }
 

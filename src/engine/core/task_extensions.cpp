@@ -2,9 +2,8 @@
 
 #include <utility>
 
-#include "engine/core/analytics.h"
 #include "engine/core/continuation.h"
-#include "engine/core/log.h"
+#include "engine/core/unhandled_exception.h"
 
 namespace engine::core {
 
@@ -18,9 +17,7 @@ void TaskExtensions::Watch(std::shared_ptr<TaskStateBase> state) {
             if (state->IsCompletedSuccessfully()) {
                 return;
             }
-            auto error = state->Exception();
-            Log::Exception(error);
-            Analytics::ReportUnhandledException(error);
+            ReportUnhandledException(state->Exception());
         },
         Continuation::CurrentContext());
 }

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/core/log.h"
 #include "engine/core/operation_canceled_error.h"
+#include "engine/core/unhandled_exception.h"
 
 namespace engine::core {
 
@@ -86,7 +86,7 @@ void TaskStateBase::RunAll(std::vector<Continuation> ready) {
         try {
             std::move(continuation).Run();
         } catch (...) {
-            Log::Exception(std::current_exception());
+            ReportUnhandledException(std::current_exception());
         }
     }
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/core/log.h"
+#include "engine/core/unhandled_exception.h"
 
 namespace engine::core {
 
@@ -74,7 +74,7 @@ void WorkerPool::Work() {
         try {
             job();
         } catch (...) {
-            Log::Exception(std::current_exception());
+            ReportUnhandledException(std::current_exception());
         }
         job = nullptr;  // its captures go before the pool counts the job as done
         lock.lock();

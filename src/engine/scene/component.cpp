@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "engine/core/log.h"
+#include "engine/core/unhandled_exception.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine::scene {
@@ -26,10 +26,8 @@ bool Component::IsActiveAndEnabled() const {
 void Component::Invoke(Component& component, void (Component::*hook)()) {
     try {
         (component.*hook)();
-    } catch (const std::exception& error) {
-        core::Log::Exception(error);
     } catch (...) {
-        core::Log::Exception(std::current_exception());
+        core::ReportUnhandledException(std::current_exception());
     }
 }
 

@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "engine/core/clock.h"
-#include "engine/core/log.h"
 #include "engine/core/synchronization_context.h"
+#include "engine/core/unhandled_exception.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_assert.h"
 
@@ -17,10 +17,8 @@ template <typename Work>
 void RunLogged(Work&& work) {
     try {
         work();
-    } catch (const std::exception& error) {
-        core::Log::Exception(error);
     } catch (...) {
-        core::Log::Exception(std::current_exception());
+        core::ReportUnhandledException(std::current_exception());
     }
 }
 

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "engine/core/clock.h"
-#include "engine/core/log.h"
+#include "engine/core/unhandled_exception.h"
 
 namespace engine::tween {
 
@@ -30,11 +30,11 @@ void TweenSystem::Step(float deltaTime) {
         try {
             playable->Step(deltaTime);
         } catch (...) {
-            core::Log::Exception(std::current_exception());
+            core::ReportUnhandledException(std::current_exception());
             try {
                 playable->Kill();
             } catch (...) {
-                core::Log::Exception(std::current_exception());
+                core::ReportUnhandledException(std::current_exception());
             }
         }
     }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/analytics_capture.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/synchronization_context.h"
@@ -82,8 +83,9 @@ TEST_F(FrameLoopTest, HandlersAddedOrRemovedDuringAFrameTakeEffectNextFrame) {
     EXPECT_THAT(journal, ElementsAre("once", "added", "added"));
 }
 
-TEST_F(FrameLoopTest, AThrowingHandlerOrPostedWorkIsLoggedAndTheFrameGoesOn) {
+TEST_F(FrameLoopTest, AThrowingHandlerOrPostedWorkIsLoggedReportedAndTheFrameGoesOn) {
     core::LogCapture log;
+    core::AnalyticsCapture analytics;
     Record(FramePhase::Layout, "layout");
     FrameLoop::Instance().AddPhaseHandler(FramePhase::Input,
                                           [] { throw std::runtime_error("bad input handler"); });
@@ -93,6 +95,7 @@ TEST_F(FrameLoopTest, AThrowingHandlerOrPostedWorkIsLoggedAndTheFrameGoesOn) {
     EXPECT_THAT(journal, ElementsAre("layout"));
     EXPECT_EQ(log.CountContaining(core::LogLevel::Exception, "bad input handler"), 1u);
     EXPECT_EQ(log.CountContaining(core::LogLevel::Exception, "bad posted work"), 1u);
+    EXPECT_EQ(analytics.Count("unhandled_exception"), 2u);
     EXPECT_FALSE(FrameLoop::Instance().IsInFrame());
 }
 

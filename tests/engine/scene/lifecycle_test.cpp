@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/analytics_capture.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -129,13 +130,15 @@ protected:
     void Update() override { throw std::runtime_error("broken update"); }
 };
 
-TEST_F(LifecycleTest, AThrowingHookIsLoggedAndTheFrameGoesOn) {
+TEST_F(LifecycleTest, AThrowingHookIsLoggedReportedAndTheFrameGoesOn) {
     core::LogCapture log;
+    core::AnalyticsCapture analytics;
     SceneObject& object = SceneObject::Create("object");
     object.AddComponent<ThrowingComponent>();
     object.AddComponent<RecordingComponent>(journal, "after");
     harness.RunFrames(2);
     EXPECT_EQ(log.CountContaining(core::LogLevel::Exception, "broken update"), 2u);
+    EXPECT_EQ(analytics.Count("unhandled_exception"), 2u);
     EXPECT_THAT(journal, ElementsAre("after.Awake", "after.OnEnable", "after.Start", "after.Update",
                                      "after.LateUpdate", "after.Update", "after.LateUpdate"));
 }
