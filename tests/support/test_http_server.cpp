@@ -24,8 +24,10 @@ TestHttpServer::TestHttpServer(const TlsFiles& tls)
 }
 
 void TestHttpServer::Start() {
-    // Without these, stop() waits out a keep-alive connection (5 s) and each idle thread.
-    _server->set_keep_alive_timeout(0);
+    // One request per connection, so stop() does not wait out a kept-alive one (5 s). The
+    // timeout also bounds the wait for a connection's first request: at 0 the server gives a
+    // request that arrives more than 10 ms after the connect (a busy machine) an empty reply.
+    _server->set_keep_alive_timeout(2);
     _server->set_keep_alive_max_count(1);
     _server->new_task_queue = [] { return new httplib::ThreadPool(8); };
     _server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
