@@ -81,11 +81,14 @@ TEST_F(ApplicationStarterTest, ConsentComesFirstAndItsChoicesAreStoredBeforeTheA
     ASSERT_TRUE(RunUntilOnly("MainMenuPage"));
     EXPECT_EQ(StoreCount(), 6u);
 
-    // The next run finds both choices stored and goes straight to loading.
+    // The next run finds both choices stored and goes straight to loading (which, with the index
+    // cached, a busy machine may already have finished within that first frame).
+    engine::core::LogCapture log;
     Restart();
     harness.RunFrame();
     ASSERT_EQ(Main().Count(), 1);
-    EXPECT_EQ(PageName(0), "StartLoadingPage");
+    EXPECT_EQ(log.CountContaining(LogLevel::Info, "StartLoadingPage entered the main stack"), 1u);
+    EXPECT_EQ(log.CountContaining(LogLevel::Info, "ConsentPage entered"), 0u);
 }
 
 TEST_F(ApplicationStarterTest, AFailedLoadOffersARestartThatLeadsToTheMenuOnce) {
