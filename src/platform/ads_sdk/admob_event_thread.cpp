@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "engine/core/log.h"
+#include "engine/core/unhandled_exception.h"
 
 namespace platform::ads_sdk {
 
@@ -60,9 +60,9 @@ void AdmobEventThread::Work() {
         lock.unlock();
         try {
             job();
-        } catch (const std::exception& error) {
+        } catch (...) {
             // An app handler that throws must not end the network's thread.
-            engine::core::Log::Exception(error);
+            engine::core::ReportUnhandledException(std::current_exception());
         }
         job = nullptr;
         lock.lock();
