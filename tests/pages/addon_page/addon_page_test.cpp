@@ -254,6 +254,55 @@ TEST_F(AddonPageTest, ClosingThePageCancelsItsDownloadsAndReopeningStartsThemAga
     EXPECT_EQ(server.RequestCount(route), 2u);
 }
 
+TEST_F(AddonPageTest, ADescriptionOrScreenshotThatCannotBeHadKeepsItsSpinnerAndThePageWorks) {
+    struct Case {
+        const char* slug;
+        // A refused description is fetched again and again (with pauses) until the page closes;
+        // a broken one is downloaded and then fails to parse.
+        bool isRefused;
+    };
+    for (const Case& test :
+         {Case{"description-refused", true}, Case{"description-broken", false}}) {
+        SCOPED_TRACE(test.slug);
+        catalogue::AddonPageData& item = Record(Files(test.slug), RewardAdType::InterAd);
+        const std::string folder = std::string("/v12/items/") + test.slug;
+        const std::string descriptionRoute = folder + "/description.json";
+        if (test.isRefused) {
+            server.AddStatus(descriptionRoute, 404);
+        } else {
+            server.AddBody(descriptionRoute, R"({"Description": [{"Langu)");
+        }
+        server.AddBody(folder + "/scr/1.png", "not a picture", "image/png");
+        std::shared_ptr<AddonPage> page = Open(item);
+        const auto& views = page->ElementsContainer().Images();
+        ASSERT_TRUE(RunUntil([&] {
+            return server.RequestCount(descriptionRoute) >= 1 &&
+                   (test.isRefused || item.AddonTextFillLoader->IsLoaded()) &&
+                   item.IsImageLoaded(1) && !views[0]->IsLoadingState() &&
+                   !views[2]->IsLoadingState();
+        }));
+        harness.RunFrames(5);  // room for a read that would still change something
+
+        EXPECT_FALSE(page->AddonTextFill().has_value());
+        EXPECT_TRUE(IsSpinnerShown(*page));
+        EXPECT_FALSE(IsVersionsButtonShown(*page));
+        EXPECT_TRUE(page->ElementsContainer().Descriptions().empty());
+        EXPECT_TRUE(views[1]->IsLoadingState()) << "downloaded but unreadable";
+        EXPECT_EQ(item.AddonTextFillLoader->IsLoading(), test.isRefused);
+        // The download goes on as for any item, and back still closes the page.
+        ASSERT_TRUE(harness.TapObject("RewardButton"));
+        ASSERT_NE(Top<open_mod::OpenModPage>(), nullptr);
+        harness.PressBack();
+        FinishAnimations();
+        harness.PressBack();
+        FinishAnimations();
+        EXPECT_TRUE(page->IsDisposed());
+        EXPECT_TRUE(Main().IsEmpty());
+        EXPECT_TRUE(RunUntil([&] { return !item.AddonTextFillLoader->IsLoading(); }))
+            << "closing ends the fetching";
+    }
+}
+
 TEST_F(AddonPageTest, ALongDescriptionIsCutWithAnAdBetweenThePieces) {
     // 3164 code units: three pieces (the last one empty), cut after the second and the fourth
     // line break.
