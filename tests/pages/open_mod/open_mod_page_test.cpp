@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/page_texts.h"
@@ -173,6 +175,60 @@ TEST_F(OpenModPageTest, AClosedPageStaysQuietOnLaterLoadsOfTheSameItem) {
     ASSERT_TRUE(RunUntilLoaded());
     EXPECT_EQ(ShownMessages().size(), 2u) << "one box, from the open page only";
     EXPECT_EQ(&second->ElementsContainer(), &first->ElementsContainer()) << "reused";
+}
+
+// A loader that ends each load at once with the status it is given: statuses that a real
+// transfer here cannot produce (a full disk, no access).
+class ScriptedLoader : public loaders::IFileLoader {
+public:
+    loaders::LoadStatus nextStatus = loaders::LoadStatus::Success;
+
+    bool IsLoading() const override { return false; }
+    bool IsLoaded() const override { return false; }
+    const std::optional<std::filesystem::path>& PathToLoadedFile() const override { return _path; }
+    engine::core::Task<loaders::LoadStatus> Load() override {
+        OnLoadingStart.Raise();
+        OnProgressUpdate.Raise(40);
+        OnLoadEnd.Raise(nextStatus);
+        return engine::core::Task<loaders::LoadStatus>::FromResult(nextStatus);
+    }
+    void Cancel() override {}
+
+private:
+    std::optional<std::filesystem::path> _path;
+};
+
+TEST_F(OpenModPageTest, EachFailedLoadShowsItsOwnBoxAndTheUnsuccessLine) {
+    using loaders::LoadStatus;
+    ScriptedLoader loader;
+    auto page = std::make_shared<OpenModPage>(Main());
+    page->SetAddonLoader(loader);
+    Main().ShowPageLast(page);
+    const std::pair<LoadStatus, const char*> cases[] = {
+        {LoadStatus::DiskFull, "DiskIsFullMessage"},
+        {LoadStatus::NoAccess, "NoAccessMessage"},
+        {LoadStatus::InternalError, "InternalErrorMessage"},
+        {LoadStatus::ConnectionError, "ConnectionErrorMessage"},
+        {LoadStatus::UnknownError, "UnknownErrorMessage"},
+        {LoadStatus::Cancel, nullptr},
+    };
+    for (const auto& [status, messageKey] : cases) {
+        SCOPED_TRACE(loaders::ToString(status));
+        platform::shell::SystemMessageBox::ClearShownTexts();
+        loader.nextStatus = status;
+        auto load = loader.Load();
+        std::vector<std::string> expected;
+        if (messageKey != nullptr) {
+            expected.push_back(Text(messageKey));
+        }
+        EXPECT_EQ(ShownMessages(), expected);
+        EXPECT_EQ(ResultLine(*page), Text("UnsuccessText"));
+        EXPECT_EQ(Bar(*page), 1);
+        EXPECT_FALSE(IsOpenEnabled(*page));
+    }
+    harness.PressBack();
+    FinishAnimations();
+    ASSERT_TRUE(page->IsDisposed()) << "before the loader goes";
 }
 
 TEST_F(OpenModPageTest, ReloadAfterAFailureShowsTheWaitLineAndAnEmptyBarAgain) {
