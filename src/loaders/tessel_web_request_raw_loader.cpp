@@ -40,8 +40,9 @@ std::string TesselWebRequestRawLoader::RandomFileName() {
 }
 
 // Steps: 1. a target in place is the answer; 2-3. temporary path beside the target, folder
-// created; 4. transfer; 5. move only an error-free transfer; 6. the result; 7. on every path out
-// of 4-6 the temporary file is deleted in the background before Load ends.
+// created; 4. temporary file made, transfer; 5. move only an error-free transfer; 6. the
+// result; 7. on every path out of 4-6 the temporary file is deleted in the background before
+// Load ends.
 Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
                                                  std::filesystem::path filePathToWrite) {
     auto& files = FileSystem::Instance();
@@ -57,6 +58,10 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
     LoadResult result{0, std::nullopt, urlToDownloadFrom};
     std::exception_ptr failure;
     try {
+        // The temporary file is made here, as attaching a file handler makes it, so a folder we
+        // may not write into or a full device fails this call typed (NoAccess, DiskFull to the
+        // file loaders) instead of coming back as the transfer's error text.
+        files.OpenForWrite(temporary)->Close();
         auto transfer = LoadInternal(urlToDownloadFrom, temporary);
         std::shared_ptr<WebRequest> request = co_await transfer;
         std::string error = *isAlive ? request->Error() : AbortText;

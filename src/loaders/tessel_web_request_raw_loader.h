@@ -37,9 +37,10 @@ public:
     bool IsLoading() const { return _webRequest != nullptr || _isBusy; }
 
     // filePathToWrite is absolute; its folder is created when missing. Transport failures, HTTP
-    // error statuses and aborts come back in the result; a failure to create the folder, an
-    // address the request refuses, a failed move or a failed deletion of the temporary file is
-    // an exception (typed by the platform), after the temporary file has been deleted.
+    // error statuses and aborts come back in the result; a failure to create the folder or the
+    // temporary file, an address the request refuses, a failed move or a failed deletion of the
+    // temporary file is an exception (typed by the platform), after the temporary file has been
+    // deleted.
     engine::core::Task<LoadResult> Load(std::string urlToDownloadFrom,
                                         std::filesystem::path filePathToWrite);
     // Aborts the transfer in flight; nothing when idle.

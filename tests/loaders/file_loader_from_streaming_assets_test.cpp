@@ -103,6 +103,10 @@ TEST_F(PackagedLoaderTest, FileCallFailuresMapToDiskFullOrNoAccess) {
          LoadStatus::DiskFull, 1},
         {"access refused on the move", FaultRule::AccessDenied(FileOperation::Move),
          LoadStatus::NoAccess, 0},
+        {"storage full making the copy's file",
+         FaultRule::StorageFull(FileOperation::OpenForWrite, ".temp"), LoadStatus::DiskFull, 1},
+        {"access refused making the copy's file",
+         FaultRule::AccessDenied(FileOperation::OpenForWrite, ".temp"), LoadStatus::NoAccess, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -187,6 +187,10 @@ TEST_F(FileLoaderTest, FileCallFailuresMapByKindAndCondition) {
          FaultRule::AccessDenied(FileOperation::CreateDirectory), LoadStatus::NoAccess, 1, 0},
         {"storage full creating the folder", FaultRule::StorageFull(FileOperation::CreateDirectory),
          LoadStatus::DiskFull, 1, 0},
+        {"storage full making the download's file",
+         FaultRule::StorageFull(FileOperation::OpenForWrite, ".temp"), LoadStatus::DiskFull, 1, 0},
+        {"access refused making the download's file",
+         FaultRule::AccessDenied(FileOperation::OpenForWrite, ".temp"), LoadStatus::NoAccess, 1, 0},
     };
     server.AddBody("/v12/file.bin", "body");
     for (const auto& row : rows) {
