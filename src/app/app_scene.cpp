@@ -8,6 +8,7 @@
 #include "app/canvas_creator.h"
 #include "app/canvas_for_page.h"
 #include "app/canvas_pool.h"
+#include "app/page_animation_settings.h"
 #include "app/page_style.h"
 #include "app/ui_pages_controller.h"
 #include "effects/tap_effects.h"
@@ -118,6 +119,9 @@ ads::AdsController& BuildAds(const AppSceneOptions& options) {
 }  // namespace
 
 void AppScene::Build(const AppSceneOptions& options) {
+    // Read before anything is built, so that a broken file stops the start with its reason
+    // instead of leaving an empty window when the first page template asks for it.
+    PageAnimationSettings::Packaged();
     ui::UISystem::SetClearColor(PageStyle::Background);
     SceneObject& cameraObject = SceneObject::Create("PageCamera");
     ui::CanvasCamera& camera = cameraObject.AddComponent<ui::CanvasCamera>();
