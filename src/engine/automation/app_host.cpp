@@ -56,10 +56,16 @@ void AppHost::RequestQuit(int exitCode) {
 }
 
 void AppHost::PumpEvents() {
+    SDL_Event event;
     if (_options.isHeadless) {
+        // No device input reaches a headless run, but an interrupt or termination signal (which
+        // SDL turns into a quit event) must still end it.
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) {
+            RequestQuit(0);
+        }
         return;
     }
-    SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) {
             RequestQuit(0);
@@ -93,9 +99,10 @@ bool AppHost::RunOneFrame() {
     if (_automation.IsFinished()) {
         RequestQuit(_automation.ExitCode());
     }
-    if (!_options.isHeadless) {
-        // Without vsync (a software renderer, a hidden window) present returns at once: keep to
-        // about 60 frames a second instead of spinning.
+    // A script runs headless frames back to back; otherwise, and without vsync (a software
+    // renderer, a hidden window), present returns at once: keep to about 60 frames a second
+    // instead of spinning.
+    if (!_options.isHeadless || _options.automationPath.empty()) {
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - started) /
                        static_cast<double>(SDL_GetPerformanceFrequency());
         if (spent < 0.012) {
