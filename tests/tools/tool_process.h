@@ -122,6 +122,9 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
+    // The child's process id; -1 once it has been reaped.
+    pid_t Pid() const { return _pid; }
+
     // One line of standard output without its line break; empty at end of output.
     std::string ReadLine() {
         std::string line;
