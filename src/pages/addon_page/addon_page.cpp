@@ -7,6 +7,7 @@
 #include "ads/ads_result.h"
 #include "engine/core/operation_canceled_error.h"
 #include "engine/core/task_completion_source.h"
+#include "loaders/loader_extensions.h"
 #include "pages/dialogue_box/dialogue_box.h"
 #include "pages/message_box/message_box.h"
 #include "pages/open_mod/open_mod_page.h"
@@ -53,7 +54,7 @@ Task<> AddonPage::LoadAndSetAddonTextFill(std::shared_ptr<AddonPage> self) {
     _elementsContainer->DescriptionLoadingElement().Object().SetActive(true);
     _elementsContainer->SupportedVersionsButton().Object().SetActive(false);
     if (!loader.IsLoaded()) {
-        auto load = loader.Load();
+        auto load = loaders::LoaderExtensions::LoadOrJoin(loader, [this] { return !IsDisposed(); });
         co_await load;
         if (IsDisposed()) {
             co_return;
@@ -106,7 +107,9 @@ void AddonPage::LoadImages(catalogue::AddonPageData& addonPageData) {
 Task<> AddonPage::LoadAndSetImage(std::shared_ptr<AddonPage> self, int32_t index) {
     if (!_addonPageData->IsImageLoaded(index)) {
         _elementsContainer->Images()[static_cast<size_t>(index)]->SetLoadingState();
-        auto load = _addonPageData->ImageLoaders[static_cast<size_t>(index)]->Load();
+        auto load = loaders::LoaderExtensions::LoadOrJoin(
+            *_addonPageData->ImageLoaders[static_cast<size_t>(index)],
+            [this] { return !IsDisposed(); });
         co_await load;
         if (IsDisposed()) {
             co_return;

@@ -7,6 +7,7 @@
 #include "engine/core/operation_canceled_error.h"
 #include "engine/core/when_all.h"
 #include "engine/scene/scene_object.h"
+#include "loaders/loader_extensions.h"
 
 namespace pages::addons_list {
 
@@ -61,7 +62,8 @@ Task<> AddonsListCard::LoadAndSetAddonName(CancellationToken token, Self self) {
     loaders::IFileLoader& loader = *_addonPageData->AddonNameLoader;
     if (!loader.IsLoaded()) {
         _addonNameText->ClearLocales();
-        auto load = loader.Load();
+        auto load = loaders::LoaderExtensions::LoadOrJoin(
+            loader, [token, self] { return self && !token.IsCancellationRequested(); });
         co_await load;
         if (!self) {
             co_return;
@@ -88,7 +90,8 @@ Task<> AddonsListCard::LoadAndSetPreviewImage(CancellationToken token, Self self
     loaders::IFileLoader& loader = *_addonPageData->PreviewImageLoader;
     if (!loader.IsLoaded()) {
         _previewImage->SetLoadingState();
-        auto load = loader.Load();
+        auto load = loaders::LoaderExtensions::LoadOrJoin(
+            loader, [token, self] { return self && !token.IsCancellationRequested(); });
         co_await load;
         if (!self) {
             co_return;

@@ -223,6 +223,31 @@ TEST_F(AddonPageTest, TheNextItemOpensOnItsFirstScreenshotWhereverTheLastOneWasL
     EXPECT_EQ(content.AnchoredPosition(), gallery.ChildPositions()[1]);
 }
 
+// Back, then the same item again while the closing page still slides out: the new page must
+// not be left waiting on the transfer that the old one cancels when its slide ends.
+TEST_F(AddonPageTest, ReopeningTheItemWhileItsPageSlidesOutStillShowsEveryScreenshot) {
+    ItemFiles files = Files("reopened");
+    files.isScreenshotHeld = true;
+    catalogue::AddonPageData& item = Record(files, RewardAdType::InterAd);
+    std::shared_ptr<AddonPage> page = Open(item);
+    ASSERT_TRUE(server.WaitForRequest("/v12/items/reopened/scr/1.png", std::chrono::seconds(5)));
+
+    harness.PressBack();
+    harness.RunFrames(2);
+    ASSERT_FALSE(page->IsDisposed()) << "the old page is still sliding out";
+    std::shared_ptr<AddonPage> again = std::make_shared<AddonPage>(Main());
+    again->SetData(item);
+    Main().ShowPageLast(again);
+    FinishAnimations();
+    ASSERT_TRUE(page->IsDisposed());
+    for (int i = 0; i < files.screenshotCount; ++i) {
+        server.Release("/v12/items/reopened/scr/" + std::to_string(i) + ".png");
+    }
+    ASSERT_TRUE(RunUntilScreenshotsShown(*again));
+    EXPECT_TRUE(RunUntilDescribed(*again));
+    EXPECT_FALSE(again->ElementsContainer().Images()[1]->IsLoadingState());
+}
+
 TEST_F(AddonPageTest, ClosingThePageCancelsItsDownloadsAndReopeningStartsThemAgain) {
     ItemFiles files = Files("slow");
     files.isScreenshotHeld = true;
