@@ -20,7 +20,7 @@ class WebTransfer;
 //   then: request->ResponseCode(), request->Error()
 //
 // Every getter reads a snapshot and never waits. The error text is empty exactly when the
-// transfer succeeded: an HTTP status of 400 or more reads like "HTTP/1.1 404 Not Found", a
+// transfer succeeded: an HTTP answer other than 200 reads like "HTTP/1.1 404 Not Found", a
 // transport failure like "Curl error 7: ...", a failed write of the body names the file
 // error, and an abort reads "Request aborted" with response code 0. A file:// address reads a
 // local file; a complete read reports 200. Redirects are followed; certificates are verified.

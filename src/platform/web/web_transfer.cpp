@@ -11,6 +11,32 @@ namespace {
 
 const char* ReasonPhrase(long code) {
     switch (code) {
+        case 201:
+            return "Created";
+        case 202:
+            return "Accepted";
+        case 203:
+            return "Non-Authoritative Information";
+        case 204:
+            return "No Content";
+        case 205:
+            return "Reset Content";
+        case 206:
+            return "Partial Content";
+        case 300:
+            return "Multiple Choices";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 303:
+            return "See Other";
+        case 304:
+            return "Not Modified";
+        case 307:
+            return "Temporary Redirect";
+        case 308:
+            return "Permanent Redirect";
         case 400:
             return "Bad Request";
         case 401:
@@ -40,7 +66,10 @@ const char* ReasonPhrase(long code) {
         case 504:
             return "Gateway Timeout";
         default:
-            return code < 500 ? "Client Error" : "Server Error";
+            return code < 300   ? "Success"
+                   : code < 400 ? "Redirection"
+                   : code < 500 ? "Client Error"
+                                : "Server Error";
     }
 }
 
@@ -198,7 +227,10 @@ std::string WebTransfer::ErrorText(CURLcode result, long code) const {
         const char* detail = _curlError[0] != '\0' ? _curlError : curl_easy_strerror(result);
         return "Curl error " + std::to_string(static_cast<int>(result)) + ": " + Trimmed(detail);
     }
-    if (code >= 400) {
+    // A plain GET gets the whole object only with a 200. Any other final answer (a 204, a 206
+    // nobody asked for, a 3xx without a usable Location, a 4xx or 5xx) is not the file: were
+    // its body moved into place, the next load would take it from the cache as a success.
+    if (!IsFileUrl() && code != 200) {
         // The server's own status line, e.g. "HTTP/1.1 404 Not Found"; HTTP/2 sends no reason
         // phrase, so add the standard one.
         const std::string number = std::to_string(code);

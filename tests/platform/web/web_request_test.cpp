@@ -130,11 +130,16 @@ TEST_F(WebRequestTest, ProgressStaysZeroWhileTheSizeIsUnknown) {
     EXPECT_TRUE(TestHttpServer::FileHoldsPattern(_folder / "chunked", size));
 }
 
-TEST_F(WebRequestTest, HttpErrorStatusesReadAsTheirStatusLine) {
+// Only a 200 is the object: any other final answer must keep its body out of the cache.
+TEST_F(WebRequestTest, HttpAnswersOtherThan200ReadAsTheirStatusLine) {
     const struct {
         int status;
         const char* error;
     } cases[] = {
+        {204, "HTTP/1.1 204 No Content"},
+        {206, "HTTP/1.1 206 Partial Content"},
+        // The test server's own reason phrase.
+        {300, "HTTP/1.1 300 Multiple Choice"},
         {403, "HTTP/1.1 403 Forbidden"},
         {404, "HTTP/1.1 404 Not Found"},
         {500, "HTTP/1.1 500 Internal Server Error"},
@@ -191,6 +196,15 @@ TEST_F(WebRequestTest, RedirectsAreFollowedUpToTheLimit) {
     ASSERT_TRUE(loop->WaitUntilDone(Patience));
     EXPECT_NE(loop->Error().find("Curl error 47:"), std::string::npos) << loop->Error();
     EXPECT_EQ(_server.RequestCount("/loop"), 4u);
+
+    // A server may send us elsewhere on the web, never into the local disk.
+    const auto local = _folder / "private.txt";
+    PlatformTestFolder::Write(local, "local secret");
+    _server.AddRedirect("/to-disk", storage::AppFolders::FileUrl(local));
+    auto toDisk = Download(_server.Url("/to-disk"), _folder / "to-disk");
+    ASSERT_TRUE(toDisk->WaitUntilDone(Patience));
+    EXPECT_NE(toDisk->Error().find("Curl error 1:"), std::string::npos) << toDisk->Error();
+    EXPECT_NE(PlatformTestFolder::Read(_folder / "to-disk"), "local secret");
 }
 
 TEST_F(WebRequestTest, StalledTransferTripsTheLowSpeedAbort) {
