@@ -3,8 +3,10 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <thread>
 
@@ -87,8 +89,25 @@ void ContentOpener::Start(const std::string& program, const std::string& path) {
     std::string programArgument = program;
     std::string pathArgument = path;
     char* arguments[] = {programArgument.data(), pathArgument.data(), nullptr};
+    // The opener, and the game it hands the file to, start clean: our descriptors (sockets,
+    // the settings database, downloads being written) stay ours, and the signals we ignore or
+    // block (SIGPIPE for the network) are theirs to handle again.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t signals;
+    sigfillset(&signals);
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes, &signals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t child = 0;
-    const int error = ::posix_spawnp(&child, program.c_str(), nullptr, nullptr, arguments, environ);
+    const int error =
+        ::posix_spawnp(&child, program.c_str(), &actions, &attributes, arguments, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         throw ContentOpenerError("Cannot start " + program + ": " + std::strerror(error));
     }

@@ -1,7 +1,11 @@
 #include "platform/shell/content_opener.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "engine/core/log.h"
 #include "platform/platform_test_folder.h"
@@ -207,6 +211,29 @@ TEST_F(ContentOpenerTest, PathWithSpacesAndQuotesReachesTheOpenerAsOneArgument) 
     EXPECT_EQ(_opener.OpenedPaths(), std::vector<std::string>{path.string()});
     EXPECT_FALSE(std::filesystem::exists(_tree / "cache dir" / "pwned"));
     EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+// The app ignores SIGPIPE for its network and holds descriptors without close-on-exec: the
+// opener must inherit neither.
+TEST_F(ContentOpenerTest, OpenerStartsWithoutOurDescriptorsOrIgnoredSignals) {
+    _tree.Write("mods/world.testworld", "zip");
+    const int inherited = ::open((_tree / "mods/world.testworld").c_str(), O_RDONLY);
+    ASSERT_GE(inherited, 0);
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    MakeOpener("grep '^SigIgn:' /proc/$$/status > '" + _record.string() + "'\n" +
+               "if [ -e /proc/$$/fd/" + std::to_string(inherited) + " ]; then echo leaked >> '" +
+               _record.string() + "'; fi\n");
+
+    _opener.Open(_tree / "mods/world.testworld");
+    ASSERT_TRUE(_opener.WaitForOpeners(10s));
+    std::signal(SIGPIPE, previous);
+    ::close(inherited);
+
+    const std::string record = PlatformTestFolder::Read(_record);
+    ASSERT_TRUE(record.starts_with("SigIgn:")) << record;
+    const unsigned long long ignored = std::stoull(record.substr(7), nullptr, 16);
+    EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << record;
+    EXPECT_EQ(record.find("leaked"), std::string::npos) << record;
 }
 
 TEST_F(ContentOpenerTest, OtherFailuresHaveMessagesOfTheirOwn) {
