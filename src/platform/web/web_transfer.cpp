@@ -1,5 +1,7 @@
 #include "platform/web/web_transfer.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -80,6 +82,21 @@ std::string Trimmed(std::string_view text) {
     return std::string(text);
 }
 
+// curl reads a folder named by a file:// address as an empty file, and so as a success.
+bool IsLocalFolder(const std::string& fileUrl) {
+    CURLU* parsed = curl_url();
+    char* path = nullptr;
+    bool isFolder = false;
+    if (curl_url_set(parsed, CURLUPART_URL, fileUrl.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK) {
+        struct stat info;
+        isFolder = ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+    }
+    curl_free(path);
+    curl_url_cleanup(parsed);
+    return isFolder;
+}
+
 }  // namespace
 
 WebTransfer::WebTransfer(std::string url, std::shared_ptr<DownloadHandlerFile> handler,
@@ -128,6 +145,10 @@ bool WebTransfer::IsFileUrl() const {
 
 CURL* WebTransfer::Begin() {
     if (IsDone()) {
+        return nullptr;
+    }
+    if (IsFileUrl() && IsLocalFolder(TransferUrl(_url))) {
+        Publish(0, "Cannot read " + _url + ": a folder, not a file");
         return nullptr;
     }
     if (_handler) {

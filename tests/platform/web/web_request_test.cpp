@@ -309,6 +309,12 @@ TEST_F(WebRequestTest, FileUrlsReadPackagedFiles) {
     ASSERT_TRUE(missing->WaitUntilDone(Patience));
     EXPECT_NE(missing->ResponseCode(), 200);
     EXPECT_NE(missing->Error(), "");
+
+    // curl alone would read a folder as an empty file, and a key naming one as a success.
+    auto folder = Download(storage::AppFolders::FileUrl(source.parent_path()), _folder / "dir");
+    ASSERT_TRUE(folder->WaitUntilDone(Patience));
+    EXPECT_NE(folder->ResponseCode(), 200);
+    EXPECT_NE(folder->Error(), "");
 }
 
 TEST_F(WebRequestTest, UserAgentComesFromTheSettings) {
