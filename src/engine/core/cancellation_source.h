@@ -14,8 +14,9 @@ public:
     CancellationSource();
 
     CancellationToken Token() const;
-    // Runs the registered callbacks once, in registration order, on this thread. Does nothing
-    // when already cancelled or disposed.
+    // Runs the registered callbacks once, in registration order, on this thread; one that throws
+    // is logged and reported, and the others still run. Does nothing when already cancelled or
+    // disposed.
     void Cancel();
     bool IsCancellationRequested() const;
     // Later Cancel calls do nothing and registered callbacks are dropped; tokens stay valid

@@ -1,6 +1,9 @@
 #include "engine/core/cancellation_state.h"
 
 #include <algorithm>
+#include <exception>
+
+#include "engine/core/unhandled_exception.h"
 
 namespace engine::core {
 
@@ -22,7 +25,9 @@ void CancellationState::Cancel() {
         }
         _isCancelled = true;
     }
-    // One at a time, so a callback may still unregister a later one before it runs.
+    // One at a time, so a callback may still unregister a later one before it runs. A callback
+    // that throws is reported and the rest still run: the source stays cancelled, so any callback
+    // skipped now (a timer wait's) would never run.
     for (;;) {
         std::function<void()> callback;
         {
@@ -33,7 +38,11 @@ void CancellationState::Cancel() {
             callback = std::move(_callbacks.front().second);
             _callbacks.erase(_callbacks.begin());
         }
-        callback();
+        try {
+            callback();
+        } catch (...) {
+            ReportUnhandledException(std::current_exception());
+        }
     }
 }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/analytics_capture.h"
 #include "engine/core/cancellation_source.h"
 #include "engine/core/cancellation_token.h"
+#include "engine/core/log.h"
 #include "engine/core/operation_canceled_error.h"
 
 namespace engine::core {
@@ -29,6 +32,25 @@ TEST(CancellationTest, CancelRunsTheCallbacksOnceInRegistrationOrder) {
 
     auto late = token.Register([&] { trace.push_back("late"); });
     EXPECT_EQ(trace, (Trace{"first", "second", "late"})) << "runs at once when already cancelled";
+}
+
+// A throwing callback must not keep the others from running: the source is cancelled for good,
+// so a callback skipped now (a timer wait's) would never run at all.
+TEST(CancellationTest, AThrowingCallbackIsReportedAndTheOthersStillRun) {
+    LogCapture log;
+    AnalyticsCapture reports;
+    CancellationSource source;
+    Trace trace;
+    auto first = source.Token().Register([&] {
+        trace.push_back("first");
+        throw std::runtime_error("callback broke");
+    });
+    auto second = source.Token().Register([&] { trace.push_back("second"); });
+
+    EXPECT_NO_THROW(source.Cancel());
+    EXPECT_EQ(trace, (Trace{"first", "second"}));
+    EXPECT_EQ(log.CountContaining(LogLevel::Exception, "callback broke"), 1u);
+    EXPECT_EQ(reports.Count("unhandled_exception"), 1u);
 }
 
 TEST(CancellationTest, AnUnregisteredCallbackDoesNotRun) {
