@@ -1,8 +1,10 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <vector>
 
+#include "engine/core/unhandled_exception.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 
@@ -46,14 +48,19 @@ public:
     }
 
     // Calls every Handler on the object (collected before the first call, and skipped when it
-    // was disabled by an earlier one). Returns whether any was found.
+    // was disabled by an earlier one). Returns whether any was found. A handler that throws is
+    // logged and reported like a component hook; the others and the pointer's gesture go on.
     template <typename Handler>
     static bool Execute(scene::SceneObject& object, const std::function<void(Handler&)>& call) {
         std::vector<Handler*> handlers = HandlersOn<Handler>(object);
         for (Handler* handler : handlers) {
             auto* component = dynamic_cast<scene::Component*>(handler);
             if (component == nullptr || component->IsActiveAndEnabled()) {
-                call(*handler);
+                try {
+                    call(*handler);
+                } catch (...) {
+                    core::ReportUnhandledException(std::current_exception());
+                }
             }
         }
         return !handlers.empty();

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/analytics_capture.h"
+#include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
@@ -250,6 +253,53 @@ TEST_F(EventSystemTest, SiblingDragComponentsGetEachEventAfterTheScrollView) {
                        "scroll drag", "first drag", "second drag",     // same move
                        "scroll drag", "first drag", "second drag",     // second move
                        "scroll end", "first end", "second end"}));
+}
+
+// A drag handler with a fault: every drag event throws.
+class ThrowingDragHandler : public scene::Component,
+                            public IBeginDragHandler,
+                            public IDragHandler,
+                            public IEndDragHandler {
+public:
+    void OnBeginDrag(PointerEventData&) override { throw std::runtime_error("begin-drag broke"); }
+    void OnDrag(PointerEventData&) override { throw std::runtime_error("drag broke"); }
+    void OnEndDrag(PointerEventData&) override { throw std::runtime_error("end-drag broke"); }
+};
+
+// A fault in one handler stays in that handler: it is logged and reported, the object's other
+// handlers still get the event, and the gesture goes on. Before, the throw left the input step
+// half done: the drag never counted as started, so the release clicked the button it began on.
+TEST_F(EventSystemTest, AThrowingHandlerIsReportedAndTheGestureGoesOn) {
+    core::LogCapture errors;
+    core::AnalyticsCapture reports;
+    std::vector<std::string> log;
+    std::vector<std::string> clicks;
+    scene::SceneObject& canvas = MakeCanvas("Canvas");
+    scene::SceneObject& view = MakeElement("View", canvas, {0, 0, 400, 400});
+    view.AddComponent<ThrowingDragHandler>();
+    view.AddComponent<DragRecorder>("second", log);
+    MakeButton("Leaf", view, {100, 100, 100, 100}, clicks);
+    Button& other = MakeButton("Other", canvas, {0, 500, 100, 100}, clicks);
+    other.AddListener([] { throw std::runtime_error("click broke"); });
+    other.AddListener([&clicks] { clicks.push_back("after the fault"); });
+
+    harness.Drag({150, 150}, {150, 190}, 2);  // ends over the button it began on
+    EXPECT_EQ(log, (std::vector<std::string>{"second begin", "second drag", "second drag",
+                                             "second end"}));
+    EXPECT_TRUE(clicks.empty()) << "a drag is no click";
+    for (const char* fault : {"begin-drag broke", "drag broke", "end-drag broke"}) {
+        EXPECT_GE(errors.CountContaining(core::LogLevel::Exception, fault), 1u) << fault;
+    }
+
+    // A listener that throws ends its button's raise; the rest of that frame's input still runs.
+    harness.PointerDown({50, 550});
+    harness.PointerUp({50, 550});
+    harness.PointerDown({150, 150});
+    harness.RunFrame();
+    EXPECT_EQ(clicks, std::vector<std::string>{"Other"});
+    EXPECT_EQ(errors.CountContaining(core::LogLevel::Exception, "click broke"), 1u);
+    EXPECT_TRUE(EventSystem::Instance().IsPrimaryPointerPressed());
+    EXPECT_EQ(reports.Count("unhandled_exception"), errors.Count(core::LogLevel::Exception));
 }
 
 }  // namespace
