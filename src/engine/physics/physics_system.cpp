@@ -1,7 +1,9 @@
 #include "engine/physics/physics_system.h"
 
 #include <algorithm>
+#include <exception>
 
+#include "engine/core/unhandled_exception.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/i_collision_handler.h"
 #include "engine/physics/physics.h"
@@ -182,10 +184,16 @@ void PhysicsSystem::Notify(EventKind kind, Collider& self, Collider& other) {
         if (handler == nullptr) {
             continue;
         }
-        if (kind == EventKind::Enter) {
-            handler->OnTriggerEnter(other);
-        } else {
-            handler->OnTriggerExit(other);
+        // The contact is already recorded: a fault that left this loop would lose the other
+        // handlers' and sides' notifications for good.
+        try {
+            if (kind == EventKind::Enter) {
+                handler->OnTriggerEnter(other);
+            } else {
+                handler->OnTriggerExit(other);
+            }
+        } catch (...) {
+            core::ReportUnhandledException(std::current_exception());
         }
     }
 }

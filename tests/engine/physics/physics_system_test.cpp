@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/analytics_capture.h"
+#include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/i_collision_handler.h"
 #include "engine/physics/physics.h"
@@ -190,6 +193,23 @@ TEST_F(PhysicsSystemTest, AHandlerThatEndsTheContactDuringEnterLeavesBothSidesPa
     EXPECT_EQ(journal, (std::vector<std::string>{"A+B", "A-B"}));
     EXPECT_EQ(RecorderOf(second).enters, 0);
     EXPECT_EQ(RecorderOf(second).exits, 0);
+}
+
+// Contacts are recorded before they are told, so a notification lost to one handler's fault
+// would never come again: the fault stays with that handler.
+TEST_F(PhysicsSystemTest, AThrowingHandlerIsReportedAndEveryOtherSideStillHears) {
+    core::LogCapture errors;
+    core::AnalyticsCapture reports;
+    SceneObject& cover = Box("Cover", {0, 0}, {100, 100}, false);
+    Box("Target", {10, 0}, {100, 100}, true);
+    Box("Left", {500, 0}, {100, 100}, false);
+    Box("Right", {510, 0}, {100, 100}, true);
+    RecorderOf(cover).onEnter = [](Collider&) { throw std::runtime_error("enter broke"); };
+    harness.RunFrames(3);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Cover+Target", "Target+Cover", "Left+Right",
+                                                 "Right+Left"}));
+    EXPECT_EQ(errors.CountContaining(core::LogLevel::Exception, "enter broke"), 1u);
+    EXPECT_EQ(reports.Count("unhandled_exception"), 1u);
 }
 
 TEST_F(PhysicsSystemTest, ShapesFollowTheirElementsScaleAndRotation) {
