@@ -1,22 +1,16 @@
 #include "platform/shell/content_opener.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <thread>
 
 #include "engine/core/log.h"
+#include "platform/shell/child_process.h"
 #include "platform/shell/content_opener_error.h"
 #include "platform/shell/default_application_finder.h"
 #include "platform/shell/mime_type_resolver.h"
 #include "platform/shell/shell.h"
-
-extern char** environ;
 
 namespace platform::shell {
 
@@ -86,40 +80,12 @@ void ContentOpener::Open(const std::filesystem::path& absolutePath) {
 }
 
 void ContentOpener::Start(const std::string& program, const std::string& path) {
-    std::string programArgument = program;
-    std::string pathArgument = path;
-    char* arguments[] = {programArgument.data(), pathArgument.data(), nullptr};
-    // The opener, and the game it hands the file to, start clean: our descriptors (sockets,
-    // the settings database, downloads being written) stay ours, and the signals we ignore or
-    // block (SIGPIPE for the network) are theirs to handle again.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t signals;
-    sigfillset(&signals);
-    posix_spawnattr_setsigdefault(&attributes, &signals);
-    sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&attributes, &signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    pid_t child = 0;
-    const int error =
-        ::posix_spawnp(&child, program.c_str(), &actions, &attributes, arguments, environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        throw ContentOpenerError("Cannot start " + program + ": " + std::strerror(error));
-    }
     {
         std::lock_guard lock(_children->mutex);
         ++_children->running;
     }
     // The reaper owns what it touches, so it may outlive this object at exit.
-    std::thread([children = _children, child, program, path] {
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+    auto onExit = [children = _children, program, path](int status) {
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             engine::core::Log::Error(program + " could not open \"" + path + "\" (exit status " +
                                      std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) +
@@ -128,7 +94,15 @@ void ContentOpener::Start(const std::string& program, const std::string& path) {
         std::lock_guard lock(children->mutex);
         --children->running;
         children->exited.notify_all();
-    }).detach();
+    };
+    if (const int error = ChildProcess::Start(program, {path}, std::move(onExit))) {
+        {
+            std::lock_guard lock(_children->mutex);
+            --_children->running;
+        }
+        _children->exited.notify_all();
+        throw ContentOpenerError("Cannot start " + program + ": " + std::strerror(error));
+    }
 }
 
 std::vector<std::string> ContentOpener::OpenedPaths() const {

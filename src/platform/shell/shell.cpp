@@ -2,15 +2,18 @@
 
 #include <SDL.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string>
 
 #include "engine/core/log.h"
+#include "platform/shell/child_process.h"
 
 namespace platform::shell {
 
@@ -35,8 +38,7 @@ bool IsHeadless() {
 }
 
 #if defined(__linux__) && !defined(__ANDROID__)
-// SDL_OpenURL reports success even when it could not start xdg-open, so a desktop without an
-// opener would fail silently: look for the opener first.
+// Looked for first, so that a desktop without it gets an error entry that names what is missing.
 bool IsUrlOpenerInstalled() {
     const char* path = std::getenv("PATH");
     std::string_view rest = path != nullptr ? path : "";
@@ -53,8 +55,33 @@ bool IsUrlOpenerInstalled() {
     }
     return false;
 }
+
+// SDL_OpenURL would start xdg-open with everything this process holds (the network's sockets,
+// SIGPIPE ignored), and the browser it starts keeps that: start it clean ourselves.
+bool HandOver(const std::string& address) {
+    const int error = ChildProcess::Start("xdg-open", {address}, [address](int status) {
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            engine::core::Log::Error("xdg-open could not open " + address + " (exit status " +
+                                     std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) +
+                                     ")");
+        }
+    });
+    if (error != 0) {
+        engine::core::Log::Error("Cannot open " + address + ": " + std::strerror(error));
+        return false;
+    }
+    return true;
+}
 #else
 bool IsUrlOpenerInstalled() {
+    return true;
+}
+
+bool HandOver(const std::string& address) {
+    if (SDL_OpenURL(address.c_str()) != 0) {
+        engine::core::Log::Error("Cannot open " + address + ": " + SDL_GetError());
+        return false;
+    }
     return true;
 }
 #endif
@@ -80,11 +107,7 @@ bool Shell::OpenUrl(std::string_view url) {
                                  ": no program to open addresses (xdg-open) is installed");
         return false;
     }
-    if (SDL_OpenURL(address.c_str()) != 0) {
-        engine::core::Log::Error("Cannot open " + address + ": " + SDL_GetError());
-        return false;
-    }
-    return true;
+    return HandOver(address);
 }
 
 std::vector<std::string> Shell::OpenedUrls() {

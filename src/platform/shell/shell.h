@@ -12,8 +12,8 @@ namespace platform::shell {
 // service of the shell.
 class Shell {
 public:
-    // Hands the address to the system (SDL_OpenURL, which starts xdg-open on Linux). False,
-    // with an error entry, when it could not be handed over. Recorded in every mode.
+    // Hands the address to the system (xdg-open on the Linux desktop, SDL_OpenURL elsewhere).
+    // False, with an error entry, when it could not be handed over. Recorded in every mode.
     static bool OpenUrl(std::string_view url);
     static std::vector<std::string> OpenedUrls();
     static void ClearOpenedUrls();

@@ -217,8 +217,11 @@ TEST_F(ContentOpenerTest, PathWithSpacesAndQuotesReachesTheOpenerAsOneArgument) 
 // opener must inherit neither.
 TEST_F(ContentOpenerTest, OpenerStartsWithoutOurDescriptorsOrIgnoredSignals) {
     _tree.Write("mods/world.testworld", "zip");
-    const int inherited = ::open((_tree / "mods/world.testworld").c_str(), O_RDONLY);
-    ASSERT_GE(inherited, 0);
+    // High, so that no descriptor the shell opens for itself can take its number.
+    const int opened = ::open((_tree / "mods/world.testworld").c_str(), O_RDONLY);
+    const int inherited = ::fcntl(opened, F_DUPFD, 200);
+    ::close(opened);
+    ASSERT_GE(inherited, 200);
     const auto previous = std::signal(SIGPIPE, SIG_IGN);
     MakeOpener("grep '^SigIgn:' /proc/$$/status > '" + _record.string() + "'\n" +
                "if [ -e /proc/$$/fd/" + std::to_string(inherited) + " ]; then echo leaked >> '" +

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "engine/core/log.h"
@@ -49,21 +50,40 @@ protected:
     PlatformTestFolder _folder;
 };
 
-TEST_F(ShellTest, OpenUrlHandsTheAddressToXdgOpen) {
+// The browser that xdg-open starts lives on: it must hold none of our descriptors and must not
+// inherit the SIGPIPE we ignore for the network.
+TEST_F(ShellTest, OpenUrlHandsTheAddressToACleanXdgOpen) {
     const auto pipe = _folder / "pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    PlatformTestFolder::Write(
-        _folder / "bin" / "xdg-open",
-        "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + pipe.string() + "'\n");
+    // High, so that no descriptor the shell opens for itself can take its number.
+    const int opened = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    const int inherited = ::fcntl(opened, F_DUPFD, 200);
+    ::close(opened);
+    ASSERT_GE(inherited, 200);
+    PlatformTestFolder::Write(_folder / "bin" / "xdg-open",
+                              "#!/bin/sh\n{ printf '%s|%s|' \"$#\" \"$1\"; "
+                              "grep '^SigIgn:' /proc/$$/status; "
+                              "if [ -e /proc/$$/fd/" +
+                                  std::to_string(inherited) + " ]; then echo leaked; fi; } > '" +
+                                  pipe.string() + "'\n");
     ::chmod((_folder / "bin" / "xdg-open").c_str(), 0755);
     const std::string path = std::getenv("PATH");
     ::setenv("PATH", ((_folder / "bin").string() + ":" + path).c_str(), 1);
     Shell::SetMode(ShellMode::Launch);
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
 
     const std::string url = "https://play.example/store/apps/details?id=com.example&hl=en";
     EXPECT_TRUE(Shell::OpenUrl(url));
-    EXPECT_EQ(ReadPipe(pipe, 10s), "1|" + url);
+    const std::string record = ReadPipe(pipe, 10s);
+    std::signal(SIGPIPE, previous);
+    ::close(inherited);
     ::setenv("PATH", path.c_str(), 1);
+
+    const std::string prefix = "1|" + url + "|SigIgn:";
+    ASSERT_TRUE(record.starts_with(prefix)) << record;
+    const unsigned long long ignored = std::stoull(record.substr(prefix.size()), nullptr, 16);
+    EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << record;
+    EXPECT_EQ(record.find("leaked"), std::string::npos) << record;
 }
 
 TEST_F(ShellTest, WithoutAnOpenerOnThePathOpenUrlFailsWithAnErrorEntry) {
