@@ -1,8 +1,10 @@
 #include "engine/ui/layout_rebuilder.h"
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
+#include "engine/core/unhandled_exception.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_ref.h"
 #include "engine/scene/scene_object.h"
@@ -86,13 +88,21 @@ void Control(scene::SceneObject& object, const Call& call) {
     }
 }
 
+// Counts nested rebuilds; left by any road, a throw included, or later passes never run.
+class RebuildScope {
+public:
+    RebuildScope() { ++RebuildDepth(); }
+    ~RebuildScope() { --RebuildDepth(); }
+    RebuildScope(const RebuildScope&) = delete;
+    RebuildScope& operator=(const RebuildScope&) = delete;
+};
+
 void Rebuild(scene::SceneObject& root) {
-    ++RebuildDepth();
+    RebuildScope scope;
     CalculateInputs(root, [](ILayoutElement& e) { e.CalculateLayoutInputHorizontal(); });
     Control(root, [](ILayoutController& c) { c.SetLayoutHorizontal(); });
     CalculateInputs(root, [](ILayoutElement& e) { e.CalculateLayoutInputVertical(); });
     Control(root, [](ILayoutController& c) { c.SetLayoutVertical(); });
-    --RebuildDepth();
 }
 
 }  // namespace
@@ -129,9 +139,14 @@ void LayoutRebuilder::RebuildMarked() {
     }
     std::vector<scene::ObjectRef<scene::SceneObject>> roots;
     roots.swap(Marked());
+    // A fault costs only its own root: the other marked layouts are already taken off the list.
     for (const auto& ref : roots) {
         if (scene::SceneObject* root = ref.Get(); root != nullptr && !root->IsDestroyed()) {
-            Rebuild(*root);
+            try {
+                Rebuild(*root);
+            } catch (...) {
+                core::ReportUnhandledException(std::current_exception());
+            }
         }
     }
 }

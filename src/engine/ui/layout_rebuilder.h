@@ -22,7 +22,8 @@ public:
     // Lays out the rectangle's subtree now.
     static void ForceRebuildLayoutImmediate(scene::RectTransform& rect);
     // The frame's layout pass: layout groups whose children changed are marked, then every
-    // marked root still alive is rebuilt.
+    // marked root still alive is rebuilt. A rebuild that throws is logged and reported; the
+    // other roots are still rebuilt.
     static void RebuildMarked();
     static size_t MarkedCount();
     static bool IsRebuilding();

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/horizontal_layout_group.h"
+#include "engine/ui/i_layout_controller.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_rebuilder.h"
@@ -193,6 +196,40 @@ TEST_F(LayoutTest, ThePassRunsOncePerFrameAfterLateUpdate) {
     ASSERT_NE(adder.added, nullptr);
     EXPECT_EQ(adder.seenInLateUpdate, Vector2(0, 0));
     EXPECT_EQ(adder.added->Transform().WorldRect(), Rect(10, 355, 20, 20));
+    EXPECT_EQ(LayoutRebuilder::MarkedCount(), 0u);
+}
+
+// A controller with a fault in its horizontal step.
+class ThrowingController : public scene::Component, public ILayoutController {
+public:
+    void SetLayoutHorizontal() override { throw std::runtime_error("layout broke"); }
+    void SetLayoutVertical() override {}
+    bool IsSelfController() const override { return true; }
+};
+
+// One controller's fault costs only its own rebuild: the other marked layouts of that pass and
+// every later pass still run.
+TEST_F(LayoutTest, AThrowingControllerDoesNotStopLaterLayoutPasses) {
+    core::LogCapture errors;
+    VerticalLayoutGroup& group = MakeColumn();
+    harness.RunFrames(2);
+    ASSERT_EQ(LayoutRebuilder::MarkedCount(), 0u);
+    const float second = WorldRectOf(1).y;
+
+    scene::SceneObject& faulty = MakeElement("Faulty", *column->Parent(), {0, 0, 10, 10});
+    LayoutRebuilder::MarkLayoutForRebuild(faulty.AddComponent<ThrowingController>().Transform());
+    group.SetSpacing(15);
+    harness.RunFrame();
+    EXPECT_EQ(errors.CountContaining(core::LogLevel::Exception, "layout broke"), 1u);
+    EXPECT_FLOAT_EQ(WorldRectOf(1).y, second - 10) << "the same pass";
+
+    // An immediate rebuild hands the fault to its caller, and leaves the passes working too.
+    EXPECT_THROW(LayoutRebuilder::ForceRebuildLayoutImmediate(faulty.Transform()),
+                 std::runtime_error);
+    faulty.Destroy();
+    group.SetSpacing(25);
+    harness.RunFrame();
+    EXPECT_FLOAT_EQ(WorldRectOf(1).y, second - 20) << "a later pass";
     EXPECT_EQ(LayoutRebuilder::MarkedCount(), 0u);
 }
 
