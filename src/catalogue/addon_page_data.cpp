@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "catalogue/content_file_parse_error.h"
 #include "catalogue/content_file_parser.h"
 #include "engine/core/worker_pool.h"
 #include "loaders/file_extensions.h"
@@ -28,9 +29,22 @@ std::filesystem::path LoadedPath(const loaders::IFileLoader& loader, std::string
 
 // Runs where it is started (a worker): the read's continuation stays on the thread that ended
 // the read, so the parse does not come back to the frame thread in between.
+// The file came from the content server: one of gigabytes must not be read into memory.
+void RefuseOversizedFile(const std::filesystem::path& path) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > ContentFileParser::MaxFileBytes) {
+        throw ContentFileParseError(path.string() + ": " + std::to_string(size) +
+                                    " bytes, more than the " +
+                                    std::to_string(ContentFileParser::MaxFileBytes) +
+                                    " a name or description file may have");
+    }
+}
+
 template <class T>
 Task<T> ReadAndParse(std::filesystem::path path, CancellationToken token,
                      T (*parse)(std::string_view)) {
+    RefuseOversizedFile(path);
     auto read = loaders::FileExtensions::ReadAllTextAsync(
         path, platform::storage::TextEncoding::Utf8, token);
     std::string text = co_await read;

@@ -60,6 +60,18 @@ const char* TypeName(element_type type) {
     Fail(file, place, std::string("expected ") + expected + ", found " + TypeName(found));
 }
 
+// Cuts a validated UTF-8 text after maxCharacters code points and marks the cut with "…".
+std::string Clip(std::string_view text, size_t maxCharacters) {
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) != 0x80 && characters++ == maxCharacters) {
+            return std::string(text.substr(0, i)) + "\xE2\x80\xA6";
+        }
+    }
+    return std::string(text);
+}
+
 bool IsMember(std::string_view key, std::string_view name) {
     return key == name || engine::core::EqualsIgnoreCase(key, name);
 }
@@ -97,17 +109,19 @@ LanguageId ReadLanguage(std::string_view file, const std::string& place, element
     return *language;
 }
 
-std::string ReadOptionalString(std::string_view file, const std::string& place, element value) {
+std::string ReadOptionalString(std::string_view file, const std::string& place, element value,
+                               size_t maxCharacters) {
     if (value.type() == element_type::NULL_VALUE) {
         return {};
     }
     if (value.type() != element_type::STRING) {
         FailType(file, place, "a string or null", value.type());
     }
-    return std::string(value.get_string().value_unsafe());
+    return Clip(value.get_string().value_unsafe(), maxCharacters);
 }
 
-LocalizedString ReadEntry(std::string_view file, const std::string& place, element value) {
+LocalizedString ReadEntry(std::string_view file, const std::string& place, element value,
+                          size_t maxCharacters) {
     if (value.type() != element_type::OBJECT) {
         FailType(file, place, "an object with \"Language\" and \"Item\"", value.type());
     }
@@ -118,7 +132,7 @@ LocalizedString ReadEntry(std::string_view file, const std::string& place, eleme
         if (IsMember(field.key, "Language")) {
             language = ReadLanguage(file, place + ".Language", field.value);
         } else if (IsMember(field.key, "Item")) {
-            item = ReadOptionalString(file, place + ".Item", field.value);
+            item = ReadOptionalString(file, place + ".Item", field.value, maxCharacters);
         }
     }
     if (!language) {
@@ -127,8 +141,8 @@ LocalizedString ReadEntry(std::string_view file, const std::string& place, eleme
     return {*language, std::move(item)};
 }
 
-std::vector<LocalizedString> ReadList(std::string_view file, std::string_view member,
-                                      element value) {
+std::vector<LocalizedString> ReadList(std::string_view file, std::string_view member, element value,
+                                      size_t maxCharacters) {
     std::vector<LocalizedString> list;
     if (value.type() == element_type::NULL_VALUE) {
         return list;
@@ -141,7 +155,7 @@ std::vector<LocalizedString> ReadList(std::string_view file, std::string_view me
     simdjson::dom::array array = value.get_array().value_unsafe();
     for (element entry : array) {
         std::string place = std::string(member) + "[" + std::to_string(index) + "]";
-        LocalizedString read = ReadEntry(file, place, entry);
+        LocalizedString read = ReadEntry(file, place, entry, maxCharacters);
         if (!seen.insert(read.Language).second) {
             std::ostringstream what;
             what << "language " << read.Language << " is named twice";
@@ -161,7 +175,7 @@ AddonName ContentFileParser::ParseAddonName(std::string_view json) {
     simdjson::dom::object root = ParseRoot(parser, json, NameFile);
     for (auto field : root) {
         if (IsMember(field.key, "Name")) {
-            name.Name = ReadList(NameFile, "Name", field.value);
+            name.Name = ReadList(NameFile, "Name", field.value, MaxNameCharacters);
         }
     }
     return name;
@@ -173,12 +187,14 @@ AddonTextFill ContentFileParser::ParseAddonTextFill(std::string_view json) {
     simdjson::dom::object root = ParseRoot(parser, json, DescriptionFile);
     for (auto field : root) {
         if (IsMember(field.key, "Description")) {
-            fill.Description = ReadList(DescriptionFile, "Description", field.value);
+            fill.Description =
+                ReadList(DescriptionFile, "Description", field.value, MaxDescriptionCharacters);
         } else if (IsMember(field.key, "Versions")) {
             if (field.value.type() == element_type::NULL_VALUE) {
                 fill.Versions.reset();
             } else {
-                fill.Versions = ReadOptionalString(DescriptionFile, "Versions", field.value);
+                fill.Versions = ReadOptionalString(DescriptionFile, "Versions", field.value,
+                                                   MaxVersionsCharacters);
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "catalogue/addon_page_data_from_server.h"
 #include "catalogue/addon_page_data_from_streaming_assets.h"
 #include "catalogue/content_file_parse_error.h"
+#include "catalogue/content_file_parser.h"
 #include "engine/core/cancellation_source.h"
 #include "engine/render/decoded_image.h"
 #include "loaders/file_loader.h"
@@ -168,6 +169,9 @@ TEST_F(AddonPageDataTest, BadOrMissingFilesFailTheReadWithAClearErrorAndChangeNo
         {"a language twice", std::string(R"({"Name":[{"Language":10},{"Language":10}]})"),
          "named twice"},
         {"not UTF-8", std::string("{\"Name\":[{\"Language\":10,\"Item\":\"\xFF\"}]}"), ""},
+        {"too large to read, valid as it is",
+         R"({"Name":[],"padding":")" + std::string(ContentFileParser::MaxFileBytes, ' ') + "\"}",
+         "bytes, more than the 1048576 a name or description file may have"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -72,6 +72,44 @@ TEST(ContentFileParserTest, DescriptionFilesGiveTheirTextsAndVersions) {
 }
 
 // Each bad document fails with a message that says where and why.
+// Each text is cut after its limit in characters, never inside a character's bytes.
+TEST(ContentFileParserTest, OverlongTextsAreCutAtTheirLimitOnACharacterBoundary) {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const std::string e = "\xC3\xA9";  // two bytes, one character
+    auto repeat = [](const std::string& text, size_t times) {
+        std::string out;
+        for (size_t i = 0; i < times; ++i) {
+            out += text;
+        }
+        return out;
+    };
+    const size_t name = ContentFileParser::MaxNameCharacters;
+    const size_t description = ContentFileParser::MaxDescriptionCharacters;
+    const struct {
+        const char* what;
+        std::string text;
+        std::string expected;
+    } names[] = {
+        {"at the limit", repeat(e, name), repeat(e, name)},
+        {"one over", repeat(e, name + 1), repeat(e, name) + ellipsis},
+        {"far over", repeat("W", 300000), repeat("W", name) + ellipsis},
+    };
+    for (const auto& c : names) {
+        SCOPED_TRACE(c.what);
+        auto parsed = ContentFileParser::ParseAddonName(R"({"Name":[{"Language":10,"Item":")" +
+                                                        c.text + R"("}]})");
+        ASSERT_EQ(parsed.Name.size(), 1u);
+        EXPECT_EQ(parsed.Name[0].Item, c.expected);
+    }
+    auto fill = ContentFileParser::ParseAddonTextFill(
+        R"({"Description":[{"Language":10,"Item":")" + repeat("word ", description) +
+        R"("},{"Language":30,"Item":"short"}],"Versions":")" + repeat("1", 5000) + R"("})");
+    ASSERT_EQ(fill.Description.size(), 2u);
+    EXPECT_EQ(fill.Description[0].Item, repeat("word ", description / 5) + "word" + ellipsis);
+    EXPECT_EQ(fill.Description[1].Item, "short");
+    EXPECT_EQ(fill.Versions, repeat("1", ContentFileParser::MaxVersionsCharacters) + ellipsis);
+}
+
 TEST(ContentFileParserTest, BadDocumentsFailWithAMessageNamingThePlace) {
     const struct {
         const char* json;
