@@ -1,7 +1,9 @@
 #include "engine/tween/sequence.h"
 
 #include <algorithm>
+#include <exception>
 
+#include "engine/core/unhandled_exception.h"
 #include "engine/scene/scene_assert.h"
 #include "engine/tween/tween_system.h"
 
@@ -125,8 +127,13 @@ void Sequence::Finish(bool isComplete) {
     auto onKill = std::move(_onKill);
     _onComplete = nullptr;
     _onKill = nullptr;
+    // The kill notification is promised either way: a failing completion must not take it away.
     if (isComplete && onComplete) {
-        onComplete();
+        try {
+            onComplete();
+        } catch (...) {
+            core::ReportUnhandledException(std::current_exception());
+        }
     }
     if (onKill) {
         onKill();

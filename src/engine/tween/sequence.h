@@ -29,7 +29,8 @@ public:
     Sequence& Append(std::shared_ptr<Tween> tween);
     Sequence& Insert(float atTime, std::shared_ptr<Tween> tween);
     Sequence& AppendInterval(float seconds);
-    // Raised at the end of the timeline (before OnKill); not when killed early.
+    // Raised at the end of the timeline (before OnKill); not when killed early. One that throws
+    // is logged and reported, and OnKill still follows.
     Sequence& OnComplete(std::function<void()> callback);
     // Raised once, when the sequence ends or is killed; replaces an earlier callback.
     Sequence& OnKill(std::function<void()> callback);

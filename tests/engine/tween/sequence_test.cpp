@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "engine/core/analytics_capture.h"
 #include "engine/core/clock.h"
+#include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/tween_system.h"
 #include "support/engine_harness.h"
@@ -74,6 +78,22 @@ TEST_F(SequenceTest, KillingFromInsideItsOwnCallbacksStillNotifiesOnce) {
     });
     harness.RunFrame(0.2);
     EXPECT_EQ(kills, 1);
+}
+
+// Whoever waits for the kill notification (a page that disposes itself when its animation ends)
+// must get it even when the completion callback fails.
+TEST_F(SequenceTest, AThrowingCompletionIsReportedAndTheKillNotificationStillFires) {
+    core::LogCapture errors;
+    core::AnalyticsCapture reports;
+    auto sequence = Sequence::Create();
+    sequence->Append(Track(a, 1, 0.1f));
+    sequence->OnComplete([] { throw std::runtime_error("completion broke"); });
+    sequence->OnKill([this] { events.push_back("killed"); });
+    harness.RunFrames(3, 0.2);
+    EXPECT_THAT(events, ElementsAre("killed"));
+    EXPECT_FALSE(sequence->IsPlaying());
+    EXPECT_EQ(errors.CountContaining(core::LogLevel::Exception, "completion broke"), 1u);
+    EXPECT_EQ(reports.Count("unhandled_exception"), 1u);
 }
 
 TEST_F(SequenceTest, EmptyAndZeroLengthSequencesEndAtTheNextStepEvenAtTimeScaleZero) {
