@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/render/headless_renderer.h"
@@ -40,6 +41,11 @@ bool AppHost::Open(std::string* error) {
     }
     if (!_renderer) {
         return false;
+    }
+    // The events subsystem turns SIGINT and SIGTERM into a quit event; a window brings it up,
+    // a headless run needs it too, before it says it can be interrupted.
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0 && SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        core::Log::Error(std::string("SDL events: ") + SDL_GetError());
     }
     if (_options.isHeadless && _options.automationPath.empty()) {
         core::Log::Info("headless without automation: running until interrupted");
