@@ -5,6 +5,7 @@
 
 #include "ads/ads_controller.h"
 #include "ads/ads_result.h"
+#include "engine/core/log.h"
 #include "engine/core/operation_canceled_error.h"
 #include "engine/core/task_completion_source.h"
 #include "loaders/loader_extensions.h"
@@ -89,6 +90,8 @@ Task<> AddonPage::SetAddonTextFillFromFile(std::shared_ptr<AddonPage> /*self*/) 
     source.Dispose();
     _addonTextFillSetterToken.reset();
     if (failure) {
+        // Nobody awaits this step: without the entry a broken file would be a silent spinner.
+        LogUnreadableFile("description", *_addonPageData->AddonTextFillLoader, failure);
         std::rethrow_exception(failure);
     }
 }
@@ -151,8 +154,19 @@ Task<> AddonPage::SetImageFromFile(std::shared_ptr<AddonPage> /*self*/, int32_t 
     source.Dispose();
     thisRead.SetResult();
     if (failure) {
+        LogUnreadableFile("screenshot " + std::to_string(index),
+                          *_addonPageData->ImageLoaders[static_cast<size_t>(index)], failure);
         std::rethrow_exception(failure);
     }
+}
+
+// An error entry, not a report: the item's file is broken, not the app.
+void AddonPage::LogUnreadableFile(const std::string& what, const loaders::IFileLoader& loader,
+                                  std::exception_ptr failure) {
+    const auto& path = loader.PathToLoadedFile();
+    engine::core::Log::Error("Addon page: the " + what + " " +
+                             (path ? path->string() : std::string("(no file)")) +
+                             " cannot be shown: " + engine::core::Log::Describe(failure));
 }
 
 // ---- download button ----

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <memory>
 #include <optional>
@@ -88,6 +89,8 @@ private:
     void LoadImages(catalogue::AddonPageData& addonPageData);
     engine::core::Task<> LoadAndSetImage(std::shared_ptr<AddonPage> self, int32_t index);
     engine::core::Task<> SetImageFromFile(std::shared_ptr<AddonPage> self, int32_t index);
+    static void LogUnreadableFile(const std::string& what, const loaders::IFileLoader& loader,
+                                  std::exception_ptr failure);
     void SetRewardButtonAction(catalogue::RewardAdType rewardAdType);
     void SupportedVersionsButtonClick();
     void ShowDialogueBoxWithVideoAdQuestion();

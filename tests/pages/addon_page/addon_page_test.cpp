@@ -313,6 +313,12 @@ TEST_F(AddonPageTest, ADescriptionOrScreenshotThatCannotBeHadKeepsItsSpinnerAndT
         EXPECT_FALSE(IsVersionsButtonShown(*page));
         EXPECT_TRUE(page->ElementsContainer().Descriptions().empty());
         EXPECT_TRUE(views[1]->IsLoadingState()) << "downloaded but unreadable";
+        // Each file that was had but cannot be shown leaves one error entry naming it.
+        using engine::core::LogLevel;
+        EXPECT_EQ(log.CountContaining(LogLevel::Error, "description.json cannot be shown"),
+                  test.isRefused ? 0u : 1u);
+        EXPECT_EQ(log.CountContaining(LogLevel::Error, "scr/1.png cannot be shown"), 1u);
+        log.Clear();
         EXPECT_EQ(item.AddonTextFillLoader->IsLoading(), test.isRefused);
         // The download goes on as for any item, and back still closes the page.
         ASSERT_TRUE(harness.TapObject("RewardButton"));
