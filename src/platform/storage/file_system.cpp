@@ -90,17 +90,22 @@ void FileSystem::Move(const std::filesystem::path& from, const std::filesystem::
     FileError::Throw(error, error == EEXIST ? to : from);
 }
 
+// The copy is made under a name of its own beside the target and renamed into place whole: a
+// crash during the copy leaves a stray ".partial-" file, never a partial file at `to` that
+// would pass for the whole one.
 void FileSystem::CopyThenDelete(const std::filesystem::path& from,
                                 const std::filesystem::path& to) {
     Descriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     if (source.Get() < 0) {
         FileError::Throw(errno, from);
     }
-    Descriptor target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    std::string partial = to.string() + ".partial-XXXXXX";
+    Descriptor target(::mkostemp(partial.data(), O_CLOEXEC));
     if (target.Get() < 0) {
         FileError::Throw(errno, to);
     }
-    WritableFile output(target.Release(), to);
+    ::fchmod(target.Get(), 0644);
+    WritableFile output(target.Release(), partial);
     try {
         char buffer[1 << 16];
         for (;;) {
@@ -117,8 +122,21 @@ void FileSystem::CopyThenDelete(const std::filesystem::path& from,
             output.Write(buffer, static_cast<size_t>(count));
         }
         output.Close();
+        int result = ::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+        if (result != 0 && errno == EINVAL) {
+            // A file system without RENAME_NOREPLACE (nor, often, hard links): look, then rename.
+            struct stat info;
+            if (::lstat(to.c_str(), &info) == 0) {
+                FileError::Throw(EEXIST, to);
+            }
+            result = ::rename(partial.c_str(), to.c_str());
+        }
+        if (result != 0) {
+            const int error = errno;
+            FileError::Throw(error, error == EEXIST ? to : std::filesystem::path(partial));
+        }
     } catch (...) {
-        ::unlink(to.c_str());
+        ::unlink(partial.c_str());
         throw;
     }
     ::unlink(from.c_str());

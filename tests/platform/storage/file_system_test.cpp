@@ -1,10 +1,15 @@
 #include "platform/storage/file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <functional>
+#include <optional>
 
 #include "platform/platform_test_folder.h"
 #include "platform/storage/access_denied_error.h"
@@ -56,22 +61,59 @@ TEST_F(FileSystemTest, MoveRefusesAnOccupiedTargetAndLeavesBothFiles) {
     EXPECT_THROW(_files.Move(_folder / "gone", _folder / "c"), IOError);
 }
 
-TEST_F(FileSystemTest, MoveAcrossFileSystemsCopiesAndRemovesTheSource) {
+// A folder on another file system than `here`, where a move has to copy; none when there is
+// no such folder on this machine.
+std::optional<std::filesystem::path> OtherFileSystemFolder(const std::filesystem::path& here) {
     const std::filesystem::path memoryFolder = "/dev/shm";
-    if (!std::filesystem::is_directory(memoryFolder)) {
-        GTEST_SKIP() << "no /dev/shm here";
+    struct stat hereInfo, thereInfo;
+    if (::stat(here.c_str(), &hereInfo) != 0 || ::stat(memoryFolder.c_str(), &thereInfo) != 0 ||
+        !S_ISDIR(thereInfo.st_mode) || hereInfo.st_dev == thereInfo.st_dev) {
+        return std::nullopt;
     }
-    struct stat here, there;
-    ::stat(_folder.Path().c_str(), &here);
-    ::stat(memoryFolder.c_str(), &there);
-    if (here.st_dev == there.st_dev) {
-        GTEST_SKIP() << "the temporary folder and /dev/shm share a file system";
+    return memoryFolder;
+}
+
+TEST_F(FileSystemTest, MoveAcrossFileSystemsCopiesAndRemovesTheSource) {
+    const auto memoryFolder = OtherFileSystemFolder(_folder.Path());
+    if (!memoryFolder) {
+        GTEST_SKIP() << "no /dev/shm on another file system here";
     }
-    const auto source = memoryFolder / ("file-system-test-" + std::to_string(::getpid()));
+    const auto source = *memoryFolder / ("file-system-test-" + std::to_string(::getpid()));
     PlatformTestFolder::Write(source, std::string(300000, 'q'));
     _files.Move(source, _folder / "moved");
     EXPECT_FALSE(std::filesystem::exists(source));
     EXPECT_EQ(PlatformTestFolder::Read(_folder / "moved"), std::string(300000, 'q'));
+}
+
+// A process that dies in the middle of such a copy (here its file size limit kills it) must
+// not leave a partial file where the whole one is expected: the next run would take it as whole.
+TEST_F(FileSystemTest, MoveAcrossFileSystemsCutShortLeavesNoPartialTarget) {
+    const auto memoryFolder = OtherFileSystemFolder(_folder.Path());
+    if (!memoryFolder) {
+        GTEST_SKIP() << "no /dev/shm on another file system here";
+    }
+    const auto source = *memoryFolder / ("file-system-test-cut-" + std::to_string(::getpid()));
+    PlatformTestFolder::Write(source, std::string(1 << 20, 'q'));
+    const auto target = _folder / "moved";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit small{256 << 10, 256 << 10};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        try {
+            FileSystem::Instance().Move(source, target);
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_TRUE(std::filesystem::exists(source));
+    std::filesystem::remove(source);
 }
 
 TEST_F(FileSystemTest, DeleteIgnoresAMissingFileButNotAFolder) {
