@@ -6,8 +6,10 @@
 
 #include "catalogue/content_file_parse_error.h"
 #include "catalogue/content_file_parser.h"
+#include "engine/core/log.h"
 #include "engine/core/worker_pool.h"
 #include "loaders/file_extensions.h"
+#include "platform/storage/text_decode_error.h"
 #include "widgets/sprite_loader.h"
 
 namespace catalogue {
@@ -53,10 +55,34 @@ Task<T> ReadAndParse(std::filesystem::path path, CancellationToken token,
     co_return parsed;
 }
 
+// A file that arrived but cannot be read is dropped from the cache, so that the next load
+// fetches it again: a proxy's error page or a portal's login page, once stored, would otherwise
+// stand for the item's file for good.
+template <class T>
+Task<T> ReadAndParseOrDrop(std::filesystem::path path, CancellationToken token,
+                           T (*parse)(std::string_view)) {
+    std::exception_ptr failure;
+    try {
+        auto reading = ReadAndParse<T>(path, token, parse);
+        T parsed = co_await reading;
+        co_return parsed;
+    } catch (const ContentFileParseError&) {
+        failure = std::current_exception();
+    } catch (const platform::storage::TextDecodeError&) {
+        failure = std::current_exception();
+    }
+    try {
+        loaders::FileExtensions::Delete(path);
+    } catch (...) {
+        engine::core::Log::Exception(std::current_exception());
+    }
+    std::rethrow_exception(failure);
+}
+
 template <class T>
 Task<T> ReadAndParseOnWorker(std::filesystem::path path, CancellationToken token,
                              T (*parse)(std::string_view)) {
-    auto start = [path, token, parse] { return ReadAndParse<T>(path, token, parse); };
+    auto start = [path, token, parse] { return ReadAndParseOrDrop<T>(path, token, parse); };
     auto started = engine::core::RunOnWorker(std::move(start));
     Task<T> parsing = co_await started;
     T parsed = co_await parsing;

@@ -156,7 +156,9 @@ TEST_F(AddonPageDataTest, ACancelledNameReadFailsWithTheCancellationAndGivesNoNa
     EXPECT_EQ(log.Count(), 0u);
 }
 
-// Bad files fail only their own task: the loader keeps its file and nothing is logged.
+// Bad files fail only their own task and nothing is logged; a file that arrived but cannot be
+// read leaves the cache, so the next load fetches it again (a portal's login page stored as the
+// name file must not stay the name for good).
 TEST_F(AddonPageDataTest, BadOrMissingFilesFailTheReadWithAClearErrorAndChangeNothingElse) {
     const struct {
         const char* name;
@@ -185,9 +187,18 @@ TEST_F(AddonPageDataTest, BadOrMissingFilesFailTheReadWithAClearErrorAndChangeNo
         ASSERT_TRUE(name.IsFaulted());
         std::string what = engine::core::Log::Describe(name.Exception());
         EXPECT_NE(what.find(c.message), std::string::npos) << what;
-        EXPECT_EQ(record.AddonNameLoader->IsLoaded(), c.content.has_value());
-        std::error_code ignored;
-        fs::remove(CacheFolder() / *Keys(0).AddonNameFileKey, ignored);
+        EXPECT_FALSE(record.AddonNameLoader->IsLoaded());
+        EXPECT_FALSE(fs::exists(CacheFolder() / *Keys(0).AddonNameFileKey));
+        if (c.content) {
+            server.AddBody("/" + std::string(*Keys(0).AddonNameFileKey),
+                           R"({"Name":[{"Language":10,"Item":"Sword"}]})");
+            ASSERT_EQ(LoadNow(*record.AddonNameLoader), LoadStatus::Success);
+            auto again = record.GetAddonName({});
+            EXPECT_EQ(Await(again).Name,
+                      (std::vector<LocalizedString>{{LanguageId::English, "Sword"}}));
+            std::error_code ignored;
+            fs::remove(CacheFolder() / *Keys(0).AddonNameFileKey, ignored);
+        }
     }
     EXPECT_EQ(log.Count(), 0u);
     EXPECT_EQ(reports.Count(), 0u);

@@ -301,8 +301,11 @@ TEST_F(AddonPageTest, ADescriptionOrScreenshotThatCannotBeHadKeepsItsSpinnerAndT
         std::shared_ptr<AddonPage> page = Open(item);
         const auto& views = page->ElementsContainer().Images();
         ASSERT_TRUE(RunUntil([&] {
+            // A broken description is dropped from the cache once its read has failed.
             return server.RequestCount(descriptionRoute) >= 1 &&
-                   (test.isRefused || item.AddonTextFillLoader->IsLoaded()) &&
+                   (test.isRefused ||
+                    log.CountContaining(engine::core::LogLevel::Error,
+                                        "description.json cannot be shown") == 1) &&
                    item.IsImageLoaded(1) && !views[0]->IsLoadingState() &&
                    !views[2]->IsLoadingState();
         }));
