@@ -98,6 +98,7 @@ TEST_F(FileSystemTest, MoveAcrossFileSystemsCutShortLeavesNoPartialTarget) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);  // whatever the runner set: the limit must kill
         const rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
         const rlimit small{256 << 10, 256 << 10};
