@@ -306,8 +306,9 @@ TEST_F(AddonPageTest, ADescriptionOrScreenshotThatCannotBeHadKeepsItsSpinnerAndT
                    (test.isRefused ||
                     log.CountContaining(engine::core::LogLevel::Error,
                                         "description.json cannot be shown") == 1) &&
-                   item.IsImageLoaded(1) && !views[0]->IsLoadingState() &&
-                   !views[2]->IsLoadingState();
+                   log.CountContaining(engine::core::LogLevel::Error,
+                                       "scr/1.png cannot be shown") == 1 &&
+                   !views[0]->IsLoadingState() && !views[2]->IsLoadingState();
         }));
         harness.RunFrames(5);  // room for a read that would still change something
 
