@@ -191,10 +191,12 @@ TEST_F(AddonsListPageTest, ScrollingDownAndBackPutsTheAdsInTheSamePlaces) {
     FinishAnimations();
     int adsSeen = 0;
     int deepest = 0;
+    size_t mostInUse = 0;
     auto check = [&] {
         ASSERT_TRUE(AreAdsInPlace(*page)) << ::testing::PrintToString(Shown(*page));
         adsSeen = std::max(adsSeen, static_cast<int>(ListOf(*page).NativeInUse().size()));
         deepest = std::max(deepest, FirstIndex(*page));
+        mostInUse = std::max(mostInUse, ListOf(*page).CardsInUse().size());
     };
     for (int fling = 0; fling < 6 && ListOf(*page).LastUsedIndex() < 39; ++fling) {
         Fling({270, 200}, {270, 800}, check);
@@ -210,9 +212,10 @@ TEST_F(AddonsListPageTest, ScrollingDownAndBackPutsTheAdsInTheSamePlaces) {
     for (const auto& [key, native] : ListOf(*page).NativeInUse()) {
         EXPECT_EQ(key % 5, 0);
     }
-    // A card still loading its preview is not taken again, so a busy machine makes a few more
-    // than the window holds (about 14); without reuse every one of the 40 items would get one.
-    EXPECT_LE(ListOf(*page).CardsCreated(), 20u) << "cards are bounded by the window";
+    // How many cards are made depends on the machine (a card still filling is never taken
+    // again; reuse is checked where the test can wait for the fillings to end), but never more
+    // are attached than the window holds.
+    EXPECT_LE(mostInUse, 8u) << "attached cards are bounded by the window (it holds about 6)";
 }
 
 TEST_F(AddonsListPageTest, ClosingGivesEverythingBackAndReopeningReusesIt) {
