@@ -202,6 +202,34 @@ void TestHttpServer::AddHeldBody(std::string path, std::string body) {
     });
 }
 
+void TestHttpServer::AddBodyHeldMidway(std::string path, size_t size, size_t bytesBeforeHold) {
+    {
+        std::lock_guard lock(_mutex);
+        _released[path] = false;
+    }
+    AddRoute(path, [=, this](const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(
+            size, "application/octet-stream",
+            [=, this](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset < bytesBeforeHold) {
+                    const std::string block = PatternBytes(offset, bytesBeforeHold - offset);
+                    return sink.write(block.data(), block.size());
+                }
+                if (!WaitForRelease(path)) {
+                    return false;
+                }
+                {
+                    std::lock_guard lock(_mutex);
+                    if (_isStopping) {
+                        return false;
+                    }
+                }
+                const std::string rest = PatternBytes(offset, size - offset);
+                return sink.write(rest.data(), rest.size());
+            });
+    });
+}
+
 bool TestHttpServer::WaitForRelease(const std::string& path) {
     std::unique_lock lock(_mutex);
     return _signal.wait_for(lock, 30s, [&] { return _isStopping || _released[path]; });

@@ -64,6 +64,9 @@ public:
     void AddStall(std::string path, size_t declaredSize, size_t bytesBeforeStall);
     // Holds the answer (a short body) until Release(path) or the server stops.
     void AddHeldBody(std::string path, std::string body);
+    // PatternBytes(0, size) with a Content-Length: the first bytesBeforeHold bytes at once, the
+    // rest after Release(path), so a client sees its progress between the two for certain.
+    void AddBodyHeldMidway(std::string path, size_t size, size_t bytesBeforeHold);
     void Release(const std::string& path);
     // Waits until a request for the path has arrived (a held route: until it is being held).
     bool WaitForRequest(const std::string& path, std::chrono::milliseconds timeout);

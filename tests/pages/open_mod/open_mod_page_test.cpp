@@ -88,7 +88,8 @@ protected:
 };
 
 TEST_F(OpenModPageTest, ADownloadShowsTheWaitLineThenSuccessWithTheOpenButtonOn) {
-    server.AddSlowBody(AddonRoute(), 256 * 1024, 16 * 1024, std::chrono::milliseconds(2));
+    // Held at a quarter, so that the page shows progress however fast the machine is.
+    server.AddBodyHeldMidway(AddonRoute(), 256 * 1024, 64 * 1024);
     std::shared_ptr<OpenModPage> page = Open();
     EXPECT_EQ(ResultLine(*page), Text("WaitText"));
     EXPECT_FALSE(IsOpenEnabled(*page));
@@ -96,6 +97,9 @@ TEST_F(OpenModPageTest, ADownloadShowsTheWaitLineThenSuccessWithTheOpenButtonOn)
     std::vector<float> bars;
     auto watch =
         item->AddonLoader->OnProgressUpdate.Subscribe([&](int32_t) { bars.push_back(Bar(*page)); });
+    ASSERT_TRUE(RunUntil([&] { return Bar(*page) > 0; }));
+    EXPECT_EQ(ResultLine(*page), Text("WaitText"));
+    server.Release(AddonRoute());
     ASSERT_TRUE(RunUntilLoaded());
     item->AddonLoader->OnProgressUpdate.Remove(watch);
 
