@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "catalogue/content_file_parse_error.h"
+#include "catalogue/json_type_name.h"
 #include "engine/core/ascii.h"
 #include "localization/language_id.h"
 
@@ -24,27 +25,6 @@ constexpr std::string_view NameFile = "addon name file";
 constexpr std::string_view DescriptionFile = "addon description file";
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
-const char* TypeName(element_type type) {
-    switch (type) {
-        case element_type::ARRAY:
-            return "an array";
-        case element_type::OBJECT:
-            return "an object";
-        case element_type::INT64:
-        case element_type::UINT64:
-            return "a whole number";
-        case element_type::DOUBLE:
-            return "a number with a fraction or exponent";
-        case element_type::STRING:
-            return "a string";
-        case element_type::BOOL:
-            return "a boolean";
-        case element_type::NULL_VALUE:
-            return "null";
-    }
-    return "an unknown value";
-}
-
 [[noreturn]] void Fail(std::string_view file, const std::string& place, const std::string& what) {
     std::string message(file);
     message += ": ";
@@ -57,7 +37,7 @@ const char* TypeName(element_type type) {
 
 [[noreturn]] void FailType(std::string_view file, const std::string& place, const char* expected,
                            element_type found) {
-    Fail(file, place, std::string("expected ") + expected + ", found " + TypeName(found));
+    Fail(file, place, std::string("expected ") + expected + ", found " + JsonTypeName(found));
 }
 
 // Cuts a validated UTF-8 text after maxCharacters code points and marks the cut with "…".

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "catalogue/index_parse_error.h"
+#include "catalogue/json_type_name.h"
 #include "engine/core/log.h"
 
 namespace catalogue {
@@ -88,31 +89,11 @@ const char* MemberName(Member member) {
     return "?";
 }
 
-const char* TypeName(element_type type) {
-    switch (type) {
-        case element_type::ARRAY:
-            return "an array";
-        case element_type::OBJECT:
-            return "an object";
-        case element_type::INT64:
-        case element_type::UINT64:
-        case element_type::DOUBLE:
-            return "a number";
-        case element_type::STRING:
-            return "a string";
-        case element_type::BOOL:
-            return "a boolean";
-        case element_type::NULL_VALUE:
-            return "null";
-    }
-    return "an unknown value";
-}
-
 [[noreturn]] void FailMember(size_t entry, Member member, const char* expected,
                              element_type found) {
     throw IndexParseError("catalogue index entry [" + std::to_string(entry) + "], member " +
                           MemberName(member) + ": expected " + expected + ", found " +
-                          TypeName(found));
+                          JsonTypeName(found));
 }
 
 void ReadString(size_t entry, Member member, element value, KeyStorage& storage,
@@ -146,7 +127,7 @@ bool ReadImageKeys(size_t entry, element value, KeyStorage& storage,
         if (key.type() != element_type::STRING) {
             throw IndexParseError("catalogue index entry [" + std::to_string(entry) +
                                   "], member ImageKeys[" + std::to_string(index) +
-                                  "]: expected a string, found " + TypeName(key.type()));
+                                  "]: expected a string, found " + JsonTypeName(key.type()));
         }
         keys.push_back(storage.Add(key.get_string().value_unsafe()));
         ++index;
@@ -158,7 +139,7 @@ AddonPageDataKeys ReadEntry(size_t entry, element value,
                             const std::shared_ptr<KeyStorage>& storage) {
     if (value.type() != element_type::OBJECT) {
         throw IndexParseError("catalogue index entry [" + std::to_string(entry) +
-                              "]: expected an object, found " + TypeName(value.type()));
+                              "]: expected an object, found " + JsonTypeName(value.type()));
     }
     simdjson::dom::object object = value.get_object().value_unsafe();
     AddonPageDataKeys keys;
@@ -209,7 +190,7 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
     }
     if (root.type() != element_type::ARRAY) {
         throw IndexParseError(std::string("catalogue index: expected an array of entries, found ") +
-                              TypeName(root.type()));
+                              JsonTypeName(root.type()));
     }
     simdjson::dom::array array = root.get_array().value_unsafe();
     std::vector<AddonPageDataKeys> entries;

@@ -113,7 +113,7 @@ TEST(IndexParserTest, AnEntryWithoutScreenshotKeysIsKeptWithNoneAndOneLogEntry) 
 TEST(IndexParserTest, RefusesWrongShapesWithAMessageNamingEntryAndMember) {
     std::vector<BadCase> cases = {
         {"wrong type of a string member", R"([{"ImageKeys":[]},{"AddonKey":12,"ImageKeys":[]}])",
-         "entry [1], member AddonKey: expected a string or null, found a number"},
+         "entry [1], member AddonKey: expected a string or null, found a whole number"},
         {"wrong type in other letter case", R"([{"previewimagekey":{},"ImageKeys":[]}])",
          "entry [0], member PreviewImageKey: expected a string or null, found an object"},
         {"screenshot keys not an array", R"([{"ImageKeys":"a.png"}])",
