@@ -67,9 +67,10 @@ TEST(HostileBucketTest, TheAppBrowsesABucketThatDoesItsWorstAndEndsCleanly) {
              "wait-text \"The download did not finish.\" 60\nframes 30\nquit\n");
     const fs::path cache = folder.Path() / "cache";
     const fs::path log = folder.Path() / "app.log";
-    // Without the limits on texts the item page takes minutes and gigabytes here.
+    // Without the limits on texts the item page takes minutes and gigabytes here; a slow
+    // 2-core machine needs about 50 s with them.
     const ToolResult run =
-        RunTool({"/usr/bin/timeout", "120", (BuildDir() / "addon-catalogue").string(), "--headless",
+        RunTool({"/usr/bin/timeout", "300", (BuildDir() / "addon-catalogue").string(), "--headless",
                  "--record-shell", "--bucket-url", server.Url(""), "--cache-dir", cache.string(),
                  "--data-dir", (folder.Path() / "data").string(), "--log-file", log.string(),
                  "--automation", script.string()});
