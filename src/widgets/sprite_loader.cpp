@@ -1,7 +1,6 @@
 #include "widgets/sprite_loader.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -9,7 +8,6 @@
 #include "engine/core/operation_canceled_error.h"
 #include "engine/render/decoded_image.h"
 #include "engine/render/texture_request.h"
-#include "widgets/picture_header.h"
 
 namespace widgets {
 
@@ -31,25 +29,8 @@ Task<SpritePtr> SpriteLoader::LoadSpriteFromFile(std::filesystem::path filePath,
     co_return sprite;
 }
 
-void SpriteLoader::RefuseOversizedPicture(const std::filesystem::path& filePath) {
-    // Reads a few dozen bytes of a local file: cheap enough for the frame thread.
-    std::optional<PictureHeader::Size> size = PictureHeader::ReadSize(filePath);
-    if (!size) {
-        return;
-    }
-    if (size->width > MaxPictureSide || size->height > MaxPictureSide ||
-        size->width * size->height > MaxPicturePixels) {
-        throw engine::render::ImageDecodeError(
-            "Picture " + filePath.string() + " declares " + std::to_string(size->width) + "x" +
-            std::to_string(size->height) + " pixels, more than the " +
-            std::to_string(MaxPicturePixels) + " pixels (" + std::to_string(MaxPictureSide) +
-            " a side) a picture may have");
-    }
-}
-
 Task<TexturePtr> SpriteLoader::LoadTextureFromFile(std::filesystem::path filePath,
                                                    CancellationToken token) {
-    RefuseOversizedPicture(filePath);
     std::shared_ptr<engine::render::TextureRequest> request =
         engine::render::TextureRequest::Get("jar:file://" + filePath.string());
     while (!request->IsDone()) {

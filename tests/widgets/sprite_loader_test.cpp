@@ -16,15 +16,16 @@
 #include "engine/core/operation_canceled_error.h"
 #include "engine/core/worker_pool.h"
 #include "engine/render/decoded_image.h"
+#include "engine/render/picture_header.h"
 #include "layout_helpers_test.h"
 #include "support/picture_files.h"
-#include "widgets/picture_header.h"
 
 namespace widgets::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using engine::core::CancellationSource;
+using engine::render::PictureHeader;
 
 std::string Be32(uint32_t v) {
     return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};

@@ -5,6 +5,10 @@
 
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <string>
+
+#include "engine/render/picture_header.h"
 
 namespace engine::render {
 
@@ -24,6 +28,17 @@ DecodedImage DecodeImageFile(const std::filesystem::path& path) {
     std::error_code code;
     if (!std::filesystem::is_regular_file(path, code)) {
         throw ImageDecodeError("Picture file not found: " + path.string());
+    }
+    // A few dozen bytes of the header, before the decoder can be made to take gigabytes.
+    if (std::optional<PictureHeader::Size> size = PictureHeader::ReadSize(path)) {
+        if (size->width > MaxPictureSide || size->height > MaxPictureSide ||
+            size->width * size->height > MaxPicturePixels) {
+            throw ImageDecodeError("Picture " + path.string() + " declares " +
+                                   std::to_string(size->width) + "x" +
+                                   std::to_string(size->height) + " pixels, more than the " +
+                                   std::to_string(MaxPicturePixels) + " pixels (" +
+                                   std::to_string(MaxPictureSide) + " a side) a picture may have");
+        }
     }
     SDL_Surface* loaded = IMG_Load(path.string().c_str());
     if (loaded == nullptr) {

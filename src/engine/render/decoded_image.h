@@ -27,7 +27,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Decodes a PNG, JPEG or WebP file with SDL2_image. Safe on any thread.
+// 4096 x 4096 RGBA is 64 MiB decoded: far above any preview or screenshot, far below what a
+// phone runs out of.
+inline constexpr int64_t MaxPictureSide = 8192;
+inline constexpr int64_t MaxPicturePixels = int64_t(4096) * 4096;
+
+// Decodes a PNG, JPEG or WebP file with SDL2_image. Safe on any thread. A picture whose header
+// declares more than MaxPictureSide pixels a side or MaxPicturePixels in all is refused before
+// any decoding (a few kilobytes of compressed zeros can claim gigabytes).
 DecodedImage DecodeImageFile(const std::filesystem::path& path);
 
 }  // namespace engine::render

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace widgets {
+namespace engine::render {
 
 // The pixel size a picture file declares in its header, read without decoding it. A file from
 // the content server can claim 60000 × 60000 pixels in a few kilobytes of compressed zeros;
@@ -21,4 +21,4 @@ public:
     static std::optional<Size> ReadSize(const std::filesystem::path& path);
 };
 
-}  // namespace widgets
+}  // namespace engine::render

@@ -1,11 +1,11 @@
-#include "widgets/picture_header.h"
+#include "engine/render/picture_header.h"
 
 #include <array>
 #include <cstring>
 #include <fstream>
 #include <string_view>
 
-namespace widgets {
+namespace engine::render {
 
 namespace {
 
@@ -124,4 +124,4 @@ std::optional<Size> PictureHeader::ReadSize(const std::filesystem::path& path) {
     return std::nullopt;
 }
 
-}  // namespace widgets
+}  // namespace engine::render
