@@ -11,10 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_scene.h"
 #include "app/page_stack.h"
 #include "app/ui_base_page.h"
-#include "app/ui_sprites.h"
 #include "catalogue/bucket_data.h"
 #include "engine/automation/app_host.h"
 #include "engine/automation/host_options.h"
@@ -30,6 +28,8 @@
 #include "platform/storage/app_folders.h"
 #include "platform/storage/stored_settings.h"
 #include "platform/web/web_client.h"
+#include "startup/app_scene.h"
+#include "widgets/ui_sprites.h"
 
 namespace {
 
@@ -205,7 +205,7 @@ void TearDown() {
     // The scene's textures go before the renderer they were uploaded to.
     engine::scene::Scene::Instance().Clear();
     platform::ads_sdk::HouseAdLibrary::SetInstance(nullptr);
-    app::UiSprites::Release();
+    widgets::UiSprites::Release();
 }
 
 }  // namespace
@@ -239,11 +239,11 @@ int main(int argc, char** argv) {
     if (options.safeArea) {
         engine::render::Screen::Instance().SetSafeAreaOverride(options.safeArea);
     }
-    app::AppSceneOptions sceneOptions;
+    startup::AppSceneOptions sceneOptions;
     sceneOptions.isLoadingPackagedCatalogue = options.isPackaged;
     sceneOptions.adsSettingsFile = options.adsSettingsFile;
     try {
-        app::AppScene::Build(sceneOptions);
+        startup::AppScene::Build(sceneOptions);
     } catch (const std::exception& failure) {
         std::cerr << kProgram << ": " << failure.what() << "\n";
         engine::core::Log::Exception(failure);

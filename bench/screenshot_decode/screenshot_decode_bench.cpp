@@ -33,10 +33,8 @@
 #include "app/canvas_for_page.h"
 #include "app/canvas_pool.h"
 #include "app/page_stack.h"
-#include "app/page_style.h"
 #include "app/ui_base_page.h"
 #include "app/ui_pages_controller.h"
-#include "app/ui_sprites.h"
 #include "catalogue/addon_page_data_from_server.h"
 #include "catalogue/addon_page_data_keys.h"
 #include "catalogue/bucket_data.h"
@@ -53,6 +51,8 @@
 #include "platform/storage/app_folders.h"
 #include "platform/storage/memory_stored_settings.h"
 #include "platform/storage/stored_settings.h"
+#include "widgets/page_style.h"
+#include "widgets/ui_sprites.h"
 
 namespace {
 
@@ -152,7 +152,7 @@ void BuildScene() {
         SceneObject& canvas = SceneObject::Create("PageCanvas", parent);
         canvas.AddComponent<engine::ui::Canvas>();
         canvas.AddComponent<engine::ui::CanvasScaler>().referenceResolution = {
-            app::PageStyle::ReferenceWidth, app::PageStyle::ReferenceHeight};
+            widgets::PageStyle::ReferenceWidth, widgets::PageStyle::ReferenceHeight};
         canvas.AddComponent<app::CanvasForPage>();
         return canvas;
     };
@@ -244,7 +244,7 @@ int RunBench(const std::string& bucketUrl) {
     app::PageStack::ResetMainPageStack();
     app::UIBasePage::ForgetPagesAwaitingDisposal();
     engine::scene::Scene::Instance().Clear();
-    app::UiSprites::Release();
+    widgets::UiSprites::Release();
     std::error_code ignored;
     fs::remove_all(work, ignored);
     if (!smallRun.isComplete || !largeRun.isComplete) {

@@ -37,7 +37,8 @@ Run LoadAll(const std::string& prefix, int count, bool isPaced,
     for (int i = 0; i < count; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "/%03d.bin", i);
-        loaders.push_back(std::make_unique<loaders::FileLoader>(prefix + name));
+        loaders.push_back(std::make_unique<loaders::FileLoader>(prefix + name,
+                                                                catalogue::BucketData::Location()));
     }
     constexpr auto frame = std::chrono::nanoseconds(1'000'000'000 / 60);
     auto& loop = engine::scene::FrameLoop::Instance();

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "app/i_creation.h"
-#include "app/i_pool.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "widgets/i_creation.h"
+#include "widgets/i_pool.h"
 
 namespace app {
 
@@ -14,18 +14,18 @@ namespace app {
 // pool (looked up on the creator's own object on first use). T derives from
 // PooledElementsContainer<T>.
 template <class T>
-class BaseCreator : public engine::scene::Component, public ICreation<T> {
+class BaseCreator : public engine::scene::Component, public widgets::ICreation<T> {
 public:
     // Scene-set: builds one container tree whose root carries T.
     engine::scene::Template containerTemplate;
 
-    IPool<T>* Pool() override {
+    widgets::IPool<T>* Pool() override {
         if (_pool == nullptr) {
-            _pool = Object().template GetComponent<IPool<T>>();
+            _pool = Object().template GetComponent<widgets::IPool<T>>();
         }
         return _pool;
     }
-    void SetPool(IPool<T>* pool) override { _pool = pool; }
+    void SetPool(widgets::IPool<T>* pool) override { _pool = pool; }
 
     // std::logic_error when there is no template or its root carries no T.
     T& Create() override {
@@ -44,7 +44,7 @@ public:
     }
 
 private:
-    IPool<T>* _pool = nullptr;
+    widgets::IPool<T>* _pool = nullptr;
 };
 
 }  // namespace app

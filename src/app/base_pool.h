@@ -4,11 +4,11 @@
 #include <stdexcept>
 
 #include "app/canvas_pool.h"
-#include "app/i_creation.h"
-#include "app/i_pool.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_ref.h"
 #include "engine/scene/scene_object.h"
+#include "widgets/i_creation.h"
+#include "widgets/i_pool.h"
 
 namespace app {
 
@@ -23,23 +23,23 @@ namespace app {
 //       MainMenuPool() : BasePool(MainMenuPage::Pool) {}
 //   };
 template <class T>
-class BasePool : public engine::scene::Component, public IPool<T> {
+class BasePool : public engine::scene::Component, public widgets::IPool<T> {
 public:
     // Scene-set: where the containers get their canvases.
     engine::scene::ObjectRef<CanvasPool> canvasPool;
 
-    ICreation<T>* Creator() override {
+    widgets::ICreation<T>* Creator() override {
         if (_creator == nullptr) {
-            _creator = Object().template GetComponent<ICreation<T>>();
+            _creator = Object().template GetComponent<widgets::ICreation<T>>();
         }
         return _creator;
     }
-    void SetCreator(ICreation<T>* creator) override { _creator = creator; }
+    void SetCreator(widgets::ICreation<T>* creator) override { _creator = creator; }
 
     T& GetFree() override {
         T* container = TakeOldestFree();
         if (container == nullptr) {
-            ICreation<T>* creator = Creator();
+            widgets::ICreation<T>* creator = Creator();
             if (creator == nullptr) {
                 throw std::logic_error("A page pool has no creator on its object.");
             }
@@ -63,7 +63,7 @@ public:
     const std::list<engine::scene::ObjectRef<T>>& FreePages() const { return _freePages; }
 
 protected:
-    explicit BasePool(IPool<T>*& registration) : _registration(registration) {}
+    explicit BasePool(widgets::IPool<T>*& registration) : _registration(registration) {}
 
     void Awake() override { _registration = this; }
     void OnDestroy() override {
@@ -84,9 +84,9 @@ private:
         return nullptr;
     }
 
-    IPool<T>*& _registration;
+    widgets::IPool<T>*& _registration;
     std::list<engine::scene::ObjectRef<T>> _freePages;
-    ICreation<T>* _creator = nullptr;
+    widgets::ICreation<T>* _creator = nullptr;
 };
 
 }  // namespace app

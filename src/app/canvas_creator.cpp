@@ -7,9 +7,9 @@
 
 namespace app {
 
-IPool<CanvasForPage>* CanvasCreator::Pool() {
+widgets::IPool<CanvasForPage>* CanvasCreator::Pool() {
     if (_pool == nullptr) {
-        _pool = Object().GetComponent<IPool<CanvasForPage>>();
+        _pool = Object().GetComponent<widgets::IPool<CanvasForPage>>();
     }
     return _pool;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/i_pool.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_ref.h"
+#include "widgets/i_pool.h"
 
 namespace engine::ui {
 class Canvas;
@@ -13,8 +13,8 @@ namespace app {
 // A page's canvas: sits on an object that carries a canvas; its creator gives it the pool.
 class CanvasForPage : public engine::scene::Component {
 public:
-    IPool<CanvasForPage>* Pool() const { return _pool; }
-    void SetPool(IPool<CanvasForPage>* pool) { _pool = pool; }
+    widgets::IPool<CanvasForPage>* Pool() const { return _pool; }
+    void SetPool(widgets::IPool<CanvasForPage>* pool) { _pool = pool; }
     engine::ui::Canvas* Canvas() const { return _canvas.Get(); }
 
     void SetFree();
@@ -23,7 +23,7 @@ protected:
     void Awake() override;
 
 private:
-    IPool<CanvasForPage>* _pool = nullptr;
+    widgets::IPool<CanvasForPage>* _pool = nullptr;
     engine::scene::ObjectRef<engine::ui::Canvas> _canvas;
 };
 

@@ -6,9 +6,9 @@
 
 namespace app {
 
-ICreation<CanvasForPage>* CanvasPool::Creator() {
+widgets::ICreation<CanvasForPage>* CanvasPool::Creator() {
     if (_creator == nullptr) {
-        _creator = Object().GetComponent<ICreation<CanvasForPage>>();
+        _creator = Object().GetComponent<widgets::ICreation<CanvasForPage>>();
     }
     return _creator;
 }
@@ -20,7 +20,7 @@ CanvasForPage& CanvasPool::GetFree() {
         _freeCanvases.pop_front();
     }
     if (canvas == nullptr) {
-        ICreation<CanvasForPage>* creator = Creator();
+        widgets::ICreation<CanvasForPage>* creator = Creator();
         if (creator == nullptr) {
             throw std::logic_error("The canvas pool has no creator on its object.");
         }

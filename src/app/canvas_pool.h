@@ -4,10 +4,10 @@
 #include <set>
 
 #include "app/canvas_for_page.h"
-#include "app/i_creation.h"
-#include "app/i_pool.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_ref.h"
+#include "widgets/i_creation.h"
+#include "widgets/i_pool.h"
 
 namespace app {
 
@@ -15,11 +15,11 @@ namespace app {
 // page shown last is on top; a freed order below the highest leaves a gap that is not refilled
 // (orders 1, 2, 3 in use, 2 freed: the next canvas gets 4). A freed canvas stays active with its
 // old order until it is taken again.
-class CanvasPool : public engine::scene::Component, public IPool<CanvasForPage> {
+class CanvasPool : public engine::scene::Component, public widgets::IPool<CanvasForPage> {
 public:
     // Looked up on this object on first use when not set.
-    ICreation<CanvasForPage>* Creator() override;
-    void SetCreator(ICreation<CanvasForPage>* creator) override { _creator = creator; }
+    widgets::ICreation<CanvasForPage>* Creator() override;
+    void SetCreator(widgets::ICreation<CanvasForPage>* creator) override { _creator = creator; }
     CanvasForPage& GetFree() override;
     void SetFree(CanvasForPage& canvas) override;
 
@@ -29,7 +29,7 @@ public:
 private:
     std::list<engine::scene::ObjectRef<CanvasForPage>> _freeCanvases;
     std::set<int> _sortingOrders;
-    ICreation<CanvasForPage>* _creator = nullptr;
+    widgets::ICreation<CanvasForPage>* _creator = nullptr;
 };
 
 }  // namespace app

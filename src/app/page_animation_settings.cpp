@@ -6,8 +6,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/settings_asset.h"
 #include "engine/core/log.h"
+#include "loaders/settings_asset.h"
 #include "platform/storage/app_folders.h"
 
 namespace app {
@@ -142,7 +142,7 @@ private:
 }  // namespace
 
 PageAnimationSettings PageAnimationSettings::Load(const std::filesystem::path& file) {
-    return Parse(SettingsAsset::ReadText(file), file.string());
+    return Parse(loaders::SettingsAsset::ReadText(file), file.string());
 }
 
 PageAnimationSettings PageAnimationSettings::Parse(std::string_view json,
@@ -150,7 +150,7 @@ PageAnimationSettings PageAnimationSettings::Parse(std::string_view json,
     PageAnimationSettings settings;
     settings._sourceName = sourceName;
     simdjson::dom::parser parser;
-    object root = SettingsAsset::ParseObject(parser, json, sourceName);
+    object root = loaders::SettingsAsset::ParseObject(parser, json, sourceName);
     for (auto [key, value] : root) {
         std::string name(key);
         SetReader reader(settings._sourceName, name);

@@ -2,9 +2,7 @@
 
 #include "app/base_page_animator.h"
 #include "app/overlay_page_animator.h"
-#include "app/page_style.h"
 #include "app/simple_page_animator.h"
-#include "app/ui_sprites.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/content_size_fitter.h"
@@ -12,8 +10,10 @@
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/vertical_layout_group.h"
 #include "localization/text_localization.h"
+#include "widgets/page_style.h"
 #include "widgets/save_zone_fitter.h"
 #include "widgets/static_rounding_loading_element.h"
+#include "widgets/ui_sprites.h"
 
 namespace app {
 
@@ -32,7 +32,7 @@ SceneObject& PageElementFactory::FullScreenRoot(
     Stretch(root);
     root.AddComponent<widgets::SaveZoneFitter>();
     ui::Image& background = root.AddComponent<ui::Image>();
-    background.SetColor(PageStyle::Background);
+    background.SetColor(widgets::PageStyle::Background);
     root.AddComponent<ui::CanvasGroup>();
     root.AddComponent<SimplePageAnimator>(animations);
     return root;
@@ -93,7 +93,7 @@ void PageElementFactory::StretchBetween(SceneObject& object, float top, float bo
 ui::Image& PageElementFactory::Panel(const std::string& name, SceneObject& parent, Color color) {
     SceneObject& object = SceneObject::Create(name, &parent);
     ui::Image& image = object.AddComponent<ui::Image>();
-    image.SetSprite(UiSprites::Get("panel"));
+    image.SetSprite(widgets::UiSprites::Get("panel"));
     image.SetType(ui::ImageType::Sliced);
     image.SetColor(color);
     return image;
@@ -105,7 +105,7 @@ ui::Text& PageElementFactory::Label(const std::string& name, SceneObject& parent
     ui::Text& label = object.AddComponent<ui::Text>();
     label.SetText(text);
     label.SetFontSize(size);
-    label.SetColor(PageStyle::Text);
+    label.SetColor(widgets::PageStyle::Text);
     label.SetAlignment(alignment);
     label.SetIsRaycastTarget(false);
     return label;
@@ -123,24 +123,24 @@ ui::Text& PageElementFactory::LocalizedLabel(const std::string& name, SceneObjec
 ui::Button& PageElementFactory::Button(const std::string& name, SceneObject& parent,
                                        const Texts& caption, bool isAccent) {
     ui::Image& background =
-        Panel(name, parent, isAccent ? PageStyle::Accent : PageStyle::PanelLight);
+        Panel(name, parent, isAccent ? widgets::PageStyle::Accent : widgets::PageStyle::PanelLight);
     ui::Button& button = background.Object().AddComponent<ui::Button>();
     button.SetTargetGraphic(&background);
-    ui::Text& text = LocalizedLabel("Caption", background.Object(), caption, PageStyle::BodySize,
-                                    ui::TextAnchor::MiddleCenter);
+    ui::Text& text = LocalizedLabel("Caption", background.Object(), caption,
+                                    widgets::PageStyle::BodySize, ui::TextAnchor::MiddleCenter);
     Stretch(text.Object(), 16);
     return button;
 }
 
 ui::Button& PageElementFactory::IconButton(const std::string& name, SceneObject& parent,
                                            const std::string& iconSprite) {
-    ui::Image& background = Panel(name, parent, PageStyle::PanelLight);
+    ui::Image& background = Panel(name, parent, widgets::PageStyle::PanelLight);
     ui::Button& button = background.Object().AddComponent<ui::Button>();
     button.SetTargetGraphic(&background);
     SceneObject& icon = SceneObject::Create("Icon", &background.Object());
     ui::Image& picture = icon.AddComponent<ui::Image>();
-    picture.SetSprite(UiSprites::Get(iconSprite));
-    picture.SetColor(PageStyle::Text);
+    picture.SetSprite(widgets::UiSprites::Get(iconSprite));
+    picture.SetColor(widgets::PageStyle::Text);
     picture.SetIsPreserveAspect(true);
     picture.SetIsRaycastTarget(false);
     Stretch(icon, 24);
@@ -149,42 +149,42 @@ ui::Button& PageElementFactory::IconButton(const std::string& name, SceneObject&
 
 SceneObject& PageElementFactory::Header(SceneObject& parent, const Texts& title,
                                         bool isWithBackButton) {
-    ui::Image& bar = Panel("Header", parent, PageStyle::Panel);
+    ui::Image& bar = Panel("Header", parent, widgets::PageStyle::Panel);
     bar.SetSprite(nullptr);
-    TopBand(bar.Object(), 0, PageStyle::HeaderHeight, 0);
-    float left = PageStyle::Margin;
+    TopBand(bar.Object(), 0, widgets::PageStyle::HeaderHeight, 0);
+    float left = widgets::PageStyle::Margin;
     if (isWithBackButton) {
         ui::Button& back = IconButton("BackButton", bar.Object(), "icon_back");
-        float size = PageStyle::ControlHeight;
-        FromTopLeft(back.Object(),
-                    {PageStyle::Margin / 2, (PageStyle::HeaderHeight - size) / 2, size, size});
-        left = PageStyle::Margin / 2 + size + PageStyle::Spacing;
+        float size = widgets::PageStyle::ControlHeight;
+        FromTopLeft(back.Object(), {widgets::PageStyle::Margin / 2,
+                                    (widgets::PageStyle::HeaderHeight - size) / 2, size, size});
+        left = widgets::PageStyle::Margin / 2 + size + widgets::PageStyle::Spacing;
     }
-    ui::Text& text = LocalizedLabel("Title", bar.Object(), title, PageStyle::TitleSize);
+    ui::Text& text = LocalizedLabel("Title", bar.Object(), title, widgets::PageStyle::TitleSize);
     engine::scene::RectTransform& transform = text.Transform();
     transform.SetAnchors({0, 0}, {1, 1});
     transform.SetOffsetMin({left, 0});
-    transform.SetOffsetMax({-PageStyle::Margin, 0});
+    transform.SetOffsetMax({-widgets::PageStyle::Margin, 0});
     return bar.Object();
 }
 
 ui::Dropdown& PageElementFactory::Dropdown(const std::string& name, SceneObject& parent,
                                            const Texts& placeholder) {
-    ui::Image& background = Panel(name, parent, PageStyle::PanelLight);
+    ui::Image& background = Panel(name, parent, widgets::PageStyle::PanelLight);
     ui::Dropdown& dropdown = background.Object().AddComponent<ui::Dropdown>();
     dropdown.SetTargetGraphic(&background);
-    ui::Text& caption = Label("Label", background.Object(), "", PageStyle::BodySize);
+    ui::Text& caption = Label("Label", background.Object(), "", widgets::PageStyle::BodySize);
     Stretch(caption.Object(), 32);
     dropdown.SetCaptionText(&caption);
-    ui::Text& shownForNone =
-        LocalizedLabel("Placeholder", background.Object(), placeholder, PageStyle::BodySize);
-    shownForNone.SetColor(PageStyle::MutedText);
+    ui::Text& shownForNone = LocalizedLabel("Placeholder", background.Object(), placeholder,
+                                            widgets::PageStyle::BodySize);
+    shownForNone.SetColor(widgets::PageStyle::MutedText);
     Stretch(shownForNone.Object(), 32);
     dropdown.SetPlaceholder(&shownForNone);
     SceneObject& arrow = SceneObject::Create("Arrow", &background.Object());
     ui::Image& arrowImage = arrow.AddComponent<ui::Image>();
-    arrowImage.SetSprite(UiSprites::Get("icon_chevron_down"));
-    arrowImage.SetColor(PageStyle::MutedText);
+    arrowImage.SetSprite(widgets::UiSprites::Get("icon_chevron_down"));
+    arrowImage.SetColor(widgets::PageStyle::MutedText);
     arrowImage.SetIsPreserveAspect(true);
     arrowImage.SetIsRaycastTarget(false);
     engine::scene::RectTransform& arrowBox = arrow.Transform();
@@ -193,20 +193,20 @@ ui::Dropdown& PageElementFactory::Dropdown(const std::string& name, SceneObject&
     arrowBox.SetAnchoredPosition({-24, 0});
     arrowBox.SetSizeDelta({56, 56});
     ui::DropdownListStyle& style = dropdown.ListStyle();
-    style.panelSprite = UiSprites::Get("panel");
-    style.itemHeight = PageStyle::ControlHeight;
-    style.fontSize = PageStyle::BodySize;
+    style.panelSprite = widgets::UiSprites::Get("panel");
+    style.itemHeight = widgets::PageStyle::ControlHeight;
+    style.fontSize = widgets::PageStyle::BodySize;
     return dropdown;
 }
 
 ui::Slider& PageElementFactory::ProgressBar(const std::string& name, SceneObject& parent) {
-    ui::Image& track = Panel(name, parent, PageStyle::PanelLight);
+    ui::Image& track = Panel(name, parent, widgets::PageStyle::PanelLight);
     ui::Slider& slider = track.Object().AddComponent<ui::Slider>();
     // Progress is shown, not chosen.
     slider.SetIsInteractable(false);
     SceneObject& fillArea = SceneObject::Create("Fill Area", &track.Object());
     Stretch(fillArea);
-    ui::Image& fill = Panel("Fill", fillArea, PageStyle::Accent);
+    ui::Image& fill = Panel("Fill", fillArea, widgets::PageStyle::Accent);
     fill.SetIsRaycastTarget(false);
     Stretch(fill.Object());
     slider.SetFillRect(&fill.Object());
@@ -217,7 +217,7 @@ ui::Slider& PageElementFactory::ProgressBar(const std::string& name, SceneObject
 
 ui::ScrollRect& PageElementFactory::VerticalScrollView(const std::string& name,
                                                        SceneObject& parent) {
-    ui::Image& frame = Panel(name, parent, PageStyle::Panel);
+    ui::Image& frame = Panel(name, parent, widgets::PageStyle::Panel);
     SceneObject& view = frame.Object();
     view.AddComponent<ui::RectMask>();
     ui::ScrollRect& scroll = view.AddComponent<ui::ScrollRect>();
@@ -228,11 +228,11 @@ ui::ScrollRect& PageElementFactory::VerticalScrollView(const std::string& name,
     engine::scene::RectTransform& transform = content.Transform();
     transform.SetAnchors({0, 1}, {1, 1});
     transform.SetPivot({0.5f, 1});
-    transform.SetSizeDelta({-PageStyle::Spacing, 0});
-    transform.SetAnchoredPosition({-PageStyle::Spacing / 2, 0});
+    transform.SetSizeDelta({-widgets::PageStyle::Spacing, 0});
+    transform.SetAnchoredPosition({-widgets::PageStyle::Spacing / 2, 0});
     auto& group = content.AddComponent<ui::VerticalLayoutGroup>();
     group.SetPadding({40, 40, 40, 40});
-    group.SetSpacing(PageStyle::Spacing);
+    group.SetSpacing(widgets::PageStyle::Spacing);
     group.SetIsChildControlWidth(true);
     group.SetIsChildControlHeight(true);
     group.SetIsChildForceExpandWidth(true);
@@ -240,8 +240,8 @@ ui::ScrollRect& PageElementFactory::VerticalScrollView(const std::string& name,
     content.AddComponent<ui::ContentSizeFitter>().SetVerticalFit(ui::FitMode::PreferredSize);
     scroll.SetContent(&content);
 
-    ui::Image& track = Panel("Scrollbar", view, PageStyle::PanelLight);
-    track.SetSprite(UiSprites::Get("rounded_small"));
+    ui::Image& track = Panel("Scrollbar", view, widgets::PageStyle::PanelLight);
+    track.SetSprite(widgets::UiSprites::Get("rounded_small"));
     engine::scene::RectTransform& bar = track.Transform();
     bar.SetAnchors({1, 0}, {1, 1});
     bar.SetPivot({1, 0.5f});
@@ -251,8 +251,8 @@ ui::ScrollRect& PageElementFactory::VerticalScrollView(const std::string& name,
     scrollbar.SetDirection(ui::ScrollbarDirection::BottomToTop);
     SceneObject& area = SceneObject::Create("Sliding Area", &track.Object());
     Stretch(area);
-    ui::Image& handle = Panel("Handle", area, PageStyle::MutedText);
-    handle.SetSprite(UiSprites::Get("rounded_small"));
+    ui::Image& handle = Panel("Handle", area, widgets::PageStyle::MutedText);
+    handle.SetSprite(widgets::UiSprites::Get("rounded_small"));
     Stretch(handle.Object());
     scrollbar.SetHandleRect(&handle.Object());
     scrollbar.SetTargetGraphic(&handle);
@@ -263,8 +263,8 @@ ui::ScrollRect& PageElementFactory::VerticalScrollView(const std::string& name,
 SceneObject& PageElementFactory::Spinner(const std::string& name, SceneObject& parent, float size) {
     SceneObject& spinner = SceneObject::Create(name, &parent);
     ui::Image& ring = spinner.AddComponent<ui::Image>();
-    ring.SetSprite(UiSprites::Get("ring"));
-    ring.SetColor(PageStyle::Accent);
+    ring.SetSprite(widgets::UiSprites::Get("ring"));
+    ring.SetColor(widgets::PageStyle::Accent);
     ring.SetType(ui::ImageType::Filled);
     ring.SetFillMethod(engine::render::FillMethod::Radial360);
     ring.SetIsRaycastTarget(false);

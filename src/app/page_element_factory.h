@@ -20,8 +20,8 @@
 
 namespace app {
 
-// The building blocks of page templates, in the app's look (PageStyle). Positions are interface
-// units from the parent's top-left corner, x right and y down, as a page is drawn up;
+// The building blocks of page templates, in the app's look (widgets::PageStyle). Positions are
+// interface units from the parent's top-left corner, x right and y down, as a page is drawn up;
 // FromTopLeft turns them into anchors and a pivot.
 //
 // A container template: FullScreenRoot / OverlayRoot (canvas group and animator already on it),

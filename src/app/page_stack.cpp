@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "ads/ads_controller.h"
 #include "app/invalid_operation_error.h"
 #include "app/ui_base_page.h"
 
@@ -123,9 +122,22 @@ std::vector<PageStack::PagePtr> PageStack::RemoveFromStack(int fromIndex, int co
     return removed;
 }
 
+namespace {
+
+std::function<void()>& InterstitialRequester() {
+    static std::function<void()> requester;
+    return requester;
+}
+
+}  // namespace
+
+void PageStack::SetInterstitialRequester(std::function<void()> requester) {
+    InterstitialRequester() = std::move(requester);
+}
+
 void PageStack::RequestInterAdAfterHide() {
-    if (ads::AdsController* controller = ads::AdsController::Instance()) {
-        controller->ShowInterAd();
+    if (const auto& requester = InterstitialRequester()) {
+        requester();
     }
 }
 

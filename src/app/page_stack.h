@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,11 @@ public:
     // teardown).
     static void ResetMainPageStack();
 
+    // What a hidden page that asks for an interstitial calls: the assembly connects it to the
+    // ads facade, whose cool-down decides whether one is shown, so the page framework does not
+    // depend on the ads. Unset: no interstitial.
+    static void SetInterstitialRequester(std::function<void()> requester);
+
     UIBasePage* DefaultPage() const { return _defaultPage; }
     std::string Name() const;
 
@@ -69,8 +75,7 @@ public:
     std::vector<PagePtr>::const_iterator end() const { return _pageStack.end(); }
 
 private:
-    // Asks the ads facade for an interstitial without a result callback; its cool-down decides
-    // whether one is shown.
+    // Calls the interstitial requester, if one is connected.
     static void RequestInterAdAfterHide();
 
     UIBasePage* _defaultPage;

@@ -7,8 +7,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/settings_asset.h"
 #include "engine/core/log.h"
+#include "loaders/settings_asset.h"
 #include "platform/storage/app_folders.h"
 
 namespace app {
@@ -30,14 +30,14 @@ std::optional<LanguageId> LanguageNamed(std::string_view name) {
 }  // namespace
 
 PageTexts PageTexts::Load(const std::filesystem::path& file) {
-    return Parse(SettingsAsset::ReadText(file), file.string());
+    return Parse(loaders::SettingsAsset::ReadText(file), file.string());
 }
 
 PageTexts PageTexts::Parse(std::string_view json, const std::string& sourceName) {
     PageTexts texts;
     texts._sourceName = sourceName;
     simdjson::dom::parser parser;
-    simdjson::dom::object root = SettingsAsset::ParseObject(parser, json, sourceName);
+    simdjson::dom::object root = loaders::SettingsAsset::ParseObject(parser, json, sourceName);
     for (auto [key, value] : root) {
         std::string name(key);
         simdjson::dom::object languages;

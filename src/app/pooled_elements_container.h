@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "app/base_elements_container.h"
-#include "app/i_pool.h"
+#include "widgets/i_pool.h"
 
 namespace app {
 
@@ -13,8 +13,8 @@ namespace app {
 template <class TSelf>
 class PooledElementsContainer : public BaseElementsContainer {
 public:
-    IPool<TSelf>* Pool() const { return _pool; }
-    void SetPool(IPool<TSelf>* pool) { _pool = pool; }
+    widgets::IPool<TSelf>* Pool() const { return _pool; }
+    void SetPool(widgets::IPool<TSelf>* pool) { _pool = pool; }
 
     void SetFree() override {
         ToBaseState();
@@ -25,7 +25,7 @@ public:
     }
 
 private:
-    IPool<TSelf>* _pool = nullptr;
+    widgets::IPool<TSelf>* _pool = nullptr;
 };
 
 }  // namespace app

@@ -6,9 +6,10 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/settings_asset.h"
 #include "catalogue/fill_file_names.h"
+#include "catalogue/folder_to_save.h"
 #include "engine/core/ascii.h"
+#include "loaders/settings_asset.h"
 #include "platform/storage/app_folders.h"
 #include "platform/storage/file_system.h"
 
@@ -39,10 +40,14 @@ std::string WithoutTrailingSlashes(std::string url) {
 constexpr std::string_view SettingName = "content server setting";
 
 [[noreturn]] void Fail(const std::filesystem::path& file, const std::string& reason) {
-    app::SettingsAsset::Fail(app::SettingsAsset::SourceName(file, SettingName), reason);
+    loaders::SettingsAsset::Fail(loaders::SettingsAsset::SourceName(file, SettingName), reason);
 }
 
 }  // namespace
+
+loaders::ContentLocation BucketData::Location() {
+    return {&BucketURL, FolderToSave::FolderPath()};
+}
 
 std::string BucketData::BucketURL() {
     auto& state = State();
@@ -77,7 +82,7 @@ std::filesystem::path BucketData::SettingsFile() {
 std::string BucketData::ReadSetting(const std::filesystem::path& settingsFile) {
     simdjson::dom::parser parser;
     simdjson::dom::object object =
-        app::SettingsAsset::ReadObject(parser, settingsFile, SettingName);
+        loaders::SettingsAsset::ReadObject(parser, settingsFile, SettingName);
     std::optional<std::string> url;
     for (auto field : object) {
         if (!engine::core::EqualsIgnoreCase(field.key, "BucketURL")) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include "loaders/content_location.h"
 
 namespace catalogue {
 
@@ -20,6 +21,8 @@ public:
     static std::string BucketURL();
     // Overrides the packaged setting (--bucket-url); an empty address goes back to the setting.
     static void SetBucketUrl(std::string url);
+    // The address and cache folder that the file loaders of the content server are given.
+    static loaders::ContentLocation Location();
 
     // "v12/objectsList.json".
     static const std::string& ObjectsListFileKey();

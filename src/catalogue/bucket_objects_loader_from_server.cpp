@@ -6,7 +6,7 @@
 namespace catalogue {
 
 BucketObjectsLoaderFromServer::BucketObjectsLoaderFromServer()
-    : BucketObjectsLoader(std::make_unique<loaders::FileLoader>(BucketData::ObjectsListFileKey())) {
-}
+    : BucketObjectsLoader(std::make_unique<loaders::FileLoader>(BucketData::ObjectsListFileKey(),
+                                                                BucketData::Location())) {}
 
 }  // namespace catalogue

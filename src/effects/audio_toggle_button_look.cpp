@@ -1,15 +1,15 @@
 #include "effects/audio_toggle_button_look.h"
 
 #include "app/page_texts.h"
-#include "app/ui_sprites.h"
+#include "widgets/ui_sprites.h"
 
 namespace effects {
 
 AudioToggleButtonLook AudioToggleButtonLook::Packaged() {
     AudioToggleButtonLook look;
-    look.background = app::UiSprites::Get("panel");
-    look.volumeOn = app::UiSprites::Get("icon_speaker_on");
-    look.volumeOff = app::UiSprites::Get("icon_speaker_off");
+    look.background = widgets::UiSprites::Get("panel");
+    look.volumeOn = widgets::UiSprites::Get("icon_speaker_on");
+    look.volumeOff = widgets::UiSprites::Get("icon_speaker_off");
     const app::PageTexts& texts = app::PageTexts::Packaged("sound_switch");
     look.volumeOnTexts = texts.Texts("VolumeOn");
     look.volumeOffTexts = texts.Texts("VolumeOff");

@@ -9,7 +9,7 @@
 namespace effects {
 
 // The pictures, texts and size of the mute switch. Sizes are interface units of the reference
-// canvas (app::PageStyle); colours are the app's.
+// canvas (widgets::PageStyle); colours are the app's.
 struct AudioToggleButtonLook {
     engine::render::SpritePtr background;  // nine-slice; null draws a plain panel
     engine::render::SpritePtr volumeOn;

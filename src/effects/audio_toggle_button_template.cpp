@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/page_style.h"
 #include "effects/audio_toggle_button.h"
 #include "effects/on_audio_mute_sprite_changer.h"
 #include "effects/on_audio_mute_text_changer.h"
@@ -11,13 +10,14 @@
 #include "engine/ui/text_anchor.h"
 #include "engine/ui/toggle.h"
 #include "localization/text_localization.h"
+#include "widgets/page_style.h"
 
 namespace effects {
 
 namespace {
 
-using app::PageStyle;
 using engine::scene::SceneObject;
+using widgets::PageStyle;
 
 constexpr float Padding = 24;
 

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "app/settings_asset.h"
 #include "engine/core/ascii.h"
+#include "loaders/settings_asset.h"
 #include "platform/storage/app_folders.h"
 #include "platform/storage/file_system.h"
 
@@ -21,7 +21,7 @@ constexpr std::string_view IdentifierName = "PackageIdentifier";
 constexpr std::string_view SettingName = "store page setting";
 
 [[noreturn]] void Fail(const std::filesystem::path& file, const std::string& reason) {
-    app::SettingsAsset::Fail(app::SettingsAsset::SourceName(file, SettingName), reason);
+    loaders::SettingsAsset::Fail(loaders::SettingsAsset::SourceName(file, SettingName), reason);
 }
 
 std::string RequireText(const std::filesystem::path& file, std::string_view name,
@@ -41,7 +41,7 @@ std::filesystem::path StorePageSettings::DefaultFile() {
 StorePageSettings StorePageSettings::Read(const std::filesystem::path& settingsFile) {
     simdjson::dom::parser parser;
     simdjson::dom::object object =
-        app::SettingsAsset::ReadObject(parser, settingsFile, SettingName);
+        loaders::SettingsAsset::ReadObject(parser, settingsFile, SettingName);
     std::optional<std::string> prefix;
     std::optional<std::string> identifier;
     for (auto field : object) {

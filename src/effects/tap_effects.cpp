@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "app/ui_sprites.h"
 #include "effects/on_tap_particle_setter.h"
 #include "effects/particle_layer_drawer.h"
 #include "effects/particle_pool.h"
@@ -12,6 +11,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "platform/storage/app_folders.h"
+#include "widgets/ui_sprites.h"
 
 namespace effects {
 
@@ -33,7 +33,7 @@ TapEffectsSetup TapEffects::PackagedSetup(
     engine::scene::ObjectRef<engine::ui::CanvasCamera> camera) {
     TapEffectsSetup setup;
     setup.sound = LoadTapSound();
-    setup.particleSprite = app::UiSprites::Get("particle_dot");
+    setup.particleSprite = widgets::UiSprites::Get("particle_dot");
     setup.camera = std::move(camera);
     return setup;
 }

@@ -1,7 +1,5 @@
 #include "loaders/file_loader.h"
 
-#include "catalogue/bucket_data.h"
-#include "catalogue/folder_to_save.h"
 #include "engine/core/analytics.h"
 #include "engine/core/log.h"
 #include "engine/core/operation_canceled_error.h"
@@ -17,7 +15,8 @@ using engine::core::Analytics;
 using engine::core::Log;
 using engine::core::Task;
 
-FileLoader::FileLoader(std::string fileKeyInBucket) : _fileKeyInBucket(std::move(fileKeyInBucket)) {
+FileLoader::FileLoader(std::string fileKeyInBucket, ContentLocation location)
+    : _fileKeyInBucket(std::move(fileKeyInBucket)), _location(std::move(location)) {
     _loader.OnProgressUpdate.Subscribe(
         [this](int32_t percent) { OnProgressUpdate.Raise(percent); });
 }
@@ -28,11 +27,11 @@ bool FileLoader::IsLoaded() const {
 }
 
 std::string FileLoader::DownloadUrl() const {
-    return catalogue::BucketData::BucketURL() + "/" + _fileKeyInBucket;
+    return _location.baseUrl() + "/" + _fileKeyInBucket;
 }
 
 std::filesystem::path FileLoader::LocalPath() const {
-    return KeyPath::Resolve(catalogue::FolderToSave::FolderPath(), _fileKeyInBucket);
+    return KeyPath::Resolve(_location.folder, _fileKeyInBucket);
 }
 
 // 1. busy: InProgress, no event; 2. OnLoadingStart; 3. local path (an unsafe key ends here);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "loaders/content_location.h"
 #include "loaders/i_file_loader.h"
 #include "loaders/lifetime_guard.h"
 #include "loaders/tessel_web_request_raw_loader.h"
@@ -12,13 +13,13 @@
 namespace loaders {
 
 // The file loader for one object of the content server. The key gives both the address
-// (BucketData::BucketURL() + "/" + key, no escaping added) and the local path
-// (FolderToSave::FolderPath() / key); a key that cannot safely become a path is refused before
+// (location.baseUrl() + "/" + key, no escaping added) and the local path (location.folder / key);
+// a key that cannot safely become a path is refused before
 // any file call or request. A file already in the cache is taken without a request. Every
 // outcome, response codes and exceptions alike, becomes a LoadStatus.
 class FileLoader : public IFileLoader {
 public:
-    explicit FileLoader(std::string fileKeyInBucket);
+    FileLoader(std::string fileKeyInBucket, ContentLocation location);
     FileLoader(const FileLoader&) = delete;
     FileLoader& operator=(const FileLoader&) = delete;
 
@@ -50,6 +51,7 @@ private:
     engine::core::Task<LoadStatus> LoadWithTryCatch(std::filesystem::path pathToFile);
 
     std::string _fileKeyInBucket;
+    ContentLocation _location;
     TesselWebRequestRawLoader _loader;
     std::optional<std::filesystem::path> _pathToLoadedFile;
     LifetimeGuard _lifetime;  // last member: reports the loader gone before the rest is destroyed

@@ -1,6 +1,5 @@
 #include "loaders/file_loader_from_streaming_assets.h"
 
-#include "catalogue/folder_to_save.h"
 #include "engine/core/analytics.h"
 #include "engine/core/log.h"
 #include "loaders/key_path.h"
@@ -17,8 +16,10 @@ using engine::core::Analytics;
 using engine::core::Task;
 using platform::storage::AppFolders;
 
-FileLoaderFromStreamingAssets::FileLoaderFromStreamingAssets(std::string fileKeyInStreamingAssets)
-    : _fileKeyInStreamingAssets(std::move(fileKeyInStreamingAssets)) {
+FileLoaderFromStreamingAssets::FileLoaderFromStreamingAssets(std::string fileKeyInStreamingAssets,
+                                                             std::filesystem::path cacheFolder)
+    : _fileKeyInStreamingAssets(std::move(fileKeyInStreamingAssets)),
+      _cacheFolder(std::move(cacheFolder)) {
     _loader.OnProgressUpdate.Subscribe(
         [this](int32_t percent) { OnProgressUpdate.Raise(percent); });
 }
@@ -34,7 +35,7 @@ std::string FileLoaderFromStreamingAssets::SourceUrl() const {
 }
 
 std::filesystem::path FileLoaderFromStreamingAssets::TargetPath() const {
-    return KeyPath::Resolve(catalogue::FolderToSave::FolderPath(), _fileKeyInStreamingAssets);
+    return KeyPath::Resolve(_cacheFolder, _fileKeyInStreamingAssets);
 }
 
 // 1. busy: InProgress; 2. loaded: Success, no event at all; 3. OnLoadingStart; 4-5. copy and map

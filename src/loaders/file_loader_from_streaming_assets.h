@@ -17,7 +17,9 @@ namespace loaders {
 // answered without any event, and every I/O failure counts as DiskFull.
 class FileLoaderFromStreamingAssets : public IFileLoader {
 public:
-    explicit FileLoaderFromStreamingAssets(std::string fileKeyInStreamingAssets);
+    // The copy goes to cacheFolder / key.
+    FileLoaderFromStreamingAssets(std::string fileKeyInStreamingAssets,
+                                  std::filesystem::path cacheFolder);
     FileLoaderFromStreamingAssets(const FileLoaderFromStreamingAssets&) = delete;
     FileLoaderFromStreamingAssets& operator=(const FileLoaderFromStreamingAssets&) = delete;
 
@@ -32,7 +34,7 @@ public:
     const std::string& FileKey() const { return _fileKeyInStreamingAssets; }
     // The file:// address of the packaged file; throws UnsafeKeyError for an unsafe key.
     std::string SourceUrl() const;
-    // Its copy below FolderToSave::FolderPath(); throws UnsafeKeyError for an unsafe key.
+    // Its copy below the cache folder; throws UnsafeKeyError for an unsafe key.
     std::filesystem::path TargetPath() const;
 
     // The status of a copy that failed with an exception (first match wins):
@@ -46,6 +48,7 @@ public:
 
 private:
     std::string _fileKeyInStreamingAssets;
+    std::filesystem::path _cacheFolder;
     TesselWebRequestRawLoader _loader;
     std::optional<std::filesystem::path> _pathToLoadedFile;
     LifetimeGuard _lifetime;  // last member: reports the loader gone before the rest is destroyed

@@ -15,7 +15,6 @@
 #include <random>
 #include <string>
 
-#include "app/app_scene.h"
 #include "app/base_page_animator.h"
 #include "app/page_stack.h"
 #include "app/ui_base_page.h"
@@ -27,6 +26,7 @@
 #include "platform/storage/app_folders.h"
 #include "platform/storage/memory_stored_settings.h"
 #include "platform/storage/stored_settings.h"
+#include "startup/app_scene.h"
 #include "support/engine_harness.h"
 #include "support/test_http_server.h"
 
@@ -87,11 +87,11 @@ protected:
     }
 
     void Build(bool isPackaged = false) {
-        AppSceneOptions options;
+        startup::AppSceneOptions options;
         options.isLoadingPackagedCatalogue = isPackaged;
         options.adsSettingsFile = adsSettings;
         options.isWithTapEffects = false;
-        AppScene::Build(options);
+        startup::AppScene::Build(options);
     }
 
     // A second run of the app on the same stored settings.

@@ -1,4 +1,4 @@
-#include "app/application_starter.h"
+#include "startup/application_starter.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "ads/i_ads.h"
 #include "app/page_system_fixture.h"
 #include "engine/scene/scene_object.h"
+#include "startup/app_scene.h"
 
 namespace app::testing {
 namespace {
@@ -31,12 +32,14 @@ protected:
         auto& controller = engine::scene::SceneObject::Create("AdsController")
                                .AddComponent<ads::AdsController>(ads::GeneralAdSettings{});
         controller.InterMediation().AddToWaterfall(interAd);
+        startup::AppScene::ConnectInterstitials();
     }
     ~PageStackInterAdTest() override {
         // The controller goes before the adapter it was given.
         PageStack::ResetMainPageStack();
         UIBasePage::ForgetPagesAwaitingDisposal();
         engine::testing::EngineHarness::ResetEngine();
+        PageStack::SetInterstitialRequester({});
     }
 
     // A page whose container asks, or does not ask, for an ad after it is hidden.

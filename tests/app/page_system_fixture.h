@@ -66,7 +66,8 @@ inline CanvasGroupAnimationParametes FadeParameters() {
 template <class TBase>
 class JournalPage : public TBase {
 public:
-    JournalPage(PageStack& stack, IPool<TestContainer>& pool, std::string name, Journal& journal)
+    JournalPage(PageStack& stack, widgets::IPool<TestContainer>& pool, std::string name,
+                Journal& journal)
         : TBase(stack), _name(std::move(name)), _journal(journal), _container(&pool.GetFree()) {
         this->InitializeProperties(*_container);
     }
@@ -131,10 +132,10 @@ using SimpleTestPage = JournalPage<UISimplePage>;
 using OverlayTestPage = JournalPage<UIOverlayPage>;
 
 struct SimplePoolSlot {
-    static inline IPool<TestContainer>* Pool = nullptr;
+    static inline widgets::IPool<TestContainer>* Pool = nullptr;
 };
 struct OverlayPoolSlot {
-    static inline IPool<TestContainer>* Pool = nullptr;
+    static inline widgets::IPool<TestContainer>* Pool = nullptr;
 };
 
 class SimpleTestPool : public BasePool<TestContainer> {

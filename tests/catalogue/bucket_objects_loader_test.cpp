@@ -256,12 +256,12 @@ TEST_F(BucketObjectsLoaderTest, HostileKeysInTheIndexNeverBecomePathsOutsideTheC
     keys.insert(keys.end(), entry.ImageKeys.begin(), entry.ImageKeys.end());
     for (const auto& key : keys) {
         SCOPED_TRACE(key);
-        loaders::FileLoader file(key);
+        loaders::FileLoader file(key, BucketData::Location());
         auto fetch = file.Load();
         ASSERT_TRUE(fetch.IsDone());
         EXPECT_EQ(fetch.Result(), LoadStatus::UnknownError);
     }
-    loaders::FileLoader addon(std::string(*entry.AddonKey));
+    loaders::FileLoader addon(std::string(*entry.AddonKey), BucketData::Location());
     auto fetch = addon.Load();
     ASSERT_TRUE(RunUntilDone(fetch));
     EXPECT_EQ(fetch.Result(), LoadStatus::Success);

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ui_sprites.h"
 #include "effects/audio_mute_changer.h"
 #include "effects/audio_toggle_button.h"
 #include "effects/audio_toggle_button_look.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/toggle.h"
 #include "localization/now_language.h"
 #include "localization/text_localization.h"
+#include "widgets/ui_sprites.h"
 
 namespace effects {
 namespace {
@@ -31,7 +31,7 @@ protected:
     MuteSwitchTest() : look(AudioToggleButtonLook::Packaged()) {
         EXPECT_TRUE(look.volumeOn && look.volumeOff && look.volumeOn != look.volumeOff);
     }
-    ~MuteSwitchTest() override { app::UiSprites::Release(); }
+    ~MuteSwitchTest() override { widgets::UiSprites::Release(); }
 
     SceneObject& MakeSwitch() {
         return engine::scene::Instantiate(AudioToggleButtonTemplate::Build, page);

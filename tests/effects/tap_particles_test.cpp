@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ui_sprites.h"
 #include "effects/on_tap_particle_setter.h"
 #include "effects/particle.h"
 #include "effects/particle_layer_drawer.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/canvas_camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
+#include "widgets/ui_sprites.h"
 
 namespace effects {
 namespace {
@@ -201,7 +201,7 @@ protected:
     void TearDown() override {
         engine::ui::UISystem::SetIsPresenting(false);
         engine::testing::EngineHarness::ResetEngine();
-        app::UiSprites::Release();  // its textures go before their renderer
+        widgets::UiSprites::Release();  // its textures go before their renderer
         engine::audio::AudioSystem::Instance().Close();
         renderer.reset();
     }

@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(PackagedLoaderTest, CopiesThePackagedFileToTheSameRelativePathInTheCache) {
-    FileLoaderFromStreamingAssets loader("v12/Mod One/addon_name.txt");
+    FileLoaderFromStreamingAssets loader("v12/Mod One/addon_name.txt", CacheFolder());
     EXPECT_EQ(loader.TargetPath(), CacheFolder() / "v12" / "Mod One" / "addon_name.txt");
     EXPECT_EQ(loader.SourceUrl().rfind("file://", 0), 0u);
     test::EventRecorder events(loader);
@@ -43,7 +43,7 @@ TEST_F(PackagedLoaderTest, CopiesThePackagedFileToTheSameRelativePathInTheCache)
 }
 
 TEST_F(PackagedLoaderTest, AnAlreadyLoadedFileIsAnsweredWithoutAnyEvent) {
-    FileLoaderFromStreamingAssets loader("objectsList.json");
+    FileLoaderFromStreamingAssets loader("objectsList.json", CacheFolder());
     auto first = loader.Load();
     ASSERT_TRUE(RunUntilDone(first));
     test::EventRecorder events(loader);
@@ -54,7 +54,7 @@ TEST_F(PackagedLoaderTest, AnAlreadyLoadedFileIsAnsweredWithoutAnyEvent) {
 
     // Wrapped, the wrapper answers from its own test and does raise its events.
     FileLoaderRestartOnError wrapper(
-        std::make_unique<FileLoaderFromStreamingAssets>("objectsList.json"));
+        std::make_unique<FileLoaderFromStreamingAssets>("objectsList.json", CacheFolder()));
     auto wrappedFirst = wrapper.Load();
     ASSERT_TRUE(RunUntilDone(wrappedFirst));
     test::EventRecorder wrapperEvents(wrapper);
@@ -65,7 +65,7 @@ TEST_F(PackagedLoaderTest, AnAlreadyLoadedFileIsAnsweredWithoutAnyEvent) {
 
 TEST_F(PackagedLoaderTest, ACopyLeftByAnEarlierRunIsTakenInsideTheCall) {
     Write(CacheFolder() / "objectsList.json", "[1]");
-    FileLoaderFromStreamingAssets loader("objectsList.json");
+    FileLoaderFromStreamingAssets loader("objectsList.json", CacheFolder());
     test::EventRecorder events(loader);
     auto load = loader.Load();
     ASSERT_TRUE(load.IsDone());
@@ -75,7 +75,7 @@ TEST_F(PackagedLoaderTest, ACopyLeftByAnEarlierRunIsTakenInsideTheCall) {
 }
 
 TEST_F(PackagedLoaderTest, AMissingKeyIsMappedByToLoadResult) {
-    FileLoaderFromStreamingAssets loader("v12/missing.json");
+    FileLoaderFromStreamingAssets loader("v12/missing.json", CacheFolder());
     test::EventRecorder events(loader);
     auto load = loader.Load();
     ASSERT_TRUE(RunUntilDone(load));
@@ -113,7 +113,7 @@ TEST_F(PackagedLoaderTest, FileCallFailuresMapToDiskFullOrNoAccess) {
         log.Clear();
         reports.Clear();
         ScopedFileFault fault(row.fault);
-        FileLoaderFromStreamingAssets loader("objectsList.json");
+        FileLoaderFromStreamingAssets loader("objectsList.json", CacheFolder());
         test::EventRecorder events(loader);
         auto load = loader.Load();
         ASSERT_TRUE(RunUntilDone(load));
@@ -134,7 +134,7 @@ TEST_F(PackagedLoaderTest, FileCallFailuresMapToDiskFullOrNoAccess) {
 }
 
 TEST_F(PackagedLoaderTest, AnUnsafeKeyIsAnUnknownErrorReportedWithSourceAndTarget) {
-    FileLoaderFromStreamingAssets loader("../outside.json");
+    FileLoaderFromStreamingAssets loader("../outside.json", CacheFolder());
     test::EventRecorder events(loader);
     auto load = loader.Load();
     ASSERT_TRUE(load.IsDone());
@@ -152,7 +152,7 @@ TEST_F(PackagedLoaderTest, AnUnsafeKeyIsAnUnknownErrorReportedWithSourceAndTarge
 TEST_F(PackagedLoaderTest, ACancelledCopyEndsAsCancelThroughTheResult) {
     std::string big(8 << 20, 'x');
     Write(AssetsFolder() / "big.bin", big);
-    FileLoaderFromStreamingAssets loader("big.bin");
+    FileLoaderFromStreamingAssets loader("big.bin", CacheFolder());
     test::EventRecorder events(loader);
     auto load = loader.Load();
     loader.Cancel();

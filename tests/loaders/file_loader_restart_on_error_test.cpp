@@ -169,7 +169,7 @@ class RestartOnErrorOverFileLoaderTest : public test::LoaderTest {};
 
 TEST_F(RestartOnErrorOverFileLoaderTest, TheLoadCountsAsRunningInEveryFrameUntilItsEnd) {
     server.AddStatus("/v12/a/name.txt", 404);
-    FileLoaderRestartOnError loader(std::make_unique<FileLoader>("v12/a/name.txt"));
+    FileLoaderRestartOnError loader(std::make_unique<FileLoader>("v12/a/name.txt", Location()));
     auto load = loader.Load();
     for (int frame = 0; frame < 200 && server.RequestCount("/v12/a/name.txt") < 2; ++frame) {
         ASSERT_TRUE(loader.IsLoading()) << "frame " << frame;
@@ -185,7 +185,7 @@ TEST_F(RestartOnErrorOverFileLoaderTest, TheLoadCountsAsRunningInEveryFrameUntil
 
 TEST_F(RestartOnErrorOverFileLoaderTest, ACancelRightAfterTheFailedTransferEndsTheLoad) {
     server.AddStatus("/v12/a/name.txt", 404);
-    FileLoaderRestartOnError loader(std::make_unique<FileLoader>("v12/a/name.txt"));
+    FileLoaderRestartOnError loader(std::make_unique<FileLoader>("v12/a/name.txt", Location()));
     test::EventRecorder events(loader);
     auto load = loader.Load();
     // The first frame in which the server has answered: the transfer is ending or tidying up.

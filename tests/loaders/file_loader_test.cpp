@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 class FileLoaderTest : public test::LoaderTest {};
 
 TEST_F(FileLoaderTest, TheKeyGivesTheAddressAndTheCachePath) {
-    FileLoader loader("v12/objectsList.json");
+    FileLoader loader("v12/objectsList.json", Location());
     EXPECT_EQ(loader.DownloadUrl(), server.Url("/v12/objectsList.json"));
     EXPECT_EQ(loader.LocalPath(), Root() / "cache" / "FillData" / "v12" / "objectsList.json");
     EXPECT_FALSE(loader.PathToLoadedFile().has_value());
@@ -34,7 +34,7 @@ TEST_F(FileLoaderTest, TheKeyGivesTheAddressAndTheCachePath) {
 
 TEST_F(FileLoaderTest, ADownloadRaisesStartProgressSuccessThenEnd) {
     server.AddGeneratedBody("/v12/objectsList.json", 2 << 20);
-    FileLoader loader("v12/objectsList.json");
+    FileLoader loader("v12/objectsList.json", Location());
     test::EventRecorder events(loader);
     auto load = loader.Load();
     // The first poll runs inside the call, before the first frame.
@@ -57,7 +57,7 @@ TEST_F(FileLoaderTest, ADownloadRaisesStartProgressSuccessThenEnd) {
 // after a success of this loader, and for a file an earlier run left in the cache.
 TEST_F(FileLoaderTest, AFileInPlaceIsAnsweredInsideTheCallWithoutARequest) {
     server.AddBody("/v12/a/name.txt", "name");
-    FileLoader loader("v12/a/name.txt");
+    FileLoader loader("v12/a/name.txt", Location());
     auto first = loader.Load();
     ASSERT_TRUE(RunUntilDone(first));
     ASSERT_EQ(first.Result(), LoadStatus::Success);
@@ -68,7 +68,7 @@ TEST_F(FileLoaderTest, AFileInPlaceIsAnsweredInsideTheCallWithoutARequest) {
     EXPECT_EQ(again.Result(), LoadStatus::Success);
     EXPECT_EQ(events.Events(), (Events{"start", "success", "end Success"}));
 
-    FileLoader fresh("v12/a/name.txt");
+    FileLoader fresh("v12/a/name.txt", Location());
     test::EventRecorder freshEvents(fresh);
     auto left = fresh.Load();
     ASSERT_TRUE(left.IsDone());
@@ -80,7 +80,7 @@ TEST_F(FileLoaderTest, AFileInPlaceIsAnsweredInsideTheCallWithoutARequest) {
 
 TEST_F(FileLoaderTest, ASecondLoadWhileLoadingAnswersInProgressAndRaisesNothing) {
     server.AddSlowBody("/v12/big.zip", 512 << 10, 32 << 10, 5ms);
-    FileLoader loader("v12/big.zip");
+    FileLoader loader("v12/big.zip", Location());
     test::EventRecorder first(loader);
     test::EventRecorder second(loader);
     auto load = loader.Load();
@@ -100,7 +100,7 @@ TEST_F(FileLoaderTest, ASecondLoadWhileLoadingAnswersInProgressAndRaisesNothing)
 
 TEST_F(FileLoaderTest, AFileRemovedFromTheCacheIsDownloadedAgain) {
     server.AddBody("/v12/icon.png", "png");
-    FileLoader loader("v12/icon.png");
+    FileLoader loader("v12/icon.png", Location());
     auto first = loader.Load();
     ASSERT_TRUE(RunUntilDone(first));
     fs::remove(*loader.PathToLoadedFile());
@@ -132,7 +132,7 @@ TEST_F(FileLoaderTest, ServerAnswersMapToStatusesWithTheirLogEntriesAndReports) 
         reports.Clear();
         std::string key = "v12/status/" + std::to_string(row.status) + ".json";
         server.AddStatus("/" + key, row.status, "error page");
-        FileLoader loader(key);
+        FileLoader loader(key, Location());
         test::EventRecorder events(loader);
         auto load = loader.Load();
         ASSERT_TRUE(RunUntilDone(load));
@@ -149,7 +149,7 @@ TEST_F(FileLoaderTest, ServerAnswersMapToStatusesWithTheirLogEntriesAndReports) 
 
 TEST_F(FileLoaderTest, CancelDuringTheTransferEndsWithCancelSilently) {
     server.AddSlowBody("/v12/big.zip", 4 << 20, 16 << 10, 20ms);
-    FileLoader loader("v12/big.zip");
+    FileLoader loader("v12/big.zip", Location());
     loader.Cancel();  // idle: nothing happens
     test::EventRecorder events(loader);
     auto load = loader.Load();
@@ -198,7 +198,7 @@ TEST_F(FileLoaderTest, FileCallFailuresMapByKindAndCondition) {
         log.Clear();
         reports.Clear();
         ScopedFileFault fault(row.fault);
-        FileLoader loader("v12/file.bin");
+        FileLoader loader("v12/file.bin", Location());
         test::EventRecorder events(loader);
         auto load = loader.Load();
         ASSERT_TRUE(RunUntilDone(load));
@@ -279,7 +279,7 @@ TEST_F(FileLoaderTest, HostileKeysAreRefusedBeforeAnyRequestOrFileCall) {
         SCOPED_TRACE(KeyPath::Quote(key));
         log.Clear();
         reports.Clear();
-        FileLoader loader(key);
+        FileLoader loader(key, Location());
         test::EventRecorder events(loader);
         auto load = loader.Load();
         ASSERT_TRUE(load.IsDone());
@@ -314,7 +314,7 @@ TEST_F(FileLoaderTest, A200WhoseBodyCannotBeWrittenIsAFailureNamedByItsCause) {
         SCOPED_TRACE(row.name);
         log.Clear();
         reports.Clear();
-        FileLoader loader("v12/body.bin");
+        FileLoader loader("v12/body.bin", Location());
         test::EventRecorder events(loader);
         ScopedFileFault fault(FaultRule{FileOperation::Write, ".temp", row.errorNumber});
         auto load = loader.Load();
@@ -333,7 +333,7 @@ TEST_F(FileLoaderTest, A200WhoseBodyCannotBeWrittenIsAFailureNamedByItsCause) {
 TEST_F(FileLoaderTest, AnUnreadableServerSettingIsAnUnknownErrorNotACrash) {
     catalogue::BucketData::SetBucketUrl("");
     Write(AssetsFolder() / "settings" / "bucket.json", "{\"BucketURL\": 5}");
-    FileLoader loader("v12/x.json");
+    FileLoader loader("v12/x.json", Location());
     auto load = loader.Load();
     ASSERT_TRUE(RunUntilDone(load));
     EXPECT_EQ(load.Result(), LoadStatus::UnknownError);
@@ -345,7 +345,7 @@ TEST_F(FileLoaderTest, ALoaderDestroyedWhileLoadingEndsItsLoadWithCancel) {
     server.AddSlowBody("/v12/big.zip", 4 << 20, 16 << 10, 20ms);
     engine::core::Task<LoadStatus> load;
     {
-        FileLoader loader("v12/big.zip");
+        FileLoader loader("v12/big.zip", Location());
         load = loader.Load();
         ASSERT_TRUE(server.WaitForRequest("/v12/big.zip", 5s));
         harness.RunFrames(2);

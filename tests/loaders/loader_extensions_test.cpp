@@ -18,7 +18,7 @@ class LoadOrJoinTest : public test::LoaderTest {};
 // instead of an InProgress that would leave it waiting.
 TEST_F(LoadOrJoinTest, ARunningLoadIsJoinedAndItsSuccessShared) {
     server.AddHeldBody("/v12/shared.png", "picture");
-    FileLoader loader("v12/shared.png");
+    FileLoader loader("v12/shared.png", Location());
     auto first = loader.Load();
     ASSERT_TRUE(server.WaitForRequest("/v12/shared.png", 5s));
     auto joined = LoaderExtensions::LoadOrJoin(loader, [] { return true; });
@@ -38,7 +38,7 @@ TEST_F(LoadOrJoinTest, ALoadCancelledByItsStarterIsStartedAgainOnlyWhileStillWan
         SCOPED_TRACE(isStillWanted);
         const std::string route = isStillWanted ? "/v12/wanted.png" : "/v12/unwanted.png";
         server.AddHeldBody(route, "picture");
-        FileLoader loader(route.substr(1));
+        FileLoader loader(route.substr(1), Location());
         auto first = loader.Load();
         ASSERT_TRUE(server.WaitForRequest(route, 5s));
         auto joined = LoaderExtensions::LoadOrJoin(loader, [&] { return isStillWanted; });
@@ -55,7 +55,7 @@ TEST_F(LoadOrJoinTest, ALoadCancelledByItsStarterIsStartedAgainOnlyWhileStillWan
 
 TEST_F(LoadOrJoinTest, AnIdleLoaderIsSimplyLoaded) {
     server.AddBody("/v12/idle.png", "picture");
-    FileLoader loader("v12/idle.png");
+    FileLoader loader("v12/idle.png", Location());
     test::EventRecorder events(loader);
     auto load = LoaderExtensions::LoadOrJoin(loader, [] { return true; });
     ASSERT_TRUE(RunUntilDone(load));

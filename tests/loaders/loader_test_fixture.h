@@ -89,6 +89,8 @@ protected:
     const fs::path& Root() const { return _root; }
     fs::path AssetsFolder() const { return _root / "assets"; }
     static fs::path CacheFolder() { return catalogue::FolderToSave::FolderPath(); }
+    // The content server and cache folder that the app's file loaders are given.
+    static loaders::ContentLocation Location() { return catalogue::BucketData::Location(); }
 
     // Runs frames until the task is done (results of the network thread and workers arrive
     // through the frame queue).

@@ -8,8 +8,6 @@
 #include "ads/native/native_components_container.h"
 #include "ads/native/native_containers_creator.h"
 #include "ads/native/native_containers_pool.h"
-#include "app/page_style.h"
-#include "app/ui_sprites.h"
 #include "engine/scene/object_ref.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -17,15 +15,17 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "widgets/page_style.h"
+#include "widgets/ui_sprites.h"
 
 namespace tools::ads_demo {
 
 namespace {
 
-using app::PageStyle;
 using engine::math::Color;
 using engine::math::Rect;
 using engine::scene::SceneObject;
+using widgets::PageStyle;
 namespace ui = engine::ui;
 
 // Positions from the parent's top-left corner, x right, y down.
@@ -61,7 +61,7 @@ ui::Button& Button(const std::string& name, SceneObject& parent, const std::stri
     SceneObject& object = SceneObject::Create(name, &parent);
     Place(object, box);
     ui::Image& background = object.AddComponent<ui::Image>();
-    if (auto sprite = app::UiSprites::Get("rounded_small")) {
+    if (auto sprite = widgets::UiSprites::Get("rounded_small")) {
         background.SetSprite(sprite);
         background.SetType(ui::ImageType::Sliced);
     }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "ads/general_ad_settings.h"
-#include "app/ui_sprites.h"
 #include "engine/automation/app_host.h"
 #include "engine/automation/host_options.h"
 #include "engine/scene/scene.h"
@@ -24,6 +23,7 @@
 #include "platform/storage/stored_settings.h"
 #include "tools/ads_demo/ads_demo_options.h"
 #include "tools/ads_demo/ads_demo_scene.h"
+#include "widgets/ui_sprites.h"
 
 namespace {
 
@@ -96,6 +96,6 @@ int main(int argc, char** argv) {
     platform::ads_sdk::AdmobEventThread::Instance().WaitIdle();
     engine::scene::Scene::Instance().Clear();
     platform::ads_sdk::HouseAdLibrary::SetInstance(nullptr);
-    app::UiSprites::Release();
+    widgets::UiSprites::Release();
     return exitCode;
 }

@@ -4,24 +4,24 @@
 
 #include "ads/native/box_collider_size_fitter_to_transform_size.h"
 #include "ads/native/native_components_container.h"
-#include "app/page_style.h"
-#include "app/ui_sprites.h"
 #include "engine/physics/box_collider.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "localization/text_localization.h"
 #include "widgets/image_controller.h"
+#include "widgets/page_style.h"
 #include "widgets/rect_transform_extensions.h"
 #include "widgets/rounding_loading_element.h"
+#include "widgets/ui_sprites.h"
 
 namespace ads::native {
 
 namespace {
 
-using app::PageStyle;
 using engine::math::Color;
 using engine::math::Rect;
 using engine::scene::SceneObject;
+using widgets::PageStyle;
 namespace ui = engine::ui;
 
 // Positions from the card's top-left corner, x right, y down.
@@ -36,7 +36,7 @@ void Place(SceneObject& object, const Rect& box) {
 ui::Image& Panel(const std::string& name, SceneObject& parent, Color color, const char* sprite) {
     SceneObject& object = SceneObject::Create(name, &parent);
     ui::Image& image = object.AddComponent<ui::Image>();
-    if (auto picture = app::UiSprites::Get(sprite)) {
+    if (auto picture = widgets::UiSprites::Get(sprite)) {
         image.SetSprite(picture);
         image.SetType(ui::ImageType::Sliced);
     }
@@ -99,7 +99,7 @@ widgets::RoundingLoadingElement& Spinner(SceneObject& card) {
     object.Transform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     object.Transform().SetSizeDelta({120, 120});
     ui::Image& ring = object.AddComponent<ui::Image>();
-    ring.SetSprite(app::UiSprites::Get("ring"));
+    ring.SetSprite(widgets::UiSprites::Get("ring"));
     ring.SetType(ui::ImageType::Filled);
     ring.SetColor(PageStyle::Accent);
     ring.SetIsRaycastTarget(false);
@@ -112,7 +112,7 @@ SceneObject& NativeAdTemplate::Build(SceneObject* parent) {
     SceneObject& card = SceneObject::Create("Native Ad", parent);
     card.Transform().SetSizeDelta({Width, Height});
     ui::Image& background = card.AddComponent<ui::Image>();
-    if (auto picture = app::UiSprites::Get("panel")) {
+    if (auto picture = widgets::UiSprites::Get("panel")) {
         background.SetSprite(picture);
         background.SetType(ui::ImageType::Sliced);
     }

@@ -6,11 +6,11 @@
 
 #include "ads/native/native_ad_box_collider_disabler.h"
 #include "ads/native/native_components_bindings.h"
-#include "app/i_pool.h"
 #include "engine/render/texture.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_ref.h"
 #include "platform/ads_sdk/admob_native_ad.h"
+#include "widgets/i_pool.h"
 
 namespace ads::native {
 
@@ -26,7 +26,7 @@ public:
     NativeComponentsBindings elements;
     // The pool it goes back to (set by its creator; none for a place that belongs to a
     // dialogue's own elements).
-    app::IPool<NativeComponentsContainer>* Pool = nullptr;
+    widgets::IPool<NativeComponentsContainer>* Pool = nullptr;
 
     // The present elements in the order advertiser, body, headline, button text, icon, image,
     // ad-choices logo, and their disablers in the same order.

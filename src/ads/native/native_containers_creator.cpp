@@ -4,9 +4,9 @@
 
 namespace ads::native {
 
-app::IPool<NativeComponentsContainer>* NativeContainersCreator::Pool() {
+widgets::IPool<NativeComponentsContainer>* NativeContainersCreator::Pool() {
     if (_pool == nullptr) {
-        _pool = Object().GetComponent<app::IPool<NativeComponentsContainer>>();
+        _pool = Object().GetComponent<widgets::IPool<NativeComponentsContainer>>();
     }
     return _pool;
 }

@@ -30,9 +30,9 @@ void NativeContainersPool::OnDestroy() {
     }
 }
 
-app::ICreation<NativeComponentsContainer>* NativeContainersPool::Creator() {
+widgets::ICreation<NativeComponentsContainer>* NativeContainersPool::Creator() {
     if (_creator == nullptr) {
-        _creator = Object().GetComponent<app::ICreation<NativeComponentsContainer>>();
+        _creator = Object().GetComponent<widgets::ICreation<NativeComponentsContainer>>();
     }
     return _creator;
 }
@@ -44,7 +44,7 @@ NativeComponentsContainer& NativeContainersPool::GetFree() {
         _freeNative.pop_front();
     }
     if (container == nullptr) {
-        app::ICreation<NativeComponentsContainer>* creator = Creator();
+        widgets::ICreation<NativeComponentsContainer>* creator = Creator();
         if (creator == nullptr) {
             throw std::logic_error("NativeContainersPool has no creator on its object.");
         }

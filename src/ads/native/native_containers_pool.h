@@ -3,10 +3,10 @@
 #include <list>
 
 #include "ads/native/native_components_container.h"
-#include "app/i_creation.h"
-#include "app/i_pool.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_ref.h"
+#include "widgets/i_creation.h"
+#include "widgets/i_pool.h"
 
 namespace ads::native {
 
@@ -14,13 +14,13 @@ namespace ads::native {
 // destroyed: given back, a place is hidden, kept under the pool's object with its colliders on
 // again, and keeps its ad for the next taker. Grows through the creator on the same object.
 class NativeContainersPool : public engine::scene::Component,
-                             public app::IPool<NativeComponentsContainer> {
+                             public widgets::IPool<NativeComponentsContainer> {
 public:
     // The live pool (null when none exists).
     static NativeContainersPool* Pool();
 
-    app::ICreation<NativeComponentsContainer>* Creator() override;
-    void SetCreator(app::ICreation<NativeComponentsContainer>* creator) override {
+    widgets::ICreation<NativeComponentsContainer>* Creator() override;
+    void SetCreator(widgets::ICreation<NativeComponentsContainer>* creator) override {
         _creator = creator;
     }
     // The oldest free place, or a new one; shown.
@@ -36,7 +36,7 @@ protected:
 
 private:
     std::list<engine::scene::ObjectRef<NativeComponentsContainer>> _freeNative;
-    app::ICreation<NativeComponentsContainer>* _creator = nullptr;
+    widgets::ICreation<NativeComponentsContainer>* _creator = nullptr;
 };
 
 }  // namespace ads::native

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/i_pool.h"
 #include "app/ui_simple_page.h"
 #include "catalogue/addon_page_data.h"
 #include "catalogue/addon_text_fill.h"
@@ -22,6 +21,7 @@
 #include "localization/language_id.h"
 #include "localization/localized_string.h"
 #include "pages/addon_page/addon_page_elements_container.h"
+#include "widgets/i_pool.h"
 
 namespace pages::addon_page {
 
@@ -43,7 +43,7 @@ namespace pages::addon_page {
 class AddonPage : public app::UISimplePage {
 public:
     // Set by AddonPagePool when it is created.
-    static inline app::IPool<AddonPageElementsContainer>* Pool = nullptr;
+    static inline widgets::IPool<AddonPageElementsContainer>* Pool = nullptr;
 
     // The caption put before the versions text, per language, in this order.
     static constexpr std::array<std::pair<localization::LanguageId, std::string_view>, 8>

@@ -2,7 +2,6 @@
 
 #include "app/page_animation_settings.h"
 #include "app/page_element_factory.h"
-#include "app/page_style.h"
 #include "app/page_texts.h"
 #include "engine/ui/button.h"
 #include "engine/ui/content_size_fitter.h"
@@ -18,6 +17,7 @@
 #include "widgets/image_controller_with_loading_element.h"
 #include "widgets/linked_scroll_rect.h"
 #include "widgets/on_rect_transform_size_changed_notifier.h"
+#include "widgets/page_style.h"
 #include "widgets/static_rounding_loading_element.h"
 
 namespace pages::addon_page {
@@ -25,8 +25,8 @@ namespace pages::addon_page {
 namespace {
 
 using app::PageElementFactory;
-using app::PageStyle;
 using engine::scene::SceneObject;
+using widgets::PageStyle;
 namespace ui = engine::ui;
 
 constexpr float kButtonRowHeight = 160;

@@ -2,20 +2,20 @@
 
 #include <cstddef>
 
-#include "app/i_creation.h"
-#include "app/i_pool.h"
 #include "engine/scene/scene_object.h"
 #include "pages/addons_list/addons_list_card.h"
+#include "widgets/i_creation.h"
+#include "widgets/i_pool.h"
 
 namespace pages::addons_list {
 
 // Makes new cards from the card template (the list sets its pool; Create does not use it).
-class AddonsListCardCreator : public app::ICreation<AddonsListCard> {
+class AddonsListCardCreator : public widgets::ICreation<AddonsListCard> {
 public:
     explicit AddonsListCardCreator(engine::scene::Template cardTemplate);
 
-    app::IPool<AddonsListCard>* Pool() override { return _pool; }
-    void SetPool(app::IPool<AddonsListCard>* pool) override { _pool = pool; }
+    widgets::IPool<AddonsListCard>* Pool() override { return _pool; }
+    void SetPool(widgets::IPool<AddonsListCard>* pool) override { _pool = pool; }
     // std::logic_error when the template's root carries no AddonsListCard.
     AddonsListCard& Create() override;
 
@@ -24,7 +24,7 @@ public:
 
 private:
     engine::scene::Template _cardTemplate;
-    app::IPool<AddonsListCard>* _pool = nullptr;
+    widgets::IPool<AddonsListCard>* _pool = nullptr;
     size_t _createdCount = 0;
 };
 

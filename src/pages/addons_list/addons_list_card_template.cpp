@@ -1,8 +1,6 @@
 #include "pages/addons_list/addons_list_card_template.h"
 
 #include "app/page_element_factory.h"
-#include "app/page_style.h"
-#include "app/ui_sprites.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
@@ -10,15 +8,17 @@
 #include "localization/text_localization.h"
 #include "pages/addons_list/addons_list_card.h"
 #include "widgets/image_controller_with_loading_element.h"
+#include "widgets/page_style.h"
 #include "widgets/static_rounding_loading_element.h"
+#include "widgets/ui_sprites.h"
 
 namespace pages::addons_list {
 
 namespace {
 
 using app::PageElementFactory;
-using app::PageStyle;
 using engine::scene::SceneObject;
+using widgets::PageStyle;
 namespace ui = engine::ui;
 
 constexpr float kSpinnerSize = 140;
@@ -55,7 +55,7 @@ SceneObject& AddonsListCardTemplate::Build(SceneObject* parent) {
     SceneObject& card = SceneObject::Create("AddonsListCard", parent);
     card.Transform().SetSizeDelta({Width, Height});
     ui::Image& background = card.AddComponent<ui::Image>();
-    background.SetSprite(app::UiSprites::Get("panel"));
+    background.SetSprite(widgets::UiSprites::Get("panel"));
     background.SetType(ui::ImageType::Sliced);
     background.SetColor(PageStyle::PanelLight);
     ui::Button& button = card.AddComponent<ui::Button>();

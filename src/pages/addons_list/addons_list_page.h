@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/i_pool.h"
 #include "app/ui_simple_page.h"
 #include "catalogue/addon_page_data_storage.h"
 #include "engine/core/event.h"
 #include "engine/scene/object_ref.h"
 #include "engine/scene/scene_object.h"
 #include "pages/addons_list/addons_list_page_elements_container.h"
+#include "widgets/i_pool.h"
 
 namespace pages::addons_list {
 
@@ -17,7 +17,7 @@ namespace pages::addons_list {
 class AddonsListPage : public app::UISimplePage {
 public:
     // Set by AddonsListPagePool when it is created.
-    static inline app::IPool<AddonsListPageElementsContainer>* Pool = nullptr;
+    static inline widgets::IPool<AddonsListPageElementsContainer>* Pool = nullptr;
 
     explicit AddonsListPage(app::PageStack& mainPageStack);
 

@@ -2,7 +2,6 @@
 
 #include "app/page_animation_settings.h"
 #include "app/page_element_factory.h"
-#include "app/page_style.h"
 #include "app/page_texts.h"
 #include "engine/ui/button.h"
 #include "engine/ui/content_size_fitter.h"
@@ -13,14 +12,15 @@
 #include "pages/addons_list/addons_list_dynamic_scroll_rect_with_native.h"
 #include "pages/addons_list/addons_list_page_elements_container.h"
 #include "widgets/adaptive_scroll_rect_for_pivot.h"
+#include "widgets/page_style.h"
 
 namespace pages::addons_list {
 
 namespace {
 
 using app::PageElementFactory;
-using app::PageStyle;
 using engine::scene::SceneObject;
+using widgets::PageStyle;
 namespace ui = engine::ui;
 
 constexpr float kSpinnerRowHeight = 240;

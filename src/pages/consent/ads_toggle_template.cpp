@@ -1,23 +1,23 @@
 #include "pages/consent/ads_toggle_template.h"
 
 #include "app/page_element_factory.h"
-#include "app/page_style.h"
 #include "app/page_texts.h"
-#include "app/ui_sprites.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/vertical_layout_group.h"
 #include "pages/consent/ads_toggle.h"
+#include "widgets/page_style.h"
+#include "widgets/ui_sprites.h"
 
 namespace pages::consent {
 
 namespace {
 
 using app::PageElementFactory;
-using app::PageStyle;
 using engine::scene::SceneObject;
+using widgets::PageStyle;
 namespace ui = engine::ui;
 
 constexpr float kPadding = 40;
@@ -39,7 +39,7 @@ TGroup& AddLayout(SceneObject& object, float spacing, bool isExpandingWidth) {
 // A box that shows a check mark while on, darker than the row so the empty box reads as one.
 ui::Toggle& BuildSwitch(SceneObject& parent) {
     ui::Image& box = PageElementFactory::Panel("Toggle", parent, PageStyle::Panel);
-    box.SetSprite(app::UiSprites::Get("rounded_small"));
+    box.SetSprite(widgets::UiSprites::Get("rounded_small"));
     auto& size = box.Object().AddComponent<ui::LayoutElement>();
     size.SetMinWidth(kSwitchSize);
     size.SetPreferredWidth(kSwitchSize);
@@ -50,7 +50,7 @@ ui::Toggle& BuildSwitch(SceneObject& parent) {
     toggle.SetTargetGraphic(&box);
     SceneObject& mark = SceneObject::Create("Checkmark", &box.Object());
     ui::Image& check = mark.AddComponent<ui::Image>();
-    check.SetSprite(app::UiSprites::Get("icon_check"));
+    check.SetSprite(widgets::UiSprites::Get("icon_check"));
     check.SetColor(PageStyle::Accent);
     check.SetIsPreserveAspect(true);
     check.SetIsRaycastTarget(false);
@@ -81,7 +81,7 @@ SceneObject& AdsToggleTemplate::Build(SceneObject* parent) {
     const app::PageTexts& texts = app::PageTexts::Packaged("consent");
     SceneObject& row = SceneObject::Create("AdsToggle", parent);
     ui::Image& panel = row.AddComponent<ui::Image>();
-    panel.SetSprite(app::UiSprites::Get("panel"));
+    panel.SetSprite(widgets::UiSprites::Get("panel"));
     panel.SetType(ui::ImageType::Sliced);
     panel.SetColor(PageStyle::PanelLight);
     AddLayout<ui::VerticalLayoutGroup>(row, PageStyle::Spacing, true)

@@ -2,18 +2,18 @@
 
 #include "app/page_animation_settings.h"
 #include "app/page_element_factory.h"
-#include "app/page_style.h"
 #include "app/page_texts.h"
 #include "pages/consent/ads_toggle_template.h"
 #include "pages/consent/consent_page_elements_container.h"
+#include "widgets/page_style.h"
 
 namespace pages::consent {
 
 namespace {
 
 using app::PageElementFactory;
-using app::PageStyle;
 using engine::scene::SceneObject;
+using widgets::PageStyle;
 namespace ui = engine::ui;
 
 constexpr float kHintHeight = 200;

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "app/i_pool.h"
 #include "app/ui_overlay_page.h"
 #include "engine/core/event.h"
 #include "localization/text_localization.h"
 #include "pages/dialogue_box/dialogue_box_elements_container.h"
+#include "widgets/i_pool.h"
 
 namespace pages::dialogue_box {
 
@@ -22,7 +22,7 @@ namespace pages::dialogue_box {
 class DialogueBox : public app::UIOverlayPage {
 public:
     // Set by DialogueBoxPool when it is created.
-    static inline app::IPool<DialogueBoxElementsContainer>* Pool = nullptr;
+    static inline widgets::IPool<DialogueBoxElementsContainer>* Pool = nullptr;
 
     explicit DialogueBox(app::PageStack& pageStack);
 

@@ -4,7 +4,6 @@
 #include "ads/native/native_components_container.h"
 #include "app/page_animation_settings.h"
 #include "app/page_element_factory.h"
-#include "app/page_style.h"
 #include "app/page_texts.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -12,15 +11,16 @@
 #include "localization/text_localization.h"
 #include "pages/dialogue_box/dialogue_box_elements_container.h"
 #include "pages/message_box/native_ad_cover.h"
+#include "widgets/page_style.h"
 
 namespace pages::dialogue_box {
 
 namespace {
 
 using app::PageElementFactory;
-using app::PageStyle;
 using engine::math::Rect;
 using engine::scene::SceneObject;
+using widgets::PageStyle;
 namespace ui = engine::ui;
 
 // Inside the panel, from its top-left corner.

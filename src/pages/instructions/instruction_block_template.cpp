@@ -3,20 +3,20 @@
 #include <string>
 #include <utility>
 
-#include "app/page_style.h"
-#include "app/ui_sprites.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/text.h"
 #include "localization/text_localization.h"
+#include "widgets/page_style.h"
+#include "widgets/ui_sprites.h"
 
 namespace pages::instructions {
 
 namespace {
 
-using app::PageStyle;
 using engine::scene::SceneObject;
+using widgets::PageStyle;
 namespace ui = engine::ui;
 
 constexpr float kBadgeSize = 80;
@@ -68,7 +68,7 @@ ui::HorizontalLayoutGroup& AddRowLayout(SceneObject& row) {
 }
 
 void AddPicture(SceneObject& row, const std::string& name, engine::math::Color tint) {
-    engine::render::SpritePtr sprite = app::UiSprites::Get(name);
+    engine::render::SpritePtr sprite = widgets::UiSprites::Get(name);
     if (!sprite) {
         // A picture the package lacks leaves the text alone rather than an empty square.
         return;
@@ -141,7 +141,7 @@ SceneObject& InstructionBlockTemplate::BuildStep(const InstructionBlock& block, 
 
     SceneObject& badge = SceneObject::Create("Number", &row);
     ui::Image& circle = badge.AddComponent<ui::Image>();
-    circle.SetSprite(app::UiSprites::Get("circle"));
+    circle.SetSprite(widgets::UiSprites::Get("circle"));
     circle.SetColor(PageStyle::Accent);
     circle.SetIsRaycastTarget(false);
     FixSize(badge, kBadgeSize);
@@ -166,7 +166,7 @@ SceneObject& InstructionBlockTemplate::BuildTip(const InstructionBlock& block,
                                                 SceneObject* parent) {
     SceneObject& row = SceneObject::Create("Tip", parent);
     ui::Image& panel = row.AddComponent<ui::Image>();
-    panel.SetSprite(app::UiSprites::Get("panel"));
+    panel.SetSprite(widgets::UiSprites::Get("panel"));
     panel.SetType(ui::ImageType::Sliced);
     panel.SetColor(PageStyle::PanelLight);
     panel.SetIsRaycastTarget(false);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/i_pool.h"
 #include "app/ui_simple_page.h"
 #include "engine/core/event.h"
 #include "pages/instructions/instruction_type.h"
 #include "pages/instructions/long_instruction_page_elements_container.h"
+#include "widgets/i_pool.h"
 
 namespace pages::instructions {
 
@@ -13,7 +13,7 @@ namespace pages::instructions {
 class LongInstructionPage : public app::UISimplePage {
 public:
     // Set by LongInstructionPool when it is created.
-    static inline app::IPool<LongInstructionPageElementsContainer>* Pool = nullptr;
+    static inline widgets::IPool<LongInstructionPageElementsContainer>* Pool = nullptr;
 
     // std::logic_error when the scene set-up made no pool.
     explicit LongInstructionPage(app::PageStack& mainPageStack);

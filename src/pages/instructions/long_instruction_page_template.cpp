@@ -2,19 +2,19 @@
 
 #include "app/page_animation_settings.h"
 #include "app/page_element_factory.h"
-#include "app/page_style.h"
 #include "pages/instructions/instruction_block_template.h"
 #include "pages/instructions/instruction_content_file.h"
 #include "pages/instructions/instruction_page_texts.h"
 #include "pages/instructions/long_instruction_page_elements_container.h"
+#include "widgets/page_style.h"
 
 namespace pages::instructions {
 
 namespace {
 
 using app::PageElementFactory;
-using app::PageStyle;
 using engine::scene::SceneObject;
+using widgets::PageStyle;
 
 }  // namespace
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/i_pool.h"
 #include "app/ui_simple_page.h"
 #include "engine/core/event.h"
 #include "pages/instructions/instruction_type.h"
 #include "pages/instructions/short_instruction_page_elements_container.h"
+#include "widgets/i_pool.h"
 
 namespace pages::instructions {
 
@@ -19,7 +19,7 @@ namespace pages::instructions {
 class ShortInstructionPage : public app::UISimplePage {
 public:
     // Set by ShortInstructionPool when it is created.
-    static inline app::IPool<ShortInstructionPageElementsContainer>* Pool = nullptr;
+    static inline widgets::IPool<ShortInstructionPageElementsContainer>* Pool = nullptr;
 
     // std::logic_error when the scene set-up made no pool.
     explicit ShortInstructionPage(app::PageStack& mainPageStack);

@@ -2,19 +2,19 @@
 
 #include "app/page_animation_settings.h"
 #include "app/page_element_factory.h"
-#include "app/page_style.h"
 #include "app/page_texts.h"
 #include "effects/audio_toggle_button_template.h"
 #include "localization/language_text_dropdown.h"
 #include "pages/main_menu/main_menu_page_elements_container.h"
+#include "widgets/page_style.h"
 
 namespace pages::main_menu {
 
 namespace {
 
 using app::PageElementFactory;
-using app::PageStyle;
 using engine::scene::SceneObject;
+using widgets::PageStyle;
 namespace ui = engine::ui;
 
 // Rows from the top of the page, below the header.

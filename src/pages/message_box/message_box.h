@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/i_pool.h"
 #include "app/ui_overlay_page.h"
 #include "engine/core/event.h"
 #include "localization/text_localization.h"
 #include "pages/message_box/message_box_elements_container.h"
+#include "widgets/i_pool.h"
 #include "widgets/rounding_loading_element.h"
 
 namespace pages::message_box {
@@ -16,7 +16,7 @@ namespace pages::message_box {
 class MessageBox : public app::UIOverlayPage {
 public:
     // Set by MessageBoxPool when it is created.
-    static inline app::IPool<MessageBoxElementsContainer>* Pool = nullptr;
+    static inline widgets::IPool<MessageBoxElementsContainer>* Pool = nullptr;
 
     explicit MessageBox(app::PageStack& pageStack);
 

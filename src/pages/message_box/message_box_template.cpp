@@ -2,7 +2,6 @@
 
 #include "app/page_animation_settings.h"
 #include "app/page_element_factory.h"
-#include "app/page_style.h"
 #include "app/page_texts.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -11,6 +10,7 @@
 #include "localization/text_localization.h"
 #include "pages/message_box/message_box_elements_container.h"
 #include "pages/message_box/native_ad_cover.h"
+#include "widgets/page_style.h"
 #include "widgets/rounding_loading_element.h"
 
 namespace pages::message_box {
@@ -18,8 +18,8 @@ namespace pages::message_box {
 namespace {
 
 using app::PageElementFactory;
-using app::PageStyle;
 using engine::scene::SceneObject;
+using widgets::PageStyle;
 namespace ui = engine::ui;
 
 constexpr float kPanelWidth = 936;

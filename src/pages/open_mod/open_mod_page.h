@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-#include "app/i_pool.h"
 #include "app/ui_simple_page.h"
 #include "engine/core/event.h"
 #include "loaders/i_file_loader.h"
 #include "loaders/load_status.h"
 #include "pages/open_mod/open_addon_result.h"
 #include "pages/open_mod/open_mod_page_elements_container.h"
+#include "widgets/i_pool.h"
 
 namespace pages::open_mod {
 
@@ -22,7 +22,7 @@ namespace pages::open_mod {
 class OpenModPage : public app::UISimplePage {
 public:
     // Set by OpenModPagePool when it is created.
-    static inline app::IPool<OpenModPageElementsContainer>* Pool = nullptr;
+    static inline widgets::IPool<OpenModPageElementsContainer>* Pool = nullptr;
 
     explicit OpenModPage(app::PageStack& mainPageStack);
 

@@ -2,21 +2,21 @@
 
 #include "app/page_animation_settings.h"
 #include "app/page_element_factory.h"
-#include "app/page_style.h"
 #include "app/page_texts.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "localization/text_localization.h"
 #include "pages/open_mod/open_mod_page_elements_container.h"
+#include "widgets/page_style.h"
 
 namespace pages::open_mod {
 
 namespace {
 
 using app::PageElementFactory;
-using app::PageStyle;
 using engine::scene::SceneObject;
+using widgets::PageStyle;
 namespace ui = engine::ui;
 
 // Rows from the top of the page.

@@ -5,8 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/settings_asset.h"
 #include "engine/core/log.h"
+#include "loaders/settings_asset.h"
 #include "platform/storage/app_folders.h"
 
 namespace pages::privacy_policy {
@@ -30,13 +30,13 @@ void ReplaceAll(std::string& text, std::string_view placeholder, const std::stri
 }  // namespace
 
 PrivacyPolicyAddresses PrivacyPolicyAddresses::Load(const std::filesystem::path& file) {
-    return Parse(app::SettingsAsset::ReadText(file), file.string());
+    return Parse(loaders::SettingsAsset::ReadText(file), file.string());
 }
 
 PrivacyPolicyAddresses PrivacyPolicyAddresses::Parse(std::string_view json,
                                                      const std::string& sourceName) {
     simdjson::dom::parser parser;
-    simdjson::dom::object root = app::SettingsAsset::ParseObject(parser, json, sourceName);
+    simdjson::dom::object root = loaders::SettingsAsset::ParseObject(parser, json, sourceName);
     PrivacyPolicyAddresses addresses;
     for (auto [key, value] : root) {
         std::string* target = key == kAdmobKey       ? &addresses._admobPrivacyUrl

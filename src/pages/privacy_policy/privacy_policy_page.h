@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/i_pool.h"
 #include "app/ui_simple_page.h"
 #include "engine/core/event.h"
 #include "pages/privacy_policy/privacy_policy_page_elements_container.h"
+#include "widgets/i_pool.h"
 
 namespace pages::privacy_policy {
 
@@ -13,7 +13,7 @@ namespace pages::privacy_policy {
 class PrivacyPolicyPage : public app::UISimplePage {
 public:
     // Set by PrivacyPolicyPool when it is created.
-    static inline app::IPool<PrivacyPolicyPageElementsContainer>* Pool = nullptr;
+    static inline widgets::IPool<PrivacyPolicyPageElementsContainer>* Pool = nullptr;
 
     // std::logic_error when the scene set-up made no pool.
     explicit PrivacyPolicyPage(app::PageStack& mainPageStack);

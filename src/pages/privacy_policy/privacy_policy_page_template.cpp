@@ -4,9 +4,7 @@
 
 #include "app/page_animation_settings.h"
 #include "app/page_element_factory.h"
-#include "app/page_style.h"
 #include "app/page_texts.h"
-#include "app/ui_sprites.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -15,15 +13,17 @@
 #include "pages/privacy_policy/privacy_policy_addresses.h"
 #include "pages/privacy_policy/privacy_policy_page_elements_container.h"
 #include "widgets/link_in_text.h"
+#include "widgets/page_style.h"
+#include "widgets/ui_sprites.h"
 
 namespace pages::privacy_policy {
 
 namespace {
 
 using app::PageElementFactory;
-using app::PageStyle;
 using engine::scene::SceneObject;
 using localization::LanguageId;
+using widgets::PageStyle;
 namespace ui = engine::ui;
 
 constexpr float kLanguageRowHeight = 128;
@@ -33,10 +33,10 @@ constexpr float kFlagSize = 96;
 // The languages' flags, in the order of the selectable languages. Portuguese is shown with
 // Brazil's flag: the texts are written in Brazilian Portuguese.
 std::vector<localization::LocalizedSprite> Flags() {
-    return {{LanguageId::English, app::UiSprites::Get("flag_uk")},
-            {LanguageId::Russian, app::UiSprites::Get("flag_russia")},
-            {LanguageId::Portuguese, app::UiSprites::Get("flag_brazil")},
-            {LanguageId::Spanish, app::UiSprites::Get("flag_spain")}};
+    return {{LanguageId::English, widgets::UiSprites::Get("flag_uk")},
+            {LanguageId::Russian, widgets::UiSprites::Get("flag_russia")},
+            {LanguageId::Portuguese, widgets::UiSprites::Get("flag_brazil")},
+            {LanguageId::Spanish, widgets::UiSprites::Get("flag_spain")}};
 }
 
 // "Language" and the flag dropdown beside it, right under the header.
@@ -51,7 +51,7 @@ void BuildLanguageRow(SceneObject& root, const app::PageTexts& texts) {
     caption.Transform().SetOffsetMax({-(kFlagDropdownWidth + PageStyle::Spacing), 0});
 
     ui::Image& field = PageElementFactory::Panel("LanguageDropdown", row, PageStyle::PanelLight);
-    field.SetSprite(app::UiSprites::Get("rounded_small"));
+    field.SetSprite(widgets::UiSprites::Get("rounded_small"));
     field.Transform().SetAnchors({1, 0}, {1, 1});
     field.Transform().SetPivot({1, 0.5f});
     field.Transform().SetSizeDelta({kFlagDropdownWidth, 0});
@@ -68,7 +68,7 @@ void BuildLanguageRow(SceneObject& root, const app::PageTexts& texts) {
     dropdown.SetCaptionImage(&flagImage);
     SceneObject& arrow = SceneObject::Create("Arrow", &field.Object());
     ui::Image& arrowImage = arrow.AddComponent<ui::Image>();
-    arrowImage.SetSprite(app::UiSprites::Get("icon_chevron_down"));
+    arrowImage.SetSprite(widgets::UiSprites::Get("icon_chevron_down"));
     arrowImage.SetColor(PageStyle::MutedText);
     arrowImage.SetIsPreserveAspect(true);
     arrowImage.SetIsRaycastTarget(false);
@@ -77,7 +77,7 @@ void BuildLanguageRow(SceneObject& root, const app::PageTexts& texts) {
     arrow.Transform().SetAnchoredPosition({-24, 0});
     arrow.Transform().SetSizeDelta({56, 56});
     ui::DropdownListStyle& style = dropdown.ListStyle();
-    style.panelSprite = app::UiSprites::Get("panel");
+    style.panelSprite = widgets::UiSprites::Get("panel");
     style.itemHeight = PageStyle::ControlHeight;
     style.iconSize = kFlagSize;
     field.Object().AddComponent<localization::LanguageSpriteDropdown>(Flags());

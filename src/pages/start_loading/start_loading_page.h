@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "app/i_pool.h"
 #include "app/ui_simple_page.h"
 #include "engine/core/event.h"
 #include "loaders/i_loader.h"
 #include "loaders/load_status.h"
 #include "pages/start_loading/start_loading_page_elements_container.h"
+#include "widgets/i_pool.h"
 
 namespace pages::start_loading {
 
@@ -17,7 +17,7 @@ namespace pages::start_loading {
 class StartLoadingPage : public app::UISimplePage {
 public:
     // Set by StartLoadingPagePool when it is created.
-    static inline app::IPool<StartLoadingPageElementsContainer>* Pool = nullptr;
+    static inline widgets::IPool<StartLoadingPageElementsContainer>* Pool = nullptr;
 
     // The loader is shared: the page's restart button and the start road's success handler keep
     // it alive.

@@ -2,19 +2,19 @@
 
 #include "app/page_animation_settings.h"
 #include "app/page_element_factory.h"
-#include "app/page_style.h"
 #include "app/page_texts.h"
 #include "engine/ui/slider.h"
 #include "pages/start_loading/loading_bar.h"
 #include "pages/start_loading/start_loading_page_elements_container.h"
+#include "widgets/page_style.h"
 
 namespace pages::start_loading {
 
 namespace {
 
 using app::PageElementFactory;
-using app::PageStyle;
 using engine::scene::SceneObject;
+using widgets::PageStyle;
 namespace ui = engine::ui;
 
 // Top to bottom in the middle of the page: title, spinner, caption (loading or failed), bar,

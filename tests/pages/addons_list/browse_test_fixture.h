@@ -25,12 +25,10 @@
 
 #include "ads/ads_controller.h"
 #include "ads/general_ad_settings.h"
-#include "app/app_scene.h"
 #include "app/canvas_creator.h"
 #include "app/canvas_for_page.h"
 #include "app/canvas_pool.h"
 #include "app/page_stack.h"
-#include "app/page_style.h"
 #include "app/ui_base_page.h"
 #include "app/ui_pages_controller.h"
 #include "catalogue/addon_page_data.h"
@@ -61,9 +59,11 @@
 #include "platform/storage/app_folders.h"
 #include "platform/storage/memory_stored_settings.h"
 #include "platform/storage/stored_settings.h"
+#include "startup/app_scene.h"
 #include "support/engine_harness.h"
 #include "support/picture_files.h"
 #include "support/test_http_server.h"
+#include "widgets/page_style.h"
 
 namespace pages::testing {
 
@@ -162,7 +162,7 @@ protected:
 
     void BuildScene(const ads::GeneralAdSettings& adSettings = AdsOff()) {
         using engine::scene::SceneObject;
-        engine::ui::UISystem::SetClearColor(app::PageStyle::Background);
+        engine::ui::UISystem::SetClearColor(widgets::PageStyle::Background);
         SceneObject& cameraObject = SceneObject::Create("PageCamera");
         auto& camera = cameraObject.AddComponent<engine::ui::CanvasCamera>();
         SceneObject& canvases = SceneObject::Create("PageCanvases");
@@ -173,13 +173,14 @@ protected:
             SceneObject& canvas = SceneObject::Create("PageCanvas", parent);
             canvas.AddComponent<engine::ui::Canvas>();
             canvas.AddComponent<engine::ui::CanvasScaler>().referenceResolution = {
-                app::PageStyle::ReferenceWidth, app::PageStyle::ReferenceHeight};
+                widgets::PageStyle::ReferenceWidth, widgets::PageStyle::ReferenceHeight};
             canvas.AddComponent<app::CanvasForPage>();
             return canvas;
         };
         addons_list::BrowsePagesScene::Build(*canvasPool);
         adsController =
             &SceneObject::Create("AdsController").AddComponent<ads::AdsController>(adSettings);
+        startup::AppScene::ConnectInterstitials();
         SceneObject::Create("UIPagesController").AddComponent<app::UIPagesController>();
     }
 

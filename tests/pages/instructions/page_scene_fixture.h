@@ -41,7 +41,7 @@ class StandInContainer : public app::PooledElementsContainer<StandInContainer> {
 
 class StandInPage : public app::UISimplePage {
 public:
-    static inline app::IPool<StandInContainer>* Pool = nullptr;
+    static inline widgets::IPool<StandInContainer>* Pool = nullptr;
 
     explicit StandInPage(app::PageStack& stack) : UISimplePage(stack) {
         _container = &Pool->GetFree();

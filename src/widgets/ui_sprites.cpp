@@ -1,11 +1,11 @@
-#include "app/ui_sprites.h"
+#include "widgets/ui_sprites.h"
 
 #include <memory>
 
 #include "engine/core/log.h"
 #include "platform/storage/app_folders.h"
 
-namespace app {
+namespace widgets {
 
 namespace {
 
@@ -39,4 +39,4 @@ void UiSprites::Release() {
     LibrarySlot().reset();
 }
 
-}  // namespace app
+}  // namespace widgets

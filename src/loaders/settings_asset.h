@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace loaders {
 
 // A settings asset: a small JSON object in the packaged folder, written by the content author and
 // read at start. Every error names its source: "<source>: <reason>".
@@ -26,4 +26,4 @@ public:
     [[noreturn]] static void Fail(const std::string& source, const std::string& reason);
 };
 
-}  // namespace app
+}  // namespace loaders

@@ -2,7 +2,7 @@
 
 #include "engine/math/color.h"
 
-namespace app {
+namespace widgets {
 
 // The app's look: dark panels, one accent colour, light text. Sizes are interface units of the
 // 1080 × 1920 reference (half of them in pixels on a 540-pixel-wide window), so a control of 110
@@ -29,4 +29,4 @@ struct PageStyle {
     static constexpr float IconSize = 96;
 };
 
-}  // namespace app
+}  // namespace widgets

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace app {
+namespace widgets {
 
 template <class T>
 class ICreation;
@@ -20,4 +20,4 @@ public:
     virtual void SetFree(T& item) = 0;
 };
 
-}  // namespace app
+}  // namespace widgets

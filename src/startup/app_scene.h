@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace app {
+namespace startup {
 
 // What the scene set-up needs from the command line.
 struct AppSceneOptions {
@@ -24,6 +24,8 @@ public:
 
     // std::runtime_error naming the file when a settings asset cannot be read.
     static void Build(const AppSceneOptions& options);
+    // Lets the page stack's interstitial requests reach the ads facade (Build does it).
+    static void ConnectInterstitials();
 };
 
-}  // namespace app
+}  // namespace startup

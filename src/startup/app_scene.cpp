@@ -1,15 +1,14 @@
-#include "app/app_scene.h"
+#include "startup/app_scene.h"
 
 #include <string>
 
 #include "ads/ads_controller.h"
 #include "ads/general_ad_settings.h"
-#include "app/application_starter.h"
 #include "app/canvas_creator.h"
 #include "app/canvas_for_page.h"
 #include "app/canvas_pool.h"
 #include "app/page_animation_settings.h"
-#include "app/page_style.h"
+#include "app/page_stack.h"
 #include "app/ui_pages_controller.h"
 #include "effects/tap_effects.h"
 #include "engine/scene/scene_object.h"
@@ -38,8 +37,17 @@
 #include "pages/start_loading/start_loading_page_creator.h"
 #include "pages/start_loading/start_loading_page_pool.h"
 #include "pages/start_loading/start_loading_page_template.h"
+#include "startup/application_starter.h"
+#include "widgets/page_style.h"
 
-namespace app {
+namespace startup {
+
+using app::CanvasCreator;
+using app::CanvasForPage;
+using app::CanvasPool;
+using app::PageAnimationSettings;
+using app::UIPagesController;
+using widgets::PageStyle;
 
 namespace {
 
@@ -118,6 +126,14 @@ ads::AdsController& BuildAds(const AppSceneOptions& options) {
 
 }  // namespace
 
+void AppScene::ConnectInterstitials() {
+    app::PageStack::SetInterstitialRequester([] {
+        if (ads::AdsController* controller = ads::AdsController::Instance()) {
+            controller->ShowInterAd();
+        }
+    });
+}
+
 void AppScene::Build(const AppSceneOptions& options) {
     // Read before anything is built, so that a broken file stops the start with its reason
     // instead of leaving an empty window when the first page template asks for it.
@@ -130,6 +146,7 @@ void AppScene::Build(const AppSceneOptions& options) {
     // The addons list, item, open-mod and popup pages, and the main menu's addons button.
     pages::addons_list::BrowsePagesScene::Build(canvasPool);
     ads::AdsController& adsController = BuildAds(options);
+    ConnectInterstitials();
     SceneObject::Create("UIPagesController").AddComponent<UIPagesController>();
     if (options.isWithTapEffects) {
         effects::TapEffects::Create(effects::TapEffects::PackagedSetup(&camera));
@@ -140,4 +157,4 @@ void AppScene::Build(const AppSceneOptions& options) {
     starter.isLoadingPackagedCatalogue = options.isLoadingPackagedCatalogue;
 }
 
-}  // namespace app
+}  // namespace startup

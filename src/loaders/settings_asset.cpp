@@ -1,10 +1,10 @@
-#include "app/settings_asset.h"
+#include "loaders/settings_asset.h"
 
 #include <stdexcept>
 
 #include "platform/storage/file_system.h"
 
-namespace app {
+namespace loaders {
 
 simdjson::dom::object SettingsAsset::ReadObject(simdjson::dom::parser& parser,
                                                 const std::filesystem::path& file,
@@ -42,4 +42,4 @@ void SettingsAsset::Fail(const std::string& source, const std::string& reason) {
     throw std::runtime_error(source + ": " + reason);
 }
 
-}  // namespace app
+}  // namespace loaders

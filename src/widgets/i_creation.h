@@ -1,6 +1,6 @@
 #pragma once
 
-namespace app {
+namespace widgets {
 
 template <class T>
 class IPool;
@@ -17,4 +17,4 @@ public:
     virtual T& Create() = 0;
 };
 
-}  // namespace app
+}  // namespace widgets

@@ -5,7 +5,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_library.h"
 
-namespace app {
+namespace widgets {
 
 // The packaged UI pictures ("ui" of AppFolders' asset folder), loaded on first use. A missing
 // picture gives null, and templates then draw plain shapes.
@@ -17,4 +17,4 @@ public:
     static void Release();
 };
 
-}  // namespace app
+}  // namespace widgets

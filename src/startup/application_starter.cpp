@@ -1,4 +1,4 @@
-#include "app/application_starter.h"
+#include "startup/application_starter.h"
 
 #include <memory>
 
@@ -12,7 +12,9 @@
 #include "pages/main_menu/main_menu_page.h"
 #include "pages/start_loading/start_loading_page.h"
 
-namespace app {
+namespace startup {
+
+using app::PageStack;
 
 namespace {
 
@@ -100,4 +102,4 @@ void ApplicationStarter::ShowMainMenu() {
     stack.ShowPageAndInsertAtIndex(mainMenu, 0);
 }
 
-}  // namespace app
+}  // namespace startup

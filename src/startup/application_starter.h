@@ -12,7 +12,7 @@ namespace catalogue {
 class BucketObjectsLoader;
 }
 
-namespace app {
+namespace startup {
 
 // Starts the app once before the first frame: the consent page first when a network still
 // needs a choice (the road waits for its accept button), then the ads, the start loading page
@@ -44,4 +44,4 @@ private:
     std::shared_ptr<catalogue::BucketObjectsLoader> _catalogueLoader;
 };
 
-}  // namespace app
+}  // namespace startup

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace loaders {
+
+// Where a file loader's key is fetched from and kept: the address is baseUrl() + "/" + key (no
+// escaping added) and the local copy is folder / key. The catalogue fills it in, so the loaders
+// know nothing of where the bucket's address or the cache folder come from. The address is asked
+// for when a transfer starts: a setting that cannot be read fails that load, not the loader's
+// making.
+struct ContentLocation {
+    std::function<std::string()> baseUrl;  // without a trailing "/"
+    std::filesystem::path folder;
+};
+
+}  // namespace loaders
