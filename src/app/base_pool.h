@@ -16,12 +16,9 @@ namespace app {
 // When created it stores itself in the page class's static Pool (given to the constructor), and
 // clears it again when destroyed. GetFree takes the oldest free container (or a new one from the
 // creator on this object), activates it and puts it on a fresh canvas; SetFree deactivates it and
-// keeps it. Pools that destroy their containers instead override SetFree.
+// keeps it. A page's pool is PagePool, named in one line beside the page class:
 //
-//   class MainMenuPool : public BasePool<MainMenuPageElementsContainer> {
-//   public:
-//       MainMenuPool() : BasePool(MainMenuPage::Pool) {}
-//   };
+//   using MainMenuPool = PagePool<MainMenuPageElementsContainer, &MainMenuPage::Pool>;
 template <class T>
 class BasePool : public engine::scene::Component, public widgets::IPool<T> {
 public:
@@ -87,6 +84,27 @@ private:
     widgets::IPool<T>*& _registration;
     std::list<engine::scene::ObjectRef<T>> _freePages;
     widgets::ICreation<T>* _creator = nullptr;
+};
+
+// What a page's pool does with a container that is given back.
+enum class FreedContainer {
+    Keep,     // deactivated and kept for the next show
+    Destroy,  // destroyed: the page is shown at most once per run
+};
+
+// The pool of one page class, registered in the class's static Pool slot.
+template <class T, widgets::IPool<T>** Slot, FreedContainer Freed = FreedContainer::Keep>
+class PagePool : public BasePool<T> {
+public:
+    PagePool() : BasePool<T>(*Slot) {}
+
+    void SetFree(T& container) override {
+        if constexpr (Freed == FreedContainer::Destroy) {
+            engine::scene::Destroy(container.Object());
+        } else {
+            BasePool<T>::SetFree(container);
+        }
+    }
 };
 
 }  // namespace app

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/base_creator.h"
+#include "app/base_pool.h"
 #include "app/ui_simple_page.h"
 #include "catalogue/addon_page_data.h"
 #include "catalogue/addon_text_fill.h"
@@ -108,5 +110,9 @@ private:
     // The screenshot read that the next one waits for (the reads take turns).
     engine::core::Task<> _lastImageRead;
 };
+
+// The page's pool and creator, added beside its container template by the scene set-up.
+using AddonPagePool = app::PagePool<AddonPageElementsContainer, &AddonPage::Pool>;
+using AddonPageCreator = app::BaseCreator<AddonPageElementsContainer>;
 
 }  // namespace pages::addon_page

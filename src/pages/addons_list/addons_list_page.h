@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/base_creator.h"
+#include "app/base_pool.h"
 #include "app/ui_simple_page.h"
 #include "catalogue/addon_page_data_storage.h"
 #include "engine/core/event.h"
@@ -40,5 +42,9 @@ private:
     engine::scene::ObjectRef<engine::scene::SceneObject> _loadingElement;
     catalogue::AddonPageDataStorage* _addonPageDataStorage = nullptr;
 };
+
+// The page's pool and creator, added beside its container template by the scene set-up.
+using AddonsListPagePool = app::PagePool<AddonsListPageElementsContainer, &AddonsListPage::Pool>;
+using AddonsListPageCreator = app::BaseCreator<AddonsListPageElementsContainer>;
 
 }  // namespace pages::addons_list

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/base_creator.h"
+#include "app/base_pool.h"
 #include "app/ui_simple_page.h"
 #include "engine/core/event.h"
 #include "pages/consent/consent_page_elements_container.h"
@@ -33,5 +35,11 @@ private:
 
     ConsentPageElementsContainer* _elementsContainer;
 };
+
+// The page's pool and creator, added beside its container template by the scene set-up;
+// the page is shown once per run, so a freed container is destroyed instead of kept.
+using ConsentPagePool =
+    app::PagePool<ConsentPageElementsContainer, &ConsentPage::Pool, app::FreedContainer::Destroy>;
+using ConsentPageCreator = app::BaseCreator<ConsentPageElementsContainer>;
 
 }  // namespace pages::consent

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "app/base_creator.h"
+#include "app/base_pool.h"
 #include "app/ui_overlay_page.h"
 #include "engine/core/event.h"
 #include "localization/text_localization.h"
@@ -44,5 +46,9 @@ private:
 
     DialogueBoxElementsContainer* _elementsContainer;
 };
+
+// The page's pool and creator, added beside its container template by the scene set-up.
+using DialogueBoxPool = app::PagePool<DialogueBoxElementsContainer, &DialogueBox::Pool>;
+using DialogueBoxCreator = app::BaseCreator<DialogueBoxElementsContainer>;
 
 }  // namespace pages::dialogue_box

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/base_creator.h"
+#include "app/base_pool.h"
 #include "app/ui_simple_page.h"
 #include "engine/core/event.h"
 #include "pages/instructions/instruction_type.h"
@@ -33,5 +35,10 @@ private:
     LongInstructionPageElementsContainer* _elementsContainer;
     instructions::InstructionType _instructionType = instructions::InstructionType::Addon;
 };
+
+// The page's pool and creator, added beside its container template by the scene set-up.
+using LongInstructionPool =
+    app::PagePool<LongInstructionPageElementsContainer, &LongInstructionPage::Pool>;
+using LongInstructionPageCreator = app::BaseCreator<LongInstructionPageElementsContainer>;
 
 }  // namespace pages::instructions

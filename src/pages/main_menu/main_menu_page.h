@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/base_creator.h"
+#include "app/base_pool.h"
 #include "app/ui_simple_page.h"
 #include "engine/core/event.h"
 #include "localization/language_id.h"
@@ -41,5 +43,9 @@ private:
     MainMenuPageElementsContainer* _elementsContainer;
     engine::core::EventHandle _languageChange;
 };
+
+// The page's pool and creator, added beside its container template by the scene set-up.
+using MainMenuPool = app::PagePool<MainMenuPageElementsContainer, &MainMenuPage::Pool>;
+using MainMenuCreator = app::BaseCreator<MainMenuPageElementsContainer>;
 
 }  // namespace pages::main_menu

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/base_creator.h"
+#include "app/base_pool.h"
 #include "app/ui_overlay_page.h"
 #include "engine/core/event.h"
 #include "localization/text_localization.h"
@@ -35,5 +37,9 @@ public:
 private:
     MessageBoxElementsContainer* _elementsContainer;
 };
+
+// The page's pool and creator, added beside its container template by the scene set-up.
+using MessageBoxPool = app::PagePool<MessageBoxElementsContainer, &MessageBox::Pool>;
+using MessageBoxCreator = app::BaseCreator<MessageBoxElementsContainer>;
 
 }  // namespace pages::message_box

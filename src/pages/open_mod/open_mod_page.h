@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "app/base_creator.h"
+#include "app/base_pool.h"
 #include "app/ui_simple_page.h"
 #include "engine/core/event.h"
 #include "loaders/i_file_loader.h"
@@ -55,5 +57,9 @@ private:
     engine::core::EventHandle _onProgressUpdate;
     engine::core::EventHandle _onLoadEnd;
 };
+
+// The page's pool and creator, added beside its container template by the scene set-up.
+using OpenModPagePool = app::PagePool<OpenModPageElementsContainer, &OpenModPage::Pool>;
+using OpenModPageCreator = app::BaseCreator<OpenModPageElementsContainer>;
 
 }  // namespace pages::open_mod

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/base_creator.h"
+#include "app/base_pool.h"
 #include "app/ui_simple_page.h"
 #include "engine/core/event.h"
 #include "pages/privacy_policy/privacy_policy_page_elements_container.h"
@@ -29,5 +31,10 @@ public:
 private:
     PrivacyPolicyPageElementsContainer* _elementsContainer;
 };
+
+// The page's pool and creator, added beside its container template by the scene set-up.
+using PrivacyPolicyPool =
+    app::PagePool<PrivacyPolicyPageElementsContainer, &PrivacyPolicyPage::Pool>;
+using PrivacyPolicyCreator = app::BaseCreator<PrivacyPolicyPageElementsContainer>;
 
 }  // namespace pages::privacy_policy

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/base_creator.h"
+#include "app/base_pool.h"
 #include "app/ui_simple_page.h"
 #include "engine/core/event.h"
 #include "loaders/i_loader.h"
@@ -40,5 +42,11 @@ private:
     engine::core::EventHandle _onProgressUpdate;
     engine::core::EventHandle _onLoadEnd;
 };
+
+// The page's pool and creator, added beside its container template by the scene set-up;
+// the page is shown once per run, so a freed container is destroyed instead of kept.
+using StartLoadingPagePool = app::PagePool<StartLoadingPageElementsContainer,
+                                           &StartLoadingPage::Pool, app::FreedContainer::Destroy>;
+using StartLoadingPageCreator = app::BaseCreator<StartLoadingPageElementsContainer>;
 
 }  // namespace pages::start_loading

@@ -13,8 +13,6 @@
 #include "ads/tessel/tessel_ads_controller.h"
 #include "pages/consent/ads_toggle.h"
 #include "pages/consent/consent_page.h"
-#include "pages/consent/consent_page_creator.h"
-#include "pages/consent/consent_page_pool.h"
 #include "pages/consent/consent_page_template.h"
 #include "pages/instructions/page_scene_fixture.h"
 #include "pages/privacy_policy/privacy_policy_addresses.h"

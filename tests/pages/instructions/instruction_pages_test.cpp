@@ -11,14 +11,10 @@
 #include "pages/instructions/instruction_content_file.h"
 #include "pages/instructions/instruction_type_out_of_range_error.h"
 #include "pages/instructions/long_instruction_page.h"
-#include "pages/instructions/long_instruction_page_creator.h"
 #include "pages/instructions/long_instruction_page_template.h"
-#include "pages/instructions/long_instruction_pool.h"
 #include "pages/instructions/page_scene_fixture.h"
 #include "pages/instructions/short_instruction_page.h"
-#include "pages/instructions/short_instruction_page_creator.h"
 #include "pages/instructions/short_instruction_page_template.h"
-#include "pages/instructions/short_instruction_pool.h"
 #include "platform/storage/app_folders.h"
 
 namespace pages::instructions {

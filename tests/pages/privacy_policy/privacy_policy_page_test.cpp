@@ -11,10 +11,8 @@
 #include "localization/language_sprite_dropdown.h"
 #include "pages/instructions/page_scene_fixture.h"
 #include "pages/privacy_policy/privacy_policy_addresses.h"
-#include "pages/privacy_policy/privacy_policy_creator.h"
 #include "pages/privacy_policy/privacy_policy_page.h"
 #include "pages/privacy_policy/privacy_policy_page_template.h"
-#include "pages/privacy_policy/privacy_policy_pool.h"
 #include "platform/shell/shell.h"
 
 namespace pages::privacy_policy {

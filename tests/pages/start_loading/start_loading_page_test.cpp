@@ -14,8 +14,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
 #include "localization/now_language.h"
-#include "pages/start_loading/start_loading_page_creator.h"
-#include "pages/start_loading/start_loading_page_pool.h"
 #include "pages/start_loading/start_loading_page_template.h"
 #include "platform/storage/app_folders.h"
 #include "platform/storage/memory_stored_settings.h"
