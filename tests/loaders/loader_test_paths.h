@@ -5,7 +5,7 @@
 
 namespace loaders::test {
 
-// The source tree and the shared test data, from the test environment when CTest sets it and
+// The source tree and its test data (tests/data), from the test environment when CTest sets it and
 // otherwise found from this file's own place, so the tests also run straight from a shell.
 inline std::filesystem::path SourceDir() {
     if (const char* dir = std::getenv("ADDON_SOURCE_DIR")) {
@@ -18,7 +18,7 @@ inline std::filesystem::path TestDataDir() {
     if (const char* dir = std::getenv("ADDON_TESTDATA_DIR")) {
         return dir;
     }
-    return SourceDir().parent_path() / "shared" / "testdata";
+    return SourceDir() / "tests" / "data";
 }
 
 }  // namespace loaders::test

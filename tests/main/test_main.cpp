@@ -6,7 +6,9 @@
 
 namespace {
 
-void SetDefault(const char* name, const char* value) { setenv(name, value, /*overwrite=*/0); }
+void SetDefault(const char* name, const char* value) {
+    setenv(name, value, /*overwrite=*/0);
+}
 
 }  // namespace
 
@@ -17,7 +19,7 @@ int main(int argc, char** argv) {
     SetDefault("ADDON_SOURCE_DIR", ADDON_SOURCE_DIR);
     SetDefault("ADDON_BUILD_DIR", ADDON_BUILD_DIR);
     SetDefault("ADDON_ASSETS_DIR", ADDON_SOURCE_DIR "/assets");
-    SetDefault("ADDON_TESTDATA_DIR", ADDON_SOURCE_DIR "/../shared/testdata");
+    SetDefault("ADDON_TESTDATA_DIR", ADDON_SOURCE_DIR "/tests/data");
     SetDefault("ADDON_FONT", ADDON_FONT);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

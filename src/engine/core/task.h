@@ -13,7 +13,7 @@
 namespace engine::core {
 
 // An asynchronous operation with the semantics of an async method under a synchronisation
-// context (ENGINE.md "Async tasks"):
+// context (docs/engine.md, "Async tasks"):
 //   - Eager: a coroutine returning Task runs synchronously until its first await of something
 //     unfinished.
 //   - An await begun on the frame thread resumes on the frame thread. When the awaited task

@@ -12,7 +12,7 @@ namespace engine::core {
 // What `co_await task` uses inside a Task coroutine. It shares the task's state, so the awaited
 // Task object may be reassigned while the coroutine waits.
 //
-// Resuming (see ENGINE.md "Async tasks"): an await begun on the frame thread resumes on the frame
+// Resuming (docs/engine.md, "Async tasks"): an await begun on the frame thread resumes on the frame
 // thread (inline when the task completes there, else through the frame queue); one begun on any
 // other thread resumes on the thread that completed the task.
 template <class T>
