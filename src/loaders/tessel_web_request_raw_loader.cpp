@@ -119,7 +119,7 @@ Task<std::shared_ptr<WebRequest>> TesselWebRequestRawLoader::LoadInternal(
         failure = std::current_exception();
     }
     _webRequest.reset();
-    _preventProgress = -1;
+    _lastPercentShown = -1;
     if (failure) {
         // Dropping the last reference aborts a request still in flight (a progress handler
         // threw), and its download handler removes the partial file.
@@ -137,11 +137,11 @@ void TesselWebRequestRawLoader::Cancel() {
 
 void TesselWebRequestRawLoader::InvokeOnProgressUpdateIfProgressChanged(float downloadProgress) {
     const auto percent = static_cast<int32_t>(downloadProgress * 100.0f);
-    if (percent == _preventProgress) {
+    if (percent == _lastPercentShown) {
         return;
     }
     OnProgressUpdate.Raise(percent);
-    _preventProgress = percent;
+    _lastPercentShown = percent;
 }
 
 }  // namespace loaders

@@ -59,7 +59,7 @@ private:
         std::string urlToDownloadFrom, std::filesystem::path filePathToWrite);
 
     std::shared_ptr<platform::web::WebRequest> _webRequest;
-    int32_t _preventProgress = -1;
+    int32_t _lastPercentShown = -1;
     bool _isBusy = false;
     LifetimeGuard _lifetime;  // last member: reports the loader gone before the rest is destroyed
 };

@@ -68,8 +68,8 @@ Task<> AddonPage::LoadAndSetAddonTextFill(std::shared_ptr<AddonPage> self) {
 }
 
 Task<> AddonPage::SetAddonTextFillFromFile(std::shared_ptr<AddonPage> /*self*/) {
-    _addonTextFillSetterToken.emplace();
-    CancellationSource source = *_addonTextFillSetterToken;
+    _addonTextFillSetterSource.emplace();
+    CancellationSource source = *_addonTextFillSetterSource;
     std::exception_ptr failure;
     try {
         auto read = _addonPageData->GetAddonTextFill(source.Token());
@@ -88,7 +88,7 @@ Task<> AddonPage::SetAddonTextFillFromFile(std::shared_ptr<AddonPage> /*self*/) 
         failure = std::current_exception();
     }
     source.Dispose();
-    _addonTextFillSetterToken.reset();
+    _addonTextFillSetterSource.reset();
     if (failure) {
         // Nobody awaits this step: without the entry a broken file would be a silent spinner.
         LogUnreadableFile("description", *_addonPageData->AddonTextFillLoader, failure);
@@ -267,9 +267,9 @@ void AddonPage::Dispose() {
     UISimplePage::Dispose();
     if (_addonPageData != nullptr) {
         _addonPageData->AddonTextFillLoader->Cancel();
-        if (_addonTextFillSetterToken) {
+        if (_addonTextFillSetterSource) {
             // A copy: the read may end inside Cancel and drop the stored source.
-            CancellationSource reading = *_addonTextFillSetterToken;
+            CancellationSource reading = *_addonTextFillSetterSource;
             reading.Cancel();
         }
         _addonPageData->CancelAllImageLoading();

@@ -103,7 +103,7 @@ private:
     AddonPageElementsContainer* _elementsContainer;
     catalogue::AddonPageData* _addonPageData = nullptr;
     std::optional<catalogue::AddonTextFill> _addonTextFill;
-    std::optional<engine::core::CancellationSource> _addonTextFillSetterToken;
+    std::optional<engine::core::CancellationSource> _addonTextFillSetterSource;
     // One per screenshot being read from its file; kept by id so each step removes its own.
     std::map<uint64_t, engine::core::CancellationSource> _imageGetterTokens;
     uint64_t _lastImageGetterId = 0;
