@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string_view>
+#include <unordered_set>
 
 #include "catalogue/index_parse_error.h"
 #include "catalogue/json_type_name.h"
@@ -109,7 +110,9 @@ void ReadString(size_t entry, Member member, element value, KeyStorage& storage,
     field.emplace(storage.Add(value.get_string().value_unsafe()));  // the type was tested
 }
 
-// False when the member is null: the entry then has no screenshots, like one without it.
+// False when the member is null: the entry then has no screenshots, like one without it. A key
+// named again later in the list is left out: each copy would be fetched and decoded on its own,
+// and two hundred copies of one picture cost the item page gigabytes.
 bool ReadImageKeys(size_t entry, element value, KeyStorage& storage,
                    std::vector<std::string_view>& keys) {
     if (value.type() == element_type::NULL_VALUE) {
@@ -121,7 +124,7 @@ bool ReadImageKeys(size_t entry, element value, KeyStorage& storage,
     }
     simdjson::dom::array array = value.get_array().value_unsafe();
     keys.clear();
-    keys.reserve(array.size());
+    std::unordered_set<std::string_view> seen;
     size_t index = 0;
     for (element key : array) {
         if (key.type() != element_type::STRING) {
@@ -129,7 +132,10 @@ bool ReadImageKeys(size_t entry, element value, KeyStorage& storage,
                                   "], member ImageKeys[" + std::to_string(index) +
                                   "]: expected a string, found " + JsonTypeName(key.type()));
         }
-        keys.push_back(storage.Add(key.get_string().value_unsafe()));
+        std::string_view text = key.get_string().value_unsafe();  // the type was tested
+        if (seen.insert(text).second) {
+            keys.push_back(storage.Add(text));
+        }
         ++index;
     }
     return true;
@@ -198,7 +204,12 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
     auto storage = std::make_shared<KeyStorage>(size);
     size_t index = 0;
     for (element value : array) {
-        entries.push_back(ReadEntry(index, value, storage));
+        // One broken entry must not cost the user the whole catalogue: it alone is left out.
+        try {
+            entries.push_back(ReadEntry(index, value, storage));
+        } catch (const IndexParseError& error) {
+            engine::core::Log::Error(std::string(error.what()) + "; the entry is skipped");
+        }
         ++index;
     }
     return entries;

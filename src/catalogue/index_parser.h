@@ -9,11 +9,13 @@ namespace catalogue {
 
 // Reads the catalogue index: one JSON array of entries with the five members of
 // AddonPageDataKeys. The whole document is validated first (simdjson's DOM parser), so a syntax
-// error anywhere, also inside a member we skip, refuses the index. Member names match in any
-// ASCII letter case; unknown members are ignored; null or a missing string member leaves the
-// field none; a missing or null "ImageKeys" gives an empty screenshot list and one error entry
-// in the log naming the entry; any other type or a non-string screenshot key is an
-// IndexParseError that names the entry and member.
+// error anywhere, also inside a member we skip, refuses the index (an IndexParseError), as does
+// a document that is not an array. Member names match in any ASCII letter case; unknown members
+// are ignored; null or a missing string member leaves the field none; a missing or null
+// "ImageKeys" gives an empty screenshot list and one error entry in the log naming the entry.
+// An entry that is not an object, or has a member of another type (a non-string screenshot key
+// included), is left out with one error entry naming the entry and member; the others are kept.
+// A screenshot key named twice in one entry is kept once, at its first place.
 class IndexParser {
 public:
     // A UTF-8 byte-order mark at the start is skipped. The text is copied only when its

@@ -35,4 +35,23 @@ Task<LoadStatus> LoaderExtensions::LoadOrJoin(ILoader& loader,
     co_return status;
 }
 
+Task<> LoaderExtensions::LoadOrJoinThenRead(ILoader& loader, std::function<bool()> isStillWanted,
+                                            std::function<void()> showLoading,
+                                            std::function<Task<>()> read) {
+    if (!loader.IsLoaded()) {
+        if (showLoading) {
+            showLoading();
+        }
+        auto load = LoadOrJoin(loader, isStillWanted);
+        co_await load;
+        if (!isStillWanted()) {
+            co_return;
+        }
+    }
+    if (loader.IsLoaded()) {
+        auto reading = read();
+        co_await reading;
+    }
+}
+
 }  // namespace loaders

@@ -18,6 +18,16 @@ public:
     // of this view's own follows in the next frame. Idle loaders are simply loaded.
     static engine::core::Task<LoadStatus> LoadOrJoin(ILoader& loader,
                                                      std::function<bool()> isStillWanted);
+
+    // The steps of a view that shows one loader's file: when the file is not there yet,
+    // `showLoading` (may be empty) puts the view into its loading state and the load is joined
+    // or started (LoadOrJoin); after a load the view goes on only if `isStillWanted`. Then, if
+    // the file is there, `read` reads and shows it, and its failure passes out. A load that ends
+    // without the file leaves the view as it is, unreported.
+    static engine::core::Task<> LoadOrJoinThenRead(ILoader& loader,
+                                                   std::function<bool()> isStillWanted,
+                                                   std::function<void()> showLoading,
+                                                   std::function<engine::core::Task<>()> read);
 };
 
 }  // namespace loaders

@@ -71,8 +71,16 @@ void FixedScrollRect::NextImage() {
     }
 }
 
+void FixedScrollRect::SetNowChild(int child) {
+    if (child == _nowChild) {
+        return;
+    }
+    _nowChild = child;
+    OnNowChildChanged.Raise(child);
+}
+
 void FixedScrollRect::SetChildWithLerp(int page) {
-    _nowChild = page;
+    SetNowChild(page);
     _needLerp = true;
 }
 
@@ -81,7 +89,7 @@ void FixedScrollRect::SetChild(int page) {
         throw std::out_of_range("FixedScrollRect: no child " + std::to_string(page) + " (it has " +
                                 std::to_string(ChildCount()) + ")");
     }
-    _nowChild = page;
+    SetNowChild(page);
     if (const engine::ui::ScrollRect* scrollRect = _scrollRect.Get()) {
         scrollRect->Content()->SetAnchoredPosition(_childPositions[page]);
     }
@@ -100,7 +108,7 @@ void FixedScrollRect::UpdateChildPositions() {
     if (_childPositions.empty()) {
         return;
     }
-    _nowChild = std::clamp(_nowChild, 0, ChildCount() - 1);
+    SetNowChild(std::clamp(_nowChild, 0, ChildCount() - 1));
     if (!_isDragging) {
         SetChild(_nowChild);
     }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/event_subscription.h"
 #include "engine/math/vector2.h"
 #include "engine/scene/component.h"
@@ -31,6 +32,10 @@ public:
     float decelerationRate = 10;
     float minLerpedMagnitude = 0.25f;
 
+    // Raised with the new current child whenever it changes (before the glide to it), so that
+    // a gallery can fetch the pictures near it.
+    engine::core::Event<int> OnNowChildChanged;
+
     // Finds the view and its scroll view, and follows the content's size changes through the
     // OnRectTransformSizeChangedNotifier on the content. Throws std::logic_error when the
     // object has no scroll view, the scroll view no content, or the content no notifier.
@@ -47,7 +52,7 @@ public:
     // std::out_of_range when there is no such child.
     void SetChild(int page);
     // The current child back to the first (the content stays where it is).
-    void ToBaseState() { _nowChild = 0; }
+    void ToBaseState() { SetNowChild(0); }
 
     engine::ui::ScrollRect* ScrollRect() const { return _scrollRect.Get(); }
     int NowChild() const { return _nowChild; }
@@ -60,6 +65,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void SetNowChild(int child);
     void UpdateChildPositions();
     std::vector<engine::math::Vector2> GetChildPositions() const;
     int ChildCount() const { return static_cast<int>(_childPositions.size()); }

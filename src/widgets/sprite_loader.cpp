@@ -1,7 +1,9 @@
 #include "widgets/sprite_loader.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "engine/core/delay.h"
@@ -17,9 +19,25 @@ using engine::render::SpritePtr;
 using engine::render::TexturePtr;
 
 Task<SpritePtr> SpriteLoader::LoadSpriteFromFile(std::filesystem::path filePath,
-                                                 CancellationToken token) {
-    auto load = LoadTextureFromFile(filePath, token);
-    TexturePtr texture = co_await load;
+                                                 CancellationToken token,
+                                                 SpriteLoadOptions options) {
+    TexturePtr texture;
+    std::optional<std::string> undecodable;
+    try {
+        auto load = LoadTextureFromFile(filePath, token, options.bounds);
+        texture = co_await load;
+    } catch (const engine::render::ImageDecodeError& error) {
+        if (!options.isDroppedWhenUndecodable) {
+            throw;
+        }
+        undecodable = error.what();
+    }
+    if (undecodable) {
+        std::error_code ignored;
+        const bool isDropped = std::filesystem::remove(filePath, ignored);
+        throw engine::render::ImageDecodeError(
+            *undecodable + (isDropped ? "; the file is dropped, to be fetched again" : ""));
+    }
     engine::math::Rect region(0, 0, static_cast<float>(texture->Width()),
                               static_cast<float>(texture->Height()));
     SpritePtr sprite = engine::render::Sprite::Create(texture, region, _centerPivot, {}, 100);
@@ -29,10 +47,11 @@ Task<SpritePtr> SpriteLoader::LoadSpriteFromFile(std::filesystem::path filePath,
     co_return sprite;
 }
 
-Task<TexturePtr> SpriteLoader::LoadTextureFromFile(std::filesystem::path filePath,
-                                                   CancellationToken token) {
+Task<TexturePtr> SpriteLoader::LoadTextureFromFile(
+    std::filesystem::path filePath, CancellationToken token,
+    std::optional<engine::render::PictureBounds> bounds) {
     std::shared_ptr<engine::render::TextureRequest> request =
-        engine::render::TextureRequest::Get("jar:file://" + filePath.string());
+        engine::render::TextureRequest::Get("jar:file://" + filePath.string(), bounds);
     while (!request->IsDone()) {
         auto nextFrame = engine::core::NextFrame();
         co_await nextFrame;

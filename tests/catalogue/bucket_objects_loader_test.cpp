@@ -134,6 +134,24 @@ TEST_F(BucketObjectsLoaderTest, ALoadWhileTheFetchRunsAnswersInProgressWithItsTw
 
 // An index that arrives but cannot be read must not trap the user: one exception entry and one
 // report, the cached copy deleted, only OnLoadEnd(UnknownError); a restart fetches afresh.
+// One entry with a member of the wrong type costs only that entry, not the catalogue.
+TEST_F(BucketObjectsLoaderTest, AnIndexWithOneBrokenEntryLoadsTheOthers) {
+    server.AddBody(indexPath,
+                   R"([{"AddonKey":"a.pack","ImageKeys":[]},{"AddonKey":7,"ImageKeys":[]}])");
+    BucketObjectsLoaderFromServer loader;
+    loaders::test::EventRecorder events(loader);
+    auto load = loader.Load();
+    ASSERT_TRUE(RunUntilDone(load));
+    EXPECT_EQ(load.Result(), LoadStatus::Success);
+    ASSERT_TRUE(loader.BucketObjects().has_value());
+    ASSERT_EQ(loader.BucketObjects()->size(), 1u);
+    EXPECT_EQ((*loader.BucketObjects())[0].AddonKey, "a.pack");
+    EXPECT_EQ(log.CountContaining(LogLevel::Error, "entry [1], member AddonKey"), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Exception), 0u);
+    EXPECT_EQ(reports.Count(), 0u);
+    EXPECT_TRUE(fs::exists(CachedIndex())) << "the index is kept";
+}
+
 TEST_F(BucketObjectsLoaderTest, ABrokenIndexEndsWithUnknownErrorAndIsFetchedAfreshNextTime) {
     struct Case {
         const char* name;
@@ -143,8 +161,6 @@ TEST_F(BucketObjectsLoaderTest, ABrokenIndexEndsWithUnknownErrorAndIsFetchedAfre
     const std::vector<Case> cases = {
         {"a syntax error inside a member we skip", R"([{"ImageKeys":[],"Extra":[1,,2]}])",
          "not valid JSON"},
-        {"a member of the wrong type", R"([{"ImageKeys":[]},{"AddonKey":7,"ImageKeys":[]}])",
-         "entry [1], member AddonKey"},
         {"not an array", R"({"entries":[]})", "expected an array of entries"},
     };
     for (const auto& c : cases) {

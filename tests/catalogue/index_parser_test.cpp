@@ -110,22 +110,63 @@ TEST(IndexParserTest, AnEntryWithoutScreenshotKeysIsKeptWithNoneAndOneLogEntry) 
     EXPECT_EQ(log.CountContaining(engine::core::LogLevel::Error, "entry [1] has no ImageKeys"), 1u);
 }
 
-TEST(IndexParserTest, RefusesWrongShapesWithAMessageNamingEntryAndMember) {
-    std::vector<BadCase> cases = {
-        {"wrong type of a string member", R"([{"ImageKeys":[]},{"AddonKey":12,"ImageKeys":[]}])",
+// A broken entry between good ones: it alone is left out, with one error entry naming it and
+// the member, and the entries around it keep their order.
+TEST(IndexParserTest, AnEntryOfTheWrongShapeIsSkippedWithOneErrorNamingIt) {
+    struct SkipCase {
+        const char* name;
+        std::string entry;
+        std::string messageFragment;
+    };
+    const std::vector<SkipCase> cases = {
+        {"wrong type of a string member", R"({"AddonKey":5,"ImageKeys":[]})",
          "entry [1], member AddonKey: expected a string or null, found a whole number"},
-        {"wrong type in other letter case", R"([{"previewimagekey":{},"ImageKeys":[]}])",
-         "entry [0], member PreviewImageKey: expected a string or null, found an object"},
-        {"screenshot keys not an array", R"([{"ImageKeys":"a.png"}])",
-         "entry [0], member ImageKeys: expected an array of strings, found a string"},
-        {"a screenshot key that is not a string", R"([{"ImageKeys":["a.png",null]}])",
-         "entry [0], member ImageKeys[1]: expected a string, found null"},
-        {"an entry that is not an object", R"([{"ImageKeys":[]},[]])",
-         "entry [1]: expected an object, found an array"},
+        {"wrong type in other letter case", R"({"previewimagekey":{},"ImageKeys":[]})",
+         "entry [1], member PreviewImageKey: expected a string or null, found an object"},
+        {"screenshot keys not an array", R"({"ImageKeys":"a.png"})",
+         "entry [1], member ImageKeys: expected an array of strings, found a string"},
+        {"a screenshot key that is not a string", R"({"ImageKeys":["a.png",null]})",
+         "entry [1], member ImageKeys[1]: expected a string, found null"},
+        {"an entry that is not an object", "[]", "entry [1]: expected an object, found an array"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::core::LogCapture log;
+        const auto entries =
+            IndexParser::Parse(R"([{"AddonKey":"a.pack","ImageKeys":["a.png"]},)" + c.entry +
+                               R"(,{"AddonKey":"c.pack","ImageKeys":["c.png"]}])");
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[0].AddonKey, "a.pack");
+        EXPECT_EQ(entries[1].AddonKey, "c.pack");
+        EXPECT_EQ(entries[1].ImageKeys, (std::vector<std::string_view>{"c.png"}));
+        EXPECT_EQ(log.Count(engine::core::LogLevel::Error), 1u);
+        EXPECT_EQ(log.CountContaining(engine::core::LogLevel::Error, c.messageFragment), 1u)
+            << "the entry and member are named";
+        EXPECT_EQ(log.CountContaining(engine::core::LogLevel::Error, "skipped"), 1u);
+    }
+}
+
+TEST(IndexParserTest, AScreenshotKeyNamedTwiceInAnEntryIsKeptOnceAtItsFirstPlace) {
+    std::string many = R"([{"ImageKeys":["b.png")";
+    for (int i = 0; i < 200; ++i) {
+        many += R"(,"a.png","b.png")";
+    }
+    many += R"(,"c.png"]},{"ImageKeys":["a.png","a.png"]}])";
+    const auto entries = IndexParser::Parse(many);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].ImageKeys, (std::vector<std::string_view>{"b.png", "a.png", "c.png"}));
+    EXPECT_EQ(entries[1].ImageKeys, (std::vector<std::string_view>{"a.png"}))
+        << "the same key in another entry is that entry's own";
+}
+
+TEST(IndexParserTest, RefusesADocumentThatIsNoIndexWithAClearMessage) {
+    std::vector<BadCase> cases = {
         {"a document that is an object", R"({"ImageKeys":[]})",
          "expected an array of entries, found an object"},
         {"a document that is a string", R"("[]")", "expected an array of entries, found a string"},
         {"a syntax error inside a member we skip", R"([{"ImageKeys":[],"Extra":[1,,2]}])",
+         "not valid JSON"},
+        {"a syntax error after a good entry", R"([{"ImageKeys":[]},{"AddonKey":})",
          "not valid JSON"},
         {"trailing garbage", R"([] x)", "not valid JSON"},
         {"truncated document", R"([{"ImageKeys":["a.png")", "not valid JSON"},

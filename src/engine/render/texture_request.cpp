@@ -52,17 +52,19 @@ struct TextureRequest::Shared {
     std::string error;
 };
 
-TextureRequest::TextureRequest(std::string address)
+TextureRequest::TextureRequest(std::string address, std::optional<PictureBounds> bounds)
     : _address(std::move(address)),
       _path(PathFromAddress(_address)),
+      _bounds(bounds),
       _shared(std::make_shared<Shared>()) {}
 
 TextureRequest::~TextureRequest() {
     Abort();
 }
 
-std::shared_ptr<TextureRequest> TextureRequest::Get(std::string_view address) {
-    std::shared_ptr<TextureRequest> request(new TextureRequest(std::string(address)));
+std::shared_ptr<TextureRequest> TextureRequest::Get(std::string_view address,
+                                                    std::optional<PictureBounds> bounds) {
+    std::shared_ptr<TextureRequest> request(new TextureRequest(std::string(address), bounds));
     request->Start();
     return request;
 }
@@ -86,7 +88,8 @@ void TextureRequest::Start() {
     std::weak_ptr<TextureRequest> weakSelf = weak_from_this();
     std::shared_ptr<Shared> shared = _shared;
     std::string path = _path;
-    core::WorkerPool::Instance().Enqueue([weakSelf, shared, path] {
+    std::optional<PictureBounds> bounds = _bounds;
+    core::WorkerPool::Instance().Enqueue([weakSelf, shared, path, bounds] {
         {
             std::lock_guard lock(shared->mutex);
             if (shared->state != RequestState::Decoding) {
@@ -96,7 +99,7 @@ void TextureRequest::Start() {
         DecodedImage image;
         std::string error;
         try {
-            image = DecodeImageFile(path);
+            image = DecodeImageFile(path, bounds);
         } catch (const std::exception& failure) {
             error = failure.what();
         }

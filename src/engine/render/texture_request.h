@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,12 @@ namespace engine::render {
 // drain (SynchronizationContext::FrameThread), whichever comes first.
 // Errors: a missing or undecodable file makes the request done with a non-empty Error() and a
 // null Texture(). Abort() makes it done at once with the error "Request aborted".
+// With `bounds` the worker shrinks a larger picture to fit inside them before the upload
+// (DecodeImageFile), so that only the small one is ever uploaded.
 class TextureRequest : public std::enable_shared_from_this<TextureRequest> {
 public:
-    static std::shared_ptr<TextureRequest> Get(std::string_view address);
+    static std::shared_ptr<TextureRequest> Get(std::string_view address,
+                                               std::optional<PictureBounds> bounds = std::nullopt);
     ~TextureRequest();
 
     const std::string& Address() const { return _address; }
@@ -40,12 +44,13 @@ public:
 
 private:
     struct Shared;
-    explicit TextureRequest(std::string address);
+    TextureRequest(std::string address, std::optional<PictureBounds> bounds);
     void Start();
     void UploadIfDecoded();
 
     std::string _address;
     std::string _path;
+    std::optional<PictureBounds> _bounds;
     std::shared_ptr<Shared> _shared;
     TexturePtr _texture;
 };

@@ -1,6 +1,11 @@
 #include "pages/addon_page/addon_page.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "ads/ads_controller.h"
@@ -8,10 +13,12 @@
 #include "engine/core/log.h"
 #include "engine/core/operation_canceled_error.h"
 #include "engine/core/task_completion_source.h"
+#include "engine/ui/canvas.h"
 #include "loaders/loader_extensions.h"
 #include "pages/dialogue_box/dialogue_box.h"
 #include "pages/message_box/message_box.h"
 #include "pages/open_mod/open_mod_page.h"
+#include "widgets/sprite_loader.h"
 
 namespace pages::addon_page {
 
@@ -50,21 +57,13 @@ void AddonPage::SetData(catalogue::AddonPageData& addonPageData) {
 // ---- description ----
 
 Task<> AddonPage::LoadAndSetAddonTextFill(std::shared_ptr<AddonPage> self) {
-    loaders::IFileLoader& loader = *_addonPageData->AddonTextFillLoader;
     // Also while a cached file is read: the container must not show the last item's state.
     _elementsContainer->DescriptionLoadingElement().Object().SetActive(true);
     _elementsContainer->SupportedVersionsButton().Object().SetActive(false);
-    if (!loader.IsLoaded()) {
-        auto load = loaders::LoaderExtensions::LoadOrJoin(loader, [this] { return !IsDisposed(); });
-        co_await load;
-        if (IsDisposed()) {
-            co_return;
-        }
-    }
-    if (loader.IsLoaded()) {
-        auto read = SetAddonTextFillFromFile(self);
-        co_await read;
-    }
+    auto step = loaders::LoaderExtensions::LoadOrJoinThenRead(
+        *_addonPageData->AddonTextFillLoader, [this] { return !IsDisposed(); }, {},
+        [this, self] { return SetAddonTextFillFromFile(self); });
+    co_await step;
 }
 
 Task<> AddonPage::SetAddonTextFillFromFile(std::shared_ptr<AddonPage> /*self*/) {
@@ -99,29 +98,55 @@ Task<> AddonPage::SetAddonTextFillFromFile(std::shared_ptr<AddonPage> /*self*/) 
 // ---- screenshots ----
 
 void AddonPage::LoadImages(catalogue::AddonPageData& addonPageData) {
-    const int32_t count = addonPageData.ImagesCount();
+    const int32_t count = std::min(addonPageData.ImagesCount(), MaxScreenshots);
     _elementsContainer->SetImageCount(count);
-    for (int32_t index = 0; index < count; ++index) {
-        // Not awaited; a screenshot that cannot be read keeps its spinner, unreported.
-        auto image = LoadAndSetImage(Self(), index);
+    _screenshotStates.assign(static_cast<size_t>(count), ScreenshotState::Idle);
+    widgets::FixedScrollRect& gallery = _elementsContainer->ImagesScrollRect();
+    _galleryFollowing = gallery.OnNowChildChanged.SubscribeScoped(
+        [this](int shown) { FollowGallery(static_cast<int32_t>(shown)); });
+    FollowGallery(gallery.NowChild());
+}
+
+void AddonPage::FollowGallery(int32_t shown) {
+    if (IsDisposed()) {
+        return;
+    }
+    for (size_t i = 0; i < _screenshotStates.size(); ++i) {
+        const auto index = static_cast<int32_t>(i);
+        const int32_t distance = std::abs(index - shown);
+        ScreenshotState& state = _screenshotStates[i];
+        if (distance <= ScreenshotLoadRadius && state == ScreenshotState::Idle) {
+            state = ScreenshotState::Started;
+            // Not awaited; a screenshot that cannot be read keeps its spinner, unreported.
+            auto image = LoadAndSetImage(Self(), index);
+        } else if (distance > ScreenshotKeepRadius && state == ScreenshotState::Shown) {
+            state = ScreenshotState::Idle;
+            _elementsContainer->Images()[i]->SetLoadingState();
+        }
     }
 }
 
 Task<> AddonPage::LoadAndSetImage(std::shared_ptr<AddonPage> self, int32_t index) {
-    if (!_addonPageData->IsImageLoaded(index)) {
-        _elementsContainer->Images()[static_cast<size_t>(index)]->SetLoadingState();
-        auto load = loaders::LoaderExtensions::LoadOrJoin(
-            *_addonPageData->ImageLoaders[static_cast<size_t>(index)],
-            [this] { return !IsDisposed(); });
-        co_await load;
-        if (IsDisposed()) {
-            co_return;
-        }
-    }
-    if (_addonPageData->IsImageLoaded(index)) {
-        auto read = SetImageFromFile(self, index);
-        co_await read;
-    }
+    widgets::ImageControllerWithLoadingElement* view =
+        _elementsContainer->Images()[static_cast<size_t>(index)];
+    auto step = loaders::LoaderExtensions::LoadOrJoinThenRead(
+        *_addonPageData->ImageLoaders[static_cast<size_t>(index)], [this] { return !IsDisposed(); },
+        [view] { view->SetLoadingState(); },
+        [this, self, index] { return SetImageFromFile(self, index); });
+    co_await step;
+}
+
+// Twice the pixels the view takes on screen, so that the picture stays sharp on a larger
+// window, and no more.
+engine::render::PictureBounds AddonPage::ScreenshotBounds(int32_t index) const {
+    const widgets::ImageControllerWithLoadingElement& view =
+        *_elementsContainer->Images()[static_cast<size_t>(index)];
+    engine::ui::Canvas* canvas = engine::ui::Canvas::Of(view.Object());
+    const float pixelsPerUnit =
+        (canvas != nullptr && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1) *
+        ScreenshotPixelsPerShownPixel;
+    return {static_cast<int>(std::ceil(view.neededWidth * pixelsPerUnit)),
+            static_cast<int>(std::ceil(view.neededHeight * pixelsPerUnit))};
 }
 
 // One read at a time: the frame thread uploads each decoded picture (about 20 ms for a
@@ -140,10 +165,29 @@ Task<> AddonPage::SetImageFromFile(std::shared_ptr<AddonPage> /*self*/, int32_t 
             co_await previousRead;
         }
         source.Token().ThrowIfCancellationRequested();
-        auto read = _addonPageData->GetImage(index, source.Token());
+        // As the record's GetImage reads it, but shrunk to the view, and a file that cannot be
+        // decoded is dropped from the cache so that the next opening fetches it again.
+        const std::optional<std::filesystem::path>& path =
+            _addonPageData->ImageLoaders[static_cast<size_t>(index)]->PathToLoadedFile();
+        if (!path) {
+            throw std::logic_error("The screenshot " + std::to_string(index) +
+                                   " is not loaded yet: run its loader first");
+        }
+        widgets::SpriteLoadOptions options;
+        options.bounds = ScreenshotBounds(index);
+        options.isDroppedWhenUndecodable = true;
+        auto read = widgets::SpriteLoader::LoadSpriteFromFile(*path, source.Token(), options);
         engine::render::SpritePtr sprite = co_await read;
-        if (!IsDisposed()) {
-            _elementsContainer->Images()[static_cast<size_t>(index)]->SetSprite(sprite);
+        const size_t at = static_cast<size_t>(index);
+        const int32_t shown = _elementsContainer->ImagesScrollRect().NowChild();
+        if (IsDisposed()) {
+            // The container went back to its pool.
+        } else if (std::abs(index - shown) <= ScreenshotKeepRadius) {
+            _elementsContainer->Images()[at]->SetSprite(sprite);
+            _screenshotStates[at] = ScreenshotState::Shown;
+        } else {
+            // The gallery moved away meanwhile: the picture would only be let go again.
+            _screenshotStates[at] = ScreenshotState::Idle;
         }
     } catch (const OperationCanceledError&) {
         // The page was closed.
@@ -265,6 +309,7 @@ void AddonPage::Dispose() {
         return;
     }
     UISimplePage::Dispose();
+    _galleryFollowing.Reset();
     if (_addonPageData != nullptr) {
         _addonPageData->AddonTextFillLoader->Cancel();
         if (_addonTextFillSetterSource) {

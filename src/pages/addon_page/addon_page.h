@@ -19,7 +19,9 @@
 #include "catalogue/reward_ad_type.h"
 #include "engine/core/cancellation_source.h"
 #include "engine/core/event.h"
+#include "engine/core/event_subscription.h"
 #include "engine/core/task.h"
+#include "engine/render/decoded_image.h"
 #include "localization/language_id.h"
 #include "localization/localized_string.h"
 #include "pages/addon_page/addon_page_elements_container.h"
@@ -36,8 +38,14 @@ namespace pages::addon_page {
 // Made with std::make_shared: the page's detached steps keep it alive until they end, and each
 // step touches the container only while the page is not disposed.
 //
-// The screenshots download side by side and are read (decoded, then uploaded on the frame
-// thread) one after another, so that no frame pays for several large pictures.
+// The gallery shows at most MaxScreenshots screenshots. They are fetched as the gallery nears
+// them: the shown one and the ScreenshotLoadRadius on either side; one that the gallery leaves
+// farther than ScreenshotKeepRadius behind gives its picture back (its view shows the loading
+// state again and reads the cached file when the gallery comes back). Each picture is decoded
+// no larger than ScreenshotPixelsPerShownPixel times the pixels its view takes on screen. So
+// what a page holds does not grow with what its catalogue entry names. The screenshots near the
+// gallery download side by side and are read (decoded, then uploaded on the frame thread) one
+// after another, so that no frame pays for several large pictures.
 //
 // While a description read from the cache is under way the spinner shows and the versions
 // button is hidden, exactly as while it downloads; a tap on the versions button before the
@@ -59,6 +67,11 @@ public:
             {localization::LanguageId::Polish, "Obsługiwane wersje: "},
             {localization::LanguageId::Spanish, "Versiones soportadas: "},
         }};
+
+    static constexpr int32_t MaxScreenshots = 32;
+    static constexpr int32_t ScreenshotLoadRadius = 2;
+    static constexpr int32_t ScreenshotKeepRadius = 3;
+    static constexpr float ScreenshotPixelsPerShownPixel = 2;
 
     explicit AddonPage(app::PageStack& mainPageStack);
 
@@ -89,8 +102,11 @@ private:
     engine::core::Task<> LoadAndSetAddonTextFill(std::shared_ptr<AddonPage> self);
     engine::core::Task<> SetAddonTextFillFromFile(std::shared_ptr<AddonPage> self);
     void LoadImages(catalogue::AddonPageData& addonPageData);
+    // Starts the screenshots near `shown` and lets go of those far from it.
+    void FollowGallery(int32_t shown);
     engine::core::Task<> LoadAndSetImage(std::shared_ptr<AddonPage> self, int32_t index);
     engine::core::Task<> SetImageFromFile(std::shared_ptr<AddonPage> self, int32_t index);
+    engine::render::PictureBounds ScreenshotBounds(int32_t index) const;
     static void LogUnreadableFile(const std::string& what, const loaders::IFileLoader& loader,
                                   std::exception_ptr failure);
     void SetRewardButtonAction(catalogue::RewardAdType rewardAdType);
@@ -109,6 +125,11 @@ private:
     uint64_t _lastImageGetterId = 0;
     // The screenshot read that the next one waits for (the reads take turns).
     engine::core::Task<> _lastImageRead;
+
+    enum class ScreenshotState : uint8_t { Idle, Started, Shown };
+    // One per screenshot view: Started from the moment its step runs until its picture shows.
+    std::vector<ScreenshotState> _screenshotStates;
+    engine::core::EventSubscription _galleryFollowing;
 };
 
 // The page's pool and creator, added beside its container template by the scene set-up.

@@ -1,6 +1,9 @@
 #include "pages/addons_list/addons_list_card.h"
 
 #include <exception>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include "engine/core/when_all.h"
 #include "engine/scene/scene_object.h"
 #include "loaders/loader_extensions.h"
+#include "widgets/sprite_loader.h"
 
 namespace pages::addons_list {
 
@@ -58,21 +62,14 @@ Task<> AddonsListCard::SetAddonPageData(catalogue::AddonPageData& addonPageData)
     }
 }
 
+// After a load the card goes on only while it lives and shows this item (not recycled).
 Task<> AddonsListCard::LoadAndSetAddonName(CancellationToken token, Self self) {
-    loaders::IFileLoader& loader = *_addonPageData->AddonNameLoader;
-    if (!loader.IsLoaded()) {
-        _addonNameText->ClearLocales();
-        auto load = loaders::LoaderExtensions::LoadOrJoin(
-            loader, [token, self] { return self && !token.IsCancellationRequested(); });
-        co_await load;
-        if (!self) {
-            co_return;
-        }
-    }
-    if (loader.IsLoaded()) {
-        auto read = SetAddonNameFromFile(token, self);
-        co_await read;
-    }
+    auto step = loaders::LoaderExtensions::LoadOrJoinThenRead(
+        *_addonPageData->AddonNameLoader,
+        [token, self] { return self && !token.IsCancellationRequested(); },
+        [this] { _addonNameText->ClearLocales(); },
+        [this, token, self] { return SetAddonNameFromFile(token, self); });
+    co_await step;
 }
 
 Task<> AddonsListCard::SetAddonNameFromFile(CancellationToken token, Self self) {
@@ -87,24 +84,25 @@ Task<> AddonsListCard::SetAddonNameFromFile(CancellationToken token, Self self) 
 }
 
 Task<> AddonsListCard::LoadAndSetPreviewImage(CancellationToken token, Self self) {
-    loaders::IFileLoader& loader = *_addonPageData->PreviewImageLoader;
-    if (!loader.IsLoaded()) {
-        _previewImage->SetLoadingState();
-        auto load = loaders::LoaderExtensions::LoadOrJoin(
-            loader, [token, self] { return self && !token.IsCancellationRequested(); });
-        co_await load;
-        if (!self) {
-            co_return;
-        }
-    }
-    if (loader.IsLoaded()) {
-        auto read = SetPreviewImageFromFile(token, self);
-        co_await read;
-    }
+    auto step = loaders::LoaderExtensions::LoadOrJoinThenRead(
+        *_addonPageData->PreviewImageLoader,
+        [token, self] { return self && !token.IsCancellationRequested(); },
+        [this] { _previewImage->SetLoadingState(); },
+        [this, token, self] { return SetPreviewImageFromFile(token, self); });
+    co_await step;
 }
 
+// The preview file as the record's GetPreviewImage reads it, except that one which downloaded
+// but cannot be decoded is dropped from the cache, so that the next card fetches it again.
 Task<> AddonsListCard::SetPreviewImageFromFile(CancellationToken token, Self self) {
-    auto read = _addonPageData->GetPreviewImage(token);
+    const std::optional<std::filesystem::path>& path =
+        _addonPageData->PreviewImageLoader->PathToLoadedFile();
+    if (!path) {
+        throw std::logic_error("The preview picture is not loaded yet: run its loader first");
+    }
+    widgets::SpriteLoadOptions options;
+    options.isDroppedWhenUndecodable = true;
+    auto read = widgets::SpriteLoader::LoadSpriteFromFile(*path, token, options);
     engine::render::SpritePtr preview = co_await read;
     if (self) {
         _previewImage->SetSprite(std::move(preview));

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <fstream>
+#include <tuple>
+#include <vector>
 
 #include "engine/core/synchronization_context.h"
 #include "engine/core/worker_pool.h"
@@ -68,6 +71,61 @@ TEST_F(TextureRequestTest, MissingOrUndecodableFilesEndWithAnError) {
         ASSERT_TRUE(PollUntilDone(*request));
         EXPECT_NE(request->Error().find(name), std::string::npos) << request->Error();
         EXPECT_EQ(request->Texture(), nullptr);
+    }
+}
+
+// Bounds shrink a larger picture on the worker: each pixel the alpha-weighted average of those
+// it covers, the proportions kept; a 24-bit file (converted row by row) as an RGBA one.
+TEST_F(TextureRequestTest, BoundsShrinkAPictureToFitAveragingThePixelsItCovers) {
+    // 4 x 4: the top rows red and green in turn, the bottom rows opaque blue and clear black.
+    std::vector<uint8_t> rgba;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const bool isEven = column % 2 == 0;
+            if (row < 2) {
+                rgba.insert(rgba.end(),
+                            {uint8_t(isEven ? 255 : 0), uint8_t(isEven ? 0 : 255), 0, 255});
+            } else {
+                rgba.insert(rgba.end(),
+                            {0, 0, uint8_t(isEven ? 255 : 0), uint8_t(isEven ? 255 : 0)});
+            }
+        }
+    }
+    std::string error;
+    ASSERT_TRUE(PixelBuffer(4, 4, rgba).SavePng(folder / "mixed.png", &error)) << error;
+    auto request = TextureRequest::Get((folder / "mixed.png").string(), PictureBounds{2, 3});
+    ASSERT_TRUE(PollUntilDone(*request));
+    const TexturePtr texture = request->Texture();
+    ASSERT_NE(texture, nullptr) << request->Error();
+    ASSERT_EQ(texture->Width(), 2);
+    ASSERT_EQ(texture->Height(), 2);
+    const auto* pixels = static_cast<const uint8_t*>(texture->Surface()->pixels);
+    const int pitch = texture->Surface()->pitch;
+    EXPECT_EQ((std::vector<int>{pixels[0], pixels[1], pixels[2], pixels[3]}),
+              (std::vector<int>{128, 128, 0, 255}))
+        << "red and green mixed";
+    const uint8_t* bottom = pixels + pitch;
+    EXPECT_EQ((std::vector<int>{bottom[0], bottom[1], bottom[2], bottom[3]}),
+              (std::vector<int>{0, 0, 255, 128}))
+        << "clear pixels do not darken the blue";
+
+    // Three bytes a pixel in the file; a picture inside its bounds keeps its size.
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 6, 2, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(rgb, nullptr);
+    SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, 10, 200, 30));
+    ASSERT_EQ(IMG_SavePNG(rgb, (folder / "rgb.png").string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(rgb);
+    for (const auto& [bounds, width, height] :
+         {std::tuple{PictureBounds{3, 3}, 3, 1}, std::tuple{PictureBounds{100, 100}, 6, 2}}) {
+        auto scaled = TextureRequest::Get((folder / "rgb.png").string(), bounds);
+        ASSERT_TRUE(PollUntilDone(*scaled));
+        const TexturePtr picture = scaled->Texture();
+        ASSERT_NE(picture, nullptr) << scaled->Error();
+        EXPECT_EQ(picture->Width(), width);
+        EXPECT_EQ(picture->Height(), height);
+        const auto* first = static_cast<const uint8_t*>(picture->Surface()->pixels);
+        EXPECT_EQ((std::vector<int>{first[0], first[1], first[2], first[3]}),
+                  (std::vector<int>{10, 200, 30, 255}));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,7 @@
 #include "ads/admob/admob_controller.h"
 #include "ads/admob/video_ad.h"
 #include "ads/native/native_containers_pool.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "pages/addons_list/browse_test_fixture.h"
@@ -17,6 +19,7 @@
 #include "pages/message_box/message_box.h"
 #include "pages/open_mod/open_mod_page.h"
 #include "platform/ads_sdk/full_screen_ad_view.h"
+#include "support/picture_files.h"
 
 namespace pages::addon_page {
 namespace {
@@ -110,6 +113,82 @@ TEST_F(AddonPageTest, ThePageFillsItsGalleryAndDescriptionAsTheFilesArrive) {
                   &page->ElementsContainer().ImagesScrollRect().ScrollRect()->Content()->Object());
     }
     EXPECT_EQ(page->ElementsContainer().ImagesScrollRect().ChildPositions().size(), 3u);
+}
+
+// Whatever the entry names, the page holds a few pictures: at most 32 views, the screenshots
+// fetched as the gallery nears them, and those it leaves far behind let go (read again from
+// the cache, not fetched again, when it comes back).
+TEST_F(AddonPageTest, TheGalleryFetchesOnlyTheScreenshotsNearTheShownOneOf32AtMost) {
+    ItemFiles files = Files("many");
+    files.screenshotCount = 40;
+    catalogue::AddonPageData& item = Record(files, RewardAdType::InterAd);
+    std::shared_ptr<AddonPage> page = Open(item);
+    const auto& views = page->ElementsContainer().Images();
+    widgets::FixedScrollRect& gallery = page->ElementsContainer().ImagesScrollRect();
+    const auto route = [](int i) { return "/v12/items/many/scr/" + std::to_string(i) + ".png"; };
+    const auto isShown = [&](int i) {
+        return views[static_cast<size_t>(i)]->GetComponent<engine::ui::Image>()->Sprite() !=
+               nullptr;
+    };
+    const auto shownOnes = [&] {
+        std::vector<int> shown;
+        for (int i = 0; i < static_cast<int>(views.size()); ++i) {
+            if (isShown(i)) {
+                shown.push_back(i);
+            }
+        }
+        return shown;
+    };
+    ASSERT_EQ(views.size(), 32u);
+    ASSERT_TRUE(RunUntil([&] { return isShown(0) && isShown(1) && isShown(2); }));
+    harness.RunFrames(5);  // room for a fetch that should not start
+    EXPECT_EQ(shownOnes(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(server.RequestCount(route(3)), 0u);
+    EXPECT_EQ(gallery.ChildPositions().size(), 32u);
+
+    gallery.SetChildWithLerp(6);
+    ASSERT_TRUE(RunUntil([&] {
+        return shownOnes() == std::vector<int>{4, 5, 6, 7, 8};
+    })) << "4 to 8 come, 0 to 2 go; shown: "
+        << ::testing::PrintToString(shownOnes());
+    EXPECT_TRUE(views[0]->IsLoadingState());
+    EXPECT_EQ(server.RequestCount(route(9)), 0u);
+
+    gallery.SetChildWithLerp(3);
+    ASSERT_TRUE(RunUntil([&] { return shownOnes() == std::vector<int>{1, 2, 3, 4, 5, 6}; }))
+        << "1 to 5 come, 4 to 6 stay, 7 and 8 go; shown: " << ::testing::PrintToString(shownOnes());
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_EQ(server.RequestCount(route(i)), 1u) << "read from the cache again";
+    }
+    for (int i = 32; i < 40; ++i) {
+        EXPECT_EQ(server.RequestCount(route(i)), 0u) << "beyond the 32 shown";
+    }
+}
+
+// The texture that the view gets is the shrunk one: twice the pixels the view takes on screen.
+TEST_F(AddonPageTest, ALargeScreenshotIsDecodedToTwiceTheViewsPixelSize) {
+    catalogue::AddonPageData& item = Record(Files("large"), RewardAdType::InterAd);
+    testing_support::PictureFiles::WritePng(root / "large.png", 4000, 2000);
+    server.AddBody("/v12/items/large/scr/0.png", ReadFile(root / "large.png"), "image/png");
+    std::shared_ptr<AddonPage> page = Open(item);
+    ASSERT_TRUE(RunUntilScreenshotsShown(*page));
+
+    const auto* view = page->ElementsContainer().Images()[0];
+    const float scale = engine::ui::Canvas::Of(view->Object())->ScaleFactor();
+    const int boundWidth = static_cast<int>(std::ceil(view->neededWidth * scale * 2));
+    ASSERT_LT(boundWidth, 4000) << "the test needs a picture larger than the bounds";
+    const engine::render::TexturePtr& texture =
+        view->GetComponent<engine::ui::Image>()->Sprite()->Texture();
+    EXPECT_EQ(texture->Width(), boundWidth) << "as wide as the view allows, no wider";
+    EXPECT_NEAR(texture->Height(), boundWidth / 2.0, 1) << "the proportions kept";
+    EXPECT_EQ(page->ElementsContainer()
+                  .Images()[1]
+                  ->GetComponent<engine::ui::Image>()
+                  ->Sprite()
+                  ->Texture()
+                  ->Width(),
+              kPictureWidth)
+        << "a small picture keeps its size";
 }
 
 TEST_F(AddonPageTest, AnEmptyOrMissingVersionsTextNeverShowsTheVersionsButton) {
@@ -317,6 +396,7 @@ TEST_F(AddonPageTest, ADescriptionOrScreenshotThatCannotBeHadKeepsItsSpinnerAndT
         EXPECT_FALSE(IsVersionsButtonShown(*page));
         EXPECT_TRUE(page->ElementsContainer().Descriptions().empty());
         EXPECT_TRUE(views[1]->IsLoadingState()) << "downloaded but unreadable";
+        EXPECT_FALSE(item.IsImageLoaded(1)) << "dropped from the cache, to be fetched again";
         // Each file that was had but cannot be shown leaves one error entry naming it.
         using engine::core::LogLevel;
         EXPECT_EQ(log.CountContaining(LogLevel::Error, "description.json cannot be shown"),

@@ -331,6 +331,34 @@ TEST_F(AddonsListCardTest, ANameFileThatCannotBeReadIsLoggedAndReportedAndTheCar
     EXPECT_EQ(card.AddonNameText().Text()->GetText(), "");
 }
 
+// A proxy's page stored as the preview: one error, and the file leaves the cache, so that the
+// next card for the item fetches the picture again instead of failing on it for good.
+TEST_F(AddonsListCardTest, APreviewThatCannotBeDecodedIsDroppedAndFetchedAgainByTheNextCard) {
+    testing::ItemFiles files;
+    files.slug = "bad-preview";
+    catalogue::AddonPageData& item = Record(files, catalogue::RewardAdType::InterAd);
+    const std::string route = "/v12/items/bad-preview/preview.png";
+    server.AddBody(route, "<html><body>Please log in</body></html>", "image/png");
+    AddonsListCard& card = pool.GetFree();
+    auto filling = card.SetAddonPageData(item);
+    engine::core::TaskExtensions::DontIgnoreException(filling);
+    ASSERT_TRUE(RunUntil([&] { return filling.IsDone(); }));
+    EXPECT_TRUE(filling.IsFaulted());
+    EXPECT_EQ(log.Count(engine::core::LogLevel::Exception), 1u);
+    EXPECT_EQ(log.CountContaining(engine::core::LogLevel::Exception, "preview.png"), 1u);
+    EXPECT_FALSE(item.PreviewImageLoader->IsLoaded()) << "the broken file is gone";
+    EXPECT_TRUE(card.PreviewImage().IsLoadingState());
+
+    server.AddBody(route, pictureBytes, "image/png");
+    pool.SetFree(card);
+    AddonsListCard& reused = pool.GetFree();
+    auto again = reused.SetAddonPageData(item);
+    ASSERT_TRUE(RunUntil([&] { return again.IsDone(); }));
+    EXPECT_TRUE(again.IsCompletedSuccessfully());
+    EXPECT_EQ(server.RequestCount(route), 2u);
+    EXPECT_FALSE(reused.PreviewImage().IsLoadingState());
+}
+
 // The list covers its view at both window sizes the app supports, at rest and while flung.
 class AddonsListCoverageTest : public AddonsListFixture,
                                public ::testing::WithParamInterface<std::pair<int, int>> {
