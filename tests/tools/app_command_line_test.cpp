@@ -2,7 +2,9 @@
 // stop the start with the file and the reason instead of opening an empty window), and the
 // signals that end a run.
 #include <gtest/gtest.h>
+
 #include <signal.h>
+#include <fstream>
 
 #include <chrono>
 #include <cstdlib>
@@ -65,6 +67,39 @@ TEST(AppCommandLineTest, ABrokenSettingsFileStopsTheStartNamingTheFile) {
         EXPECT_NE(result.err.find(broken.file.string()), std::string::npos) << result.err;
         EXPECT_NE(result.err.find("not valid JSON"), std::string::npos) << result.err;
     }
+}
+
+// Asked for a window where no display server runs, the app says so at once instead of running
+// with no window; headless it needs none.
+TEST(AppCommandLineTest, AWindowWithoutADisplayEndsAtOnceSayingWhy) {
+    TempDir folder;
+    const std::vector<std::string> noDisplay = {"/usr/bin/env",
+                                                "-u",
+                                                "DISPLAY",
+                                                "-u",
+                                                "WAYLAND_DISPLAY",
+                                                "-u",
+                                                "SDL_VIDEODRIVER",
+                                                "/usr/bin/timeout",
+                                                "20",
+                                                AppPath(),
+                                                "--packaged",
+                                                "--data-dir",
+                                                (folder.Path() / "data").string(),
+                                                "--cache-dir",
+                                                (folder.Path() / "cache").string()};
+    const ToolResult window = RunTool(noDisplay);
+    EXPECT_EQ(window.exitCode, 1);
+    EXPECT_NE(window.err.find("no display: run it in a desktop session, or with --headless"),
+              std::string::npos)
+        << window.err;
+
+    const fs::path script = folder.Path() / "script.txt";
+    std::ofstream(script) << "frames 3\nquit\n";
+    std::vector<std::string> headless = noDisplay;
+    headless.insert(headless.end(), {"--headless", "--automation", script.string()});
+    const ToolResult run = RunTool(headless);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 // A headless run without a script goes on until it is told to stop, and then ends cleanly.

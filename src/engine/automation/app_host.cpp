@@ -1,5 +1,7 @@
 #include "engine/automation/app_host.h"
 
+#include <cstdlib>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -22,6 +24,21 @@ render::Renderer* AppHost::Renderer() const {
     return _renderer.get();
 }
 
+bool AppHost::HasDisplay() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // A video driver named by the environment (offscreen in tests) needs no display server.
+    for (const char* variable : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 bool AppHost::Open(std::string* error) {
     if (!_options.automationPath.empty()) {
         std::unique_ptr<CommandSource> source = CommandSource::Open(_options.automationPath, error);
@@ -32,6 +49,11 @@ bool AppHost::Open(std::string* error) {
     }
     if (_options.isHeadless) {
         _renderer = render::HeadlessRenderer::Create(_options.width, _options.height, error);
+    } else if (!HasDisplay()) {
+        // Without one, SDL falls back to a driver that draws nowhere and the run goes on with
+        // no window and no word of why.
+        *error = "no display: run it in a desktop session, or with --headless";
+        return false;
     } else {
         render::WindowOptions window;
         window.title = _options.title;

@@ -28,8 +28,12 @@ public:
     AppHost(const AppHost&) = delete;
     AppHost& operator=(const AppHost&) = delete;
 
-    // Creates the renderer and opens the automation input. False with the reason in *error.
+    // Creates the renderer and opens the automation input. False with the reason in *error
+    // (a window asked for where no display server runs among them).
     bool Open(std::string* error);
+    // Whether a window can be shown: on the Linux desktop, a display server (X11 or Wayland)
+    // or a video driver named by SDL_VIDEODRIVER.
+    static bool HasDisplay();
     // Runs until the end; the exit code is the automation's, or the one given to RequestQuit.
     int Run();
     // Runs one frame (events, frame loop, automation); false once the run is over.
