@@ -72,6 +72,7 @@ bool AppHost::Open(std::string* error) {
     if (_options.isHeadless && _options.automationPath.empty()) {
         core::Log::Info("headless without automation: running until interrupted");
     }
+    ui::SdlInput::ConnectTextInput();
     // The UI's render step begins, draws and presents each frame.
     ui::UISystem::EnsureInstalled();
     ui::UISystem::SetIsPresenting(true);

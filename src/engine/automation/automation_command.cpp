@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ascii.h"
+#include "engine/ui/key_event.h"
+
 namespace engine::automation {
 
 namespace {
@@ -15,7 +18,7 @@ struct CommandWord {
     CommandKind kind;
 };
 
-constexpr std::array<CommandWord, 12> CommandWords{{
+constexpr std::array<CommandWord, 14> CommandWords{{
     {"tap", CommandKind::Tap},
     {"tap-text", CommandKind::TapText},
     {"tap-if", CommandKind::TapIf},
@@ -27,6 +30,8 @@ constexpr std::array<CommandWord, 12> CommandWords{{
     {"screenshot", CommandKind::Screenshot},
     {"dump", CommandKind::Dump},
     {"frames", CommandKind::Frames},
+    {"type", CommandKind::Type},
+    {"key", CommandKind::Key},
     {"quit", CommandKind::Quit},
 }};
 
@@ -103,8 +108,30 @@ ParseResult ParseArguments(AutomationCommand command, std::string_view rest) {
         case CommandKind::Tap:
         case CommandKind::TapText:
         case CommandKind::Screenshot:
+        case CommandKind::Type:
             command.target = Unquote(rest);
             break;
+        case CommandKind::Key: {
+            std::string_view name = rest;
+            for (bool isModifier = true; isModifier;) {
+                isModifier = false;
+                if (name.size() > 5 && core::EqualsIgnoreCase(name.substr(0, 5), "ctrl+")) {
+                    command.isControl = isModifier = true;
+                    name.remove_prefix(5);
+                } else if (name.size() > 6 && core::EqualsIgnoreCase(name.substr(0, 6), "shift+")) {
+                    command.isShift = isModifier = true;
+                    name.remove_prefix(6);
+                }
+            }
+            if (!core::EqualsIgnoreCase(name, "Escape") && !ui::KeyFromName(name)) {
+                return Fail(command,
+                            "expected: key NAME (Return, Escape, Tab, BackSpace, Delete, Left, "
+                            "Right, Up, Down, Home, End, PageUp, PageDown; Ctrl+ or Shift+ "
+                            "before it)");
+            }
+            command.target = std::string(name);
+            break;
+        }
         case CommandKind::TapIf:
         case CommandKind::Wait:
         case CommandKind::WaitEnabled:

@@ -18,6 +18,8 @@ enum class CommandKind {
     Screenshot,   // screenshot FILE
     Dump,         // dump [FILE]
     Frames,       // frames N
+    Type,         // type TEXT        (into the focused field)
+    Key,          // key [Ctrl+][Shift+]NAME
     Quit,         // quit
 };
 
@@ -36,7 +38,9 @@ struct AutomationCommand {
     float dx = 0;        // drag distance in screen pixels, y up
     float dy = 0;
     int frames = 0;
-    std::string line;  // the line as written, for messages
+    bool isShift = false;    // key: with Shift held
+    bool isControl = false;  // key: with Ctrl held
+    std::string line;        // the line as written, for messages
     int lineNumber = 0;
 
     // Waits take this long unless the line says otherwise.

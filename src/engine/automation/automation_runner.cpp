@@ -1,5 +1,7 @@
 #include "engine/automation/automation_runner.h"
 
+#include "engine/core/ascii.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -112,6 +114,20 @@ bool AutomationRunner::Execute(Running& running) {
             return ExecuteDump(command);
         case CommandKind::Frames:
             return running.framesSeen > command.frames;
+        case CommandKind::Type:
+            ui::EventSystem::Instance().InjectText(command.target);
+            return true;
+        case CommandKind::Key:
+            if (core::EqualsIgnoreCase(command.target, "Escape")) {
+                ui::EventSystem::Instance().InjectBackKey();
+            } else if (std::optional<ui::Key> key = ui::KeyFromName(command.target)) {
+                ui::KeyEvent event;
+                event.key = *key;
+                event.isShift = command.isShift;
+                event.isControl = command.isControl;
+                ui::EventSystem::Instance().InjectKey(event);
+            }
+            return true;
         case CommandKind::Quit:
             Finish(0);
             return true;

@@ -66,7 +66,8 @@ std::string HostOptions::Usage() {
            "                        tap NAME, tap-text TEXT, tap-if NAME [S], drag NAME DX DY,\n"
            "                        back, wait NAME [S], wait-enabled NAME [S],\n"
            "                        wait-text TEXT [S], screenshot FILE, dump [FILE],\n"
-           "                        frames N, quit\n";
+           "                        frames N, type TEXT, key [Ctrl+][Shift+]NAME, quit\n"
+           "                        (docs/automation.md)\n";
 }
 
 }  // namespace engine::automation

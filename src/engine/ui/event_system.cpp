@@ -84,6 +84,62 @@ void EventSystem::InjectBackKey() {
     _queue.push_back({InputKind::Back, {}});
 }
 
+void EventSystem::InjectKey(KeyEvent key) {
+    InputEvent input{InputKind::Key, {}};
+    input.key = key;
+    _queue.push_back(std::move(input));
+}
+
+void EventSystem::InjectText(std::string text) {
+    InputEvent input{InputKind::Text, {}};
+    input.text = std::move(text);
+    _queue.push_back(std::move(input));
+}
+
+void EventSystem::InjectComposition(std::string text, int cursor) {
+    InputEvent input{InputKind::Composition, {}};
+    input.text = std::move(text);
+    input.cursor = cursor;
+    _queue.push_back(std::move(input));
+}
+
+IKeyboardHandler* EventSystem::FocusedHandler() const {
+    return dynamic_cast<IKeyboardHandler*>(_focused.Get());
+}
+
+void EventSystem::SetFocus(scene::Component* handler) {
+    if (handler != nullptr && dynamic_cast<IKeyboardHandler*>(handler) == nullptr) {
+        handler = nullptr;
+    }
+    if (handler == _focused.Get()) {
+        return;
+    }
+    IKeyboardHandler* old = FocusedHandler();
+    _focused = handler;
+    if (old != nullptr) {
+        old->OnFocusChanged(false);
+    }
+    if (IKeyboardHandler* now = FocusedHandler()) {
+        now->OnFocusChanged(true);
+    }
+    if (_textInputListener) {
+        math::Rect rect;
+        if (handler != nullptr) {
+            rect = handler->Object().Transform().WorldRect();
+        }
+        _textInputListener(handler != nullptr, rect);
+    }
+}
+
+void EventSystem::ProcessKey(KeyEvent key) {
+    if (IKeyboardHandler* handler = FocusedHandler()) {
+        handler->OnKey(key);
+    }
+    if (!key.isUsed) {
+        _keysThisFrame.push_back(key);
+    }
+}
+
 std::vector<RaycastResult> EventSystem::RaycastAll(math::Vector2 screenPosition) const {
     std::vector<RaycastResult> all;
     std::vector<Canvas*> canvases = Canvas::DrawingCanvases();
@@ -120,6 +176,7 @@ void EventSystem::Process() {
     _isPointerDownThisFrame = false;
     _isPointerUpThisFrame = false;
     _isBackKeyDownThisFrame = false;
+    _keysThisFrame.clear();
     // Handlers may inject more input (automation replays); that waits for the next frame.
     std::vector<InputEvent> queue;
     queue.swap(_queue);
@@ -140,6 +197,19 @@ void EventSystem::Process() {
             case InputKind::Back:
                 _isBackKeyDownThisFrame = true;
                 break;
+            case InputKind::Key:
+                ProcessKey(input.key);
+                break;
+            case InputKind::Text:
+                if (IKeyboardHandler* handler = FocusedHandler()) {
+                    handler->OnTextInput(input.text);
+                }
+                break;
+            case InputKind::Composition:
+                if (IKeyboardHandler* handler = FocusedHandler()) {
+                    handler->OnTextComposition(input.text, input.cursor);
+                }
+                break;
         }
     }
 }
@@ -152,6 +222,8 @@ void EventSystem::Reset() {
     _isPointerDownThisFrame = false;
     _isPointerUpThisFrame = false;
     _isBackKeyDownThisFrame = false;
+    _keysThisFrame.clear();
+    _focused.Reset();
     _pixelDragThreshold = 0;
 }
 
@@ -180,6 +252,12 @@ void EventSystem::ProcessDown(math::Vector2 position) {
         _pointer.pointerPressRaycast = *hit;
     }
     scene::SceneObject* target = hit ? hit->object.Get() : nullptr;
+    if (scene::Component* focused = _focused.Get()) {
+        scene::SceneObject& owner = focused->Object();
+        if (target == nullptr || (target != &owner && !target->IsChildOf(owner))) {
+            ClearFocus();
+        }
+    }
     _pointer.rawPointerPress = target;
     scene::SceneObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
         target, [this](IPointerDownHandler& h) { h.OnPointerDown(_pointer); });

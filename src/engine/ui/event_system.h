@@ -1,10 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "engine/math/rect.h"
 #include "engine/math/vector2.h"
+#include "engine/scene/object_ref.h"
+#include "engine/ui/i_keyboard_handler.h"
+#include "engine/ui/key_event.h"
 #include "engine/ui/pointer_event_data.h"
 #include "engine/ui/raycast_result.h"
 
@@ -27,6 +33,11 @@ namespace engine::ui {
 //   scroll the nearest scroll handler upward from the object under the pointer.
 // On an object every component with the handler gets the event; scroll views first, then the
 // others in the order they were added.
+//
+// Keyboard: one component at a time has the focus (SetFocus; a text field takes it when
+// tapped). Keys and text go to it first; a key it leaves unused is kept in KeysThisFrame() for
+// the rest of the UI. A press anywhere outside the focused object's tree takes the focus away
+// before the press is handled.
 class EventSystem {
 public:
     static EventSystem& Instance();
@@ -37,6 +48,22 @@ public:
     // y > 0: the wheel turned away from the user; delivered at the pointer's last position.
     void InjectScroll(math::Vector2 delta);
     void InjectBackKey();
+    void InjectKey(KeyEvent key);
+    void InjectText(std::string text);
+    void InjectComposition(std::string text, int cursor);
+
+    // ---- keyboard focus ----
+    // handler is a component that implements IKeyboardHandler (null: nobody). The old one is
+    // told it lost the focus, then the new one that it has it.
+    void SetFocus(scene::Component* handler);
+    void ClearFocus() { SetFocus(nullptr); }
+    // The focused component, or null (also once it is destroyed).
+    scene::Component* Focused() const { return _focused.Get(); }
+    // Told when text input starts (a field took the focus: show the soft keyboard, let the input
+    // method compose near rect, in screen pixels) or stops. The desktop host connects SDL.
+    void SetTextInputListener(std::function<void(bool isActive, math::Rect rect)> listener) {
+        _textInputListener = std::move(listener);
+    }
 
     // ---- this frame ----
     bool IsPrimaryPointerDownThisFrame() const { return _isPointerDownThisFrame; }
@@ -44,6 +71,8 @@ public:
     bool IsPrimaryPointerPressed() const { return _isPressed; }
     math::Vector2 PrimaryPointerPosition() const { return _pointerPosition; }
     bool IsBackKeyDownThisFrame() const { return _isBackKeyDownThisFrame; }
+    // Keys of this frame that the focused component did not use, in order.
+    const std::vector<KeyEvent>& KeysThisFrame() const { return _keysThisFrame; }
 
     // Every raycast target under the point, topmost first.
     std::vector<RaycastResult> RaycastAll(math::Vector2 screenPosition) const;
@@ -65,10 +94,13 @@ public:
     void Reset();
 
 private:
-    enum class InputKind { Down, Move, Up, Scroll, Back };
+    enum class InputKind { Down, Move, Up, Scroll, Back, Key, Text, Composition };
     struct InputEvent {
         InputKind kind;
         math::Vector2 value;
+        KeyEvent key;
+        std::string text;
+        int cursor = 0;
     };
 
     EventSystem() = default;
@@ -77,6 +109,8 @@ private:
     void ProcessUp(math::Vector2 position);
     void ProcessScroll(math::Vector2 delta);
     void MoveTo(math::Vector2 position);
+    void ProcessKey(KeyEvent key);
+    IKeyboardHandler* FocusedHandler() const;
     void BeginDragIfPastThreshold();
 
     std::vector<InputEvent> _queue;
@@ -86,6 +120,9 @@ private:
     bool _isPointerDownThisFrame = false;
     bool _isPointerUpThisFrame = false;
     bool _isBackKeyDownThisFrame = false;
+    std::vector<KeyEvent> _keysThisFrame;
+    scene::ObjectRef<scene::Component> _focused;
+    std::function<void(bool, math::Rect)> _textInputListener;
     int _pixelDragThreshold = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "engine/render/screen.h"
 #include "engine/ui/event_system.h"
 
@@ -19,7 +21,72 @@ math::Vector2 FingerToPixel(float x, float y) {
     return {x * static_cast<float>(screen.Width()), (1 - y) * static_cast<float>(screen.Height())};
 }
 
+std::optional<Key> KeyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        case SDLK_PAGEUP:
+            return Key::PageUp;
+        case SDLK_PAGEDOWN:
+            return Key::PageDown;
+        case SDLK_a:
+            return Key::A;
+        case SDLK_c:
+            return Key::C;
+        case SDLK_v:
+            return Key::V;
+        case SDLK_x:
+            return Key::X;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
+
+void SdlInput::ConnectTextInput() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return;
+    }
+    // SDL starts with text input on; typing reaches the UI only while a field has the focus.
+    SDL_StopTextInput();
+    EventSystem::Instance().SetTextInputListener([](bool isActive, math::Rect rect) {
+        if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+            return;
+        }
+        if (!isActive) {
+            SDL_StopTextInput();
+            return;
+        }
+        const render::Screen& screen = render::Screen::Instance();
+        const float ratio = screen.PixelRatio() > 0 ? screen.PixelRatio() : 1;
+        SDL_Rect area{
+            static_cast<int>(rect.x / ratio),
+            static_cast<int>((static_cast<float>(screen.Height()) - rect.y - rect.height) / ratio),
+            static_cast<int>(rect.width / ratio), static_cast<int>(rect.height / ratio)};
+        SDL_SetTextInputRect(&area);
+        SDL_StartTextInput();
+    });
+}
 
 bool SdlInput::Handle(const SDL_Event& event) {
     EventSystem& input = EventSystem::Instance();
@@ -73,13 +140,34 @@ bool SdlInput::Handle(const SDL_Event& event) {
                                 static_cast<float>(event.wheel.y) * sign * kWheelNotchDelta});
             return true;
         }
-        case SDL_KEYDOWN:
-            if (event.key.repeat == 0 &&
-                (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+        case SDL_KEYDOWN: {
+            const SDL_Keycode code = event.key.keysym.sym;
+            if (code == SDLK_ESCAPE || code == SDLK_AC_BACK) {
+                if (event.key.repeat != 0) {
+                    return false;
+                }
                 input.InjectBackKey();
                 return true;
             }
-            return false;
+            // Held keys repeat (a held Backspace deletes on).
+            std::optional<Key> key = KeyOf(code);
+            if (!key) {
+                return false;
+            }
+            const Uint16 mods = event.key.keysym.mod;
+            KeyEvent keyEvent;
+            keyEvent.key = *key;
+            keyEvent.isShift = (mods & KMOD_SHIFT) != 0;
+            keyEvent.isControl = (mods & (KMOD_CTRL | KMOD_GUI)) != 0;
+            input.InjectKey(keyEvent);
+            return true;
+        }
+        case SDL_TEXTINPUT:
+            input.InjectText(event.text.text);
+            return true;
+        case SDL_TEXTEDITING:
+            input.InjectComposition(event.edit.text, event.edit.start);
+            return true;
         default:
             return false;
     }

@@ -5,7 +5,8 @@ union SDL_Event;
 namespace engine::ui {
 
 // The one place where the window's SDL events become UI input: mouse buttons and motion,
-// touch fingers, the wheel, and Escape / the Android back key. SDL's window coordinates
+// touch fingers, the wheel, Escape / the Android back key, the keys of KeyEvent (with Shift and
+// Ctrl/Cmd), and text input and input-method composition. SDL's window coordinates
 // (points, y down) become screen pixels (y up) through render::Screen::WindowPointToPixel.
 // One wheel notch is kWheelNotchDelta of scroll delta.
 class SdlInput {
@@ -14,6 +15,9 @@ public:
 
     // Returns true when the event was input for the UI.
     static bool Handle(const SDL_Event& event);
+    // Text input runs only while a field has the focus: it shows the soft keyboard on a phone
+    // and places the input method's window beside the field. Call once the video subsystem runs.
+    static void ConnectTextInput();
 };
 
 }  // namespace engine::ui

@@ -42,6 +42,11 @@ TEST(AutomationCommandTest, ParsesEveryCommandWithItsArguments) {
         {"dump scene.json", CommandKind::Dump, "scene.json", 0, 0, 0, 0},
         {"frames 30", CommandKind::Frames, "", 0, 0, 0, 30},
         {"frames 0", CommandKind::Frames, "", 0, 0, 0, 0},
+        {"type red samurai", CommandKind::Type, "red samurai", 0, 0, 0, 0},
+        {"type \" padded \"", CommandKind::Type, " padded ", 0, 0, 0, 0},
+        {"key Return", CommandKind::Key, "Return", 0, 0, 0, 0},
+        {"key escape", CommandKind::Key, "escape", 0, 0, 0, 0},
+        {"key PageDown", CommandKind::Key, "PageDown", 0, 0, 0, 0},
         {"quit\r", CommandKind::Quit, "", 0, 0, 0, 0},
     };
     for (const GoodLine& c : cases) {
@@ -57,6 +62,26 @@ TEST(AutomationCommandTest, ParsesEveryCommandWithItsArguments) {
         EXPECT_FLOAT_EQ(command.dy, c.dy);
         EXPECT_EQ(command.frames, c.frames);
         EXPECT_EQ(command.lineNumber, 7);
+    }
+}
+
+TEST(AutomationCommandTest, KeysTakeCtrlAndShiftBeforeTheirName) {
+    struct Case {
+        std::string line;
+        std::string target;
+        bool isControl;
+        bool isShift;
+    };
+    for (const Case& c : std::vector<Case>{{"key BackSpace", "BackSpace", false, false},
+                                           {"key Ctrl+A", "A", true, false},
+                                           {"key shift+Left", "Left", false, true},
+                                           {"key Ctrl+Shift+End", "End", true, true}}) {
+        SCOPED_TRACE(c.line);
+        CommandParseResult result = AutomationCommand::Parse(c.line);
+        ASSERT_TRUE(result.command.has_value()) << result.error;
+        EXPECT_EQ(result.command->target, c.target);
+        EXPECT_EQ(result.command->isControl, c.isControl);
+        EXPECT_EQ(result.command->isShift, c.isShift);
     }
 }
 
@@ -84,6 +109,10 @@ TEST(AutomationCommandTest, BadLinesGiveAnErrorNamingTheLine) {
         {"back now", "no arguments"},
         {"quit 1", "no arguments"},
         {"screenshot", "missing"},
+        {"type", "missing"},
+        {"key", "key NAME"},
+        {"key F13", "key NAME"},
+        {"key Ctrl+", "key NAME"},
     };
     for (const auto& [line, fragment] : cases) {
         SCOPED_TRACE(line);

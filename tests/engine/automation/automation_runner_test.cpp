@@ -25,6 +25,7 @@
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_field.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/vertical_layout_group.h"
 #include "support/engine_harness.h"
@@ -271,6 +272,18 @@ TEST_F(AutomationRunnerTest, FramesBackAndTheEndOfTheInput) {
     EXPECT_EQ(back->presses, 2);
     EXPECT_EQ(Run({"quit", "tap Go"}), 0);
     EXPECT_EQ(clicks, 0);  // nothing after quit
+}
+
+TEST_F(AutomationRunnerTest, TypeAndKeyReachTheFocusedFieldAndEscapeIsTheBackKey) {
+    SceneObject& object = Element("Field", back->Object(), {20, 560, 300, 80});
+    object.AddComponent<ui::Image>();
+    ui::TextField& field = object.AddComponent<ui::TextField>();
+    EXPECT_EQ(Run({"type ignored", "tap Field", "type samurei", "key BackSpace", "key BackSpace",
+                   "type ai", "key Ctrl+A", "key Right", "type !", "key Escape", "frames 1"}),
+              0)
+        << runner.FailureMessage();
+    EXPECT_EQ(field.GetText(), "samurai!");
+    EXPECT_EQ(back->presses, 1);
 }
 
 TEST_F(AutomationRunnerTest, ADragScrollsTheListThroughTheRealDragPath) {
