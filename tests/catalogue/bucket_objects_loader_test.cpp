@@ -133,8 +133,9 @@ TEST_F(BucketObjectsLoaderTest, ALoadWhileTheFetchRunsAnswersInProgressWithItsTw
 }
 
 // An index that arrives but cannot be read must not trap the user: one exception entry and one
-// report, the cached copy deleted, only OnLoadEnd(UnknownError); a restart fetches afresh.
-TEST_F(BucketObjectsLoaderTest, ABrokenIndexEndsWithUnknownErrorAndIsFetchedAfreshNextTime) {
+// report, the cached copy deleted, only OnLoadEnd(DamagedData), which the start page tells
+// apart from a connection failure; a restart fetches afresh.
+TEST_F(BucketObjectsLoaderTest, ABrokenIndexEndsWithDamagedDataAndIsFetchedAfreshNextTime) {
     struct Case {
         const char* name;
         std::string body;
@@ -157,8 +158,8 @@ TEST_F(BucketObjectsLoaderTest, ABrokenIndexEndsWithUnknownErrorAndIsFetchedAfre
         auto load = loader.Load();
         ASSERT_TRUE(RunUntilDone(load));
         EXPECT_TRUE(load.IsCompletedSuccessfully()) << "the task does not fail";
-        EXPECT_EQ(load.Result(), LoadStatus::UnknownError);
-        EXPECT_EQ(events.Milestones(), (Events{"start", "end UnknownError"}));
+        EXPECT_EQ(load.Result(), LoadStatus::DamagedData);
+        EXPECT_EQ(events.Milestones(), (Events{"start", "end DamagedData"}));
         EXPECT_EQ(log.Count(LogLevel::Exception), 1u);
         EXPECT_EQ(log.CountContaining(LogLevel::Exception, c.logFragment), 1u);
         EXPECT_EQ(reports.Count("unhandled_exception"), 1u);
