@@ -267,7 +267,8 @@ TEST_F(BucketObjectsLoaderTest, HostileKeysInTheIndexNeverBecomePathsOutsideTheC
     ASSERT_TRUE(RunUntilDone(fetch));
     EXPECT_EQ(fetch.Result(), LoadStatus::Success);
     EXPECT_EQ(FilesUnder(Root()),
-              (Events{"cache/FillData/v12/objectsList.json", "cache/FillData/v12/ok.mcaddon"}));
+              (Events{"assets/settings/content_kinds.json", "cache/FillData/v12/objectsList.json",
+                      "cache/FillData/v12/ok.mcaddon"}));
     EXPECT_FALSE(fs::exists("/tmp/escape.png"));
     EXPECT_EQ(log.Count(LogLevel::Exception), keys.size());
     EXPECT_EQ(reports.Count("unhandled_exception"), keys.size());

@@ -283,7 +283,7 @@ TEST_F(FileLoaderTest, HostileKeysAreRefusedBeforeAnyRequestOrFileCall) {
     EXPECT_FALSE(fs::exists(Root() / "cache"));
     EXPECT_FALSE(fs::exists(Root() / "escaped.bin"));
     EXPECT_FALSE(fs::exists("/tmp/escaped.bin"));
-    EXPECT_EQ(FilesUnder(Root()), Events{});
+    EXPECT_EQ(FilesUnder(Root()), Events{"assets/settings/content_kinds.json"});
 }
 
 // The body could not be written (200 with an error text): a failure, not a success with a

@@ -145,6 +145,39 @@ TEST_F(OpenModPageTest, ACutConnectionEndsInTheUnsuccessLineAndOneConnectionErro
               1u);
 }
 
+// The catalogue must not choose what the system runs: an item whose file is not of a content
+// kind is refused before any request, and the user sees the unsuccess line and one box.
+TEST_F(OpenModPageTest, AnItemKeyOfAnotherKindIsRefusedBeforeAnyRequest) {
+    for (const char* key :
+         {"v12/items/run/run.sh", "v12/items/run/run.addonpack.desktop", "v12/items/run/run"}) {
+        SCOPED_TRACE(key);
+        log.Clear();
+        reports.Clear();
+        platform::shell::SystemMessageBox::ClearShownTexts();
+        testing::ItemFiles files;
+        files.slug = "run";
+        catalogue::AddonPageDataKeys keys = Serve(files);
+        keys.AddonKey = std::string_view(key);  // a literal: lives as long as the record
+        server.AddBody(Path(key), "#!/bin/sh\necho hello\n");
+        records.push_back(
+            std::make_unique<catalogue::AddonPageDataFromServer>(keys, RewardAdType::InterAd));
+        item = records.back().get();
+        std::shared_ptr<OpenModPage> page = Open();
+        ASSERT_TRUE(RunUntilLoaded());
+        harness.RunFrames(3);
+        EXPECT_EQ(lastLoad.Result(), loaders::LoadStatus::UnknownError);
+        EXPECT_EQ(server.RequestCount(Path(key)), 0u);
+        EXPECT_EQ(ResultLine(*page), Text("UnsuccessText"));
+        EXPECT_FALSE(IsOpenEnabled(*page));
+        EXPECT_EQ(ShownMessages(), std::vector<std::string>{Text("UnknownErrorMessage")});
+        EXPECT_EQ(log.CountContaining(engine::core::LogLevel::Exception, "is not a content file"),
+                  1u);
+        EXPECT_EQ(reports.Count("unhandled_exception"), 1u);
+        page->OnEscape();
+        harness.RunFrames(30);
+    }
+}
+
 TEST_F(OpenModPageTest, BackDuringTheDownloadCancelsItWithoutAMessageBox) {
     server.AddHeldBody(AddonRoute(), "late");
     std::shared_ptr<OpenModPage> page = Open();
