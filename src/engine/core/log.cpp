@@ -41,12 +41,16 @@ spdlog::level::level_enum ToSpdlog(LogLevel level) {
     return spdlog::level::info;
 }
 
+// The file log's own failure is shown whatever the minimum level: it says where the log went.
+enum class Shown { ByLevel, Always };
+
 std::string FileOffText(const std::filesystem::path& path, std::string_view reason) {
     return "The log file " + path.string() + " is off (" + std::string(reason) +
            "); the log goes on to standard error only";
 }
 
-void WriteLocked(LogState& state, LogLevel level, std::string_view text);
+void WriteLocked(LogState& state, LogLevel level, std::string_view text,
+                 Shown shown = Shown::ByLevel);
 
 // A file that stopped taking entries (a full device, a file of /proc) is dropped at once, so
 // that its failure is told once instead of with every later entry.
@@ -57,14 +61,14 @@ void DropBrokenFile(LogState& state) {
     const std::string reason = std::move(state.fileFailure);
     state.fileFailure.clear();
     state.file.reset();
-    WriteLocked(state, LogLevel::Error, FileOffText(state.filePath, reason));
+    WriteLocked(state, LogLevel::Error, FileOffText(state.filePath, reason), Shown::Always);
 }
 
-void WriteLocked(LogState& state, LogLevel level, std::string_view text) {
+void WriteLocked(LogState& state, LogLevel level, std::string_view text, Shown shown) {
     for (auto* capture : state.captures) {
         capture->Append({level, std::string(text)});
     }
-    if (level < state.minimum) {
+    if (level < state.minimum && shown == Shown::ByLevel) {
         return;
     }
     if (state.consoleEnabled) {
@@ -133,7 +137,7 @@ bool Log::SetFile(const std::filesystem::path& path) {
         state.file = std::make_shared<spdlog::logger>(
             "engine-file", std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string()));
     } catch (const spdlog::spdlog_ex& failure) {
-        WriteLocked(state, LogLevel::Error, FileOffText(path, failure.what()));
+        WriteLocked(state, LogLevel::Error, FileOffText(path, failure.what()), Shown::Always);
         return false;
     }
     state.file->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
