@@ -243,8 +243,8 @@ TEST_F(BucketObjectsLoaderTest, ThePackagedIndexLoadsFromTheAssetFolder) {
 TEST_F(BucketObjectsLoaderTest, HostileKeysInTheIndexNeverBecomePathsOutsideTheCache) {
     server.AddBody(indexPath, R"([{"AddonNameFileKey":"../../escape.txt",
         "PreviewImageKey":"/tmp/escape.png","DescriptionKey":"v12/../../../escape.txt",
-        "ImageKeys":["v12\\..\\..\\escape.png",""],"AddonKey":"v12/ok.mcaddon"}])");
-    server.AddBody("/v12/ok.mcaddon", "addon");
+        "ImageKeys":["v12\\..\\..\\escape.png",""],"AddonKey":"v12/ok.addonpack"}])");
+    server.AddBody("/v12/ok.addonpack", "addon");
     BucketObjectsLoaderFromServer loader;
     auto load = loader.Load();
     ASSERT_TRUE(RunUntilDone(load));
@@ -268,7 +268,7 @@ TEST_F(BucketObjectsLoaderTest, HostileKeysInTheIndexNeverBecomePathsOutsideTheC
     EXPECT_EQ(fetch.Result(), LoadStatus::Success);
     EXPECT_EQ(FilesUnder(Root()),
               (Events{"assets/settings/content_kinds.json", "cache/FillData/v12/objectsList.json",
-                      "cache/FillData/v12/ok.mcaddon"}));
+                      "cache/FillData/v12/ok.addonpack"}));
     EXPECT_FALSE(fs::exists("/tmp/escape.png"));
     EXPECT_EQ(log.Count(LogLevel::Exception), keys.size());
     EXPECT_EQ(reports.Count("unhandled_exception"), keys.size());
