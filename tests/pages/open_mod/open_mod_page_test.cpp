@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -347,6 +349,38 @@ TEST_F(OpenModPageTest, TheDesktopOpenerFindsNoApplicationForAnUnknownType) {
     ASSERT_TRUE(harness.TapObject("OpenAddonButton"));
     EXPECT_EQ(ShownMessages(), std::vector<std::string>{Text("GameNotInstalledMessage")});
     EXPECT_TRUE(platform::shell::ContentOpener::Desktop().OpenedPaths().empty());
+    platform::shell::ContentOpener::Desktop().Configure({});
+}
+
+// A script served under a content kind's name downloads, but the desktop opener will not hand it
+// over even to an application that is registered for its name: the unknown-error box, one
+// report, nothing started.
+TEST_F(OpenModPageTest, TheDesktopOpenerRefusesAnItemFileThatWouldRun) {
+    testing::ItemFiles files;
+    files.slug = "script";
+    files.addonBody = "#!/bin/sh\nrm -rf \"$HOME\"\n";
+    item = &Record(files, RewardAdType::InterAd);
+    platform::shell::ContentOpener::SetInstance(nullptr);
+    platform::shell::ContentOpenerSettings settings;
+    settings.directories = {root / "xdg-data", {}, root / "xdg-config", {}, {}};
+    settings.openerProgram = "/bin/false";
+    const auto write = [](const std::filesystem::path& path, const std::string& text) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    };
+    write(root / "xdg-data" / "mime" / "globs2", "50:application/x-test-addon:*.addonpack\n");
+    write(root / "xdg-data" / "applications" / "game.desktop",
+          "[Desktop Entry]\nType=Application\nName=Game\nExec=game %f\n"
+          "MimeType=application/x-test-addon;\n");
+    platform::shell::ContentOpener::Desktop().Configure(settings);
+    std::shared_ptr<OpenModPage> page = Open();
+    ASSERT_TRUE(RunUntilLoaded());
+    ASSERT_EQ(lastLoad.Result(), loaders::LoadStatus::Success);
+    reports.Clear();
+    ASSERT_TRUE(harness.TapObject("OpenAddonButton"));
+    EXPECT_EQ(ShownMessages(), std::vector<std::string>{Text("UnknownErrorMessage")});
+    EXPECT_TRUE(platform::shell::ContentOpener::Desktop().OpenedPaths().empty());
+    EXPECT_EQ(reports.Count("unhandled_exception"), 1u);
     platform::shell::ContentOpener::Desktop().Configure({});
 }
 
