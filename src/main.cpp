@@ -14,6 +14,7 @@
 #include "app/page_stack.h"
 #include "app/ui_base_page.h"
 #include "catalogue/bucket_data.h"
+#include "catalogue/folder_to_save.h"
 #include "engine/automation/app_host.h"
 #include "engine/automation/host_options.h"
 #include "engine/core/analytics.h"
@@ -21,6 +22,7 @@
 #include "engine/math/rect.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene.h"
+#include "loaders/temporary_file_sweep.h"
 #include "platform/ads_sdk/admob_event_thread.h"
 #include "platform/ads_sdk/house_ad_library.h"
 #include "platform/shell/shell.h"
@@ -195,6 +197,8 @@ void ConfigureServices(const AppOptions& options) {
     }
     // Opened now, in the data folder just configured.
     platform::storage::StoredSettings::Instance();
+    // Killed or crashed runs leave their downloads' temporary files behind.
+    loaders::TemporaryFileSweep::StartOnWorker(catalogue::FolderToSave::FolderPath());
 }
 
 void TearDown() {

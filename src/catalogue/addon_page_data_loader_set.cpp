@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "catalogue/content_file_kinds.h"
 #include "catalogue/folder_to_save.h"
 #include "loaders/file_loader_restart_on_error.h"
 #include "loaders/key_path.h"
+#include "loaders/refused_file_loader.h"
 #include "loaders/unsafe_key_error.h"
 
 namespace catalogue {
@@ -20,7 +22,16 @@ void AddonPageDataLoaderSet::Fill(AddonPageData& record, const AddonPageDataKeys
     for (const auto& key : links.ImageKeys) {
         record.ImageLoaders.push_back(Restarting(std::string_view(key)));
     }
-    record.AddonLoader = Plain(links.AddonKey);
+    record.AddonLoader = ContentFile(links.AddonKey);
+}
+
+std::unique_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::ContentFile(
+    std::optional<std::string_view> key) const {
+    const ContentFileKinds& kinds = ContentFileKinds::Packaged();
+    if (key && !key->empty() && !kinds.IsContentFileKey(*key)) {
+        return std::make_unique<loaders::RefusedFileLoader>(kinds.RefusalOf(*key));
+    }
+    return Plain(key);
 }
 
 bool AddonPageDataLoaderSet::IsSafeKey(std::string_view key) {

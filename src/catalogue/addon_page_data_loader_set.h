@@ -29,6 +29,9 @@ public:
     // once: pausing and asking again could never find a file for it.
     std::unique_ptr<loaders::IFileLoader> Restarting(std::optional<std::string_view> key) const;
     std::unique_ptr<loaders::IFileLoader> Plain(std::optional<std::string_view> key) const;
+    // The item's own file: the plain loader when the key has a content kind's extension
+    // (ContentFileKinds), else a loader that refuses every load before any request.
+    std::unique_ptr<loaders::IFileLoader> ContentFile(std::optional<std::string_view> key) const;
     // False for a key that the loaders refuse (empty, absolute, "..", control characters, ...).
     static bool IsSafeKey(std::string_view key);
 

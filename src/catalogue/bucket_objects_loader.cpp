@@ -1,5 +1,6 @@
 #include "catalogue/bucket_objects_loader.h"
 
+#include "catalogue/index_parse_error.h"
 #include "catalogue/index_parser.h"
 #include "catalogue/list_shuffle.h"
 #include "engine/core/analytics.h"
@@ -7,6 +8,7 @@
 #include "engine/core/worker_pool.h"
 #include "loaders/file_extensions.h"
 #include "platform/storage/file_system.h"
+#include "platform/storage/text_decode_error.h"
 
 namespace catalogue {
 
@@ -20,6 +22,20 @@ std::vector<AddonPageDataKeys> ReadIndex(const std::filesystem::path& path) {
     std::vector<AddonPageDataKeys> entries = IndexParser::Parse(text);
     ListShuffle::Shuffle(entries);
     return entries;
+}
+
+// A file that is not an index is the server's damage, to be told apart from our own failures:
+// fetching it again will not help until the server's copy is mended.
+LoadStatus StatusOfBrokenIndex(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const IndexParseError&) {
+        return LoadStatus::DamagedData;
+    } catch (const platform::storage::TextDecodeError&) {
+        return LoadStatus::DamagedData;
+    } catch (...) {
+        return LoadStatus::UnknownError;
+    }
 }
 
 }  // namespace
@@ -90,8 +106,9 @@ Task<LoadStatus> BucketObjectsLoader::FailBrokenIndex(std::exception_ptr failure
     if (!*isAlive) {
         co_return LoadStatus::Cancel;
     }
-    OnLoadEnd.Raise(LoadStatus::UnknownError);
-    co_return LoadStatus::UnknownError;
+    const LoadStatus status = StatusOfBrokenIndex(failure);
+    OnLoadEnd.Raise(status);
+    co_return status;
 }
 
 }  // namespace catalogue

@@ -15,9 +15,11 @@ namespace catalogue {
 //   fetch fails         OnLoadingStart, OnLoadEnd(status of the file loader)
 //   file loader busy    OnLoadingStart, OnLoadEnd(InProgress)
 //   index read          OnLoadingStart, OnSuccessLoadEnd, OnLoadEnd(Success)
-//   index unreadable    OnLoadingStart, OnLoadEnd(UnknownError), after one exception entry and
-//                       one unhandled-exception report; the cached index file is deleted, so
-//                       the next Load() fetches a fresh copy instead of the same broken one
+//   index damaged       OnLoadingStart, OnLoadEnd(DamagedData): not valid JSON, not a list of
+//                       entries, not UTF-8
+//   index unreadable    OnLoadingStart, OnLoadEnd(UnknownError): any other failure to read it
+//   Both after one exception entry and one unhandled-exception report; the cached index file is
+//   deleted, so the next Load() fetches a fresh copy instead of the same broken one.
 // The file loader's progress is passed on unchanged.
 class BucketObjectsLoader : public loaders::ILoader {
 public:

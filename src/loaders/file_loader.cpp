@@ -101,22 +101,14 @@ LoadStatus FileLoader::StatusOfException(std::exception_ptr error) {
     }
 }
 
-LoadStatus FileLoader::HandleIOException(const std::exception& error) {
-    using platform::storage::IOCondition;
-    if (const auto* ioError = dynamic_cast<const platform::storage::IOError*>(&error)) {
-        if (ioError->Condition() == IOCondition::StorageFull) {
+LoadStatus FileLoader::HandleIOException(const platform::storage::IOError& error) {
+    switch (error.Condition()) {
+        case platform::storage::IOCondition::StorageFull:
             return LoadStatus::DiskFull;
-        }
-        if (ioError->Condition() == IOCondition::IOPending) {
+        case platform::storage::IOCondition::IOPending:
             return LoadStatus::InternalError;
-        }
-    }
-    const std::string_view message = error.what();
-    if (message.find("Win32 IO returned 997") != std::string_view::npos) {
-        return LoadStatus::InternalError;
-    }
-    if (message.find("Disk full") != std::string_view::npos) {
-        return LoadStatus::DiskFull;
+        case platform::storage::IOCondition::None:
+            break;
     }
     Log::Exception(error);
     Analytics::ReportUnhandledException(error);

@@ -9,6 +9,7 @@
 #include "loaders/i_file_loader.h"
 #include "loaders/lifetime_guard.h"
 #include "loaders/tessel_web_request_raw_loader.h"
+#include "platform/storage/io_error.h"
 
 namespace loaders {
 
@@ -42,10 +43,10 @@ public:
     //   platform::storage::AccessDeniedError    exception entry, NoAccess
     //   anything else (an unsafe key included)  exception entry and a report, UnknownError
     static LoadStatus StatusOfException(std::exception_ptr error);
-    // An I/O failure by its condition (storage full: DiskFull; I/O pending: InternalError), then
-    // by its message ("Win32 IO returned 997": InternalError; "Disk full": DiskFull), else an
-    // exception entry and a report, UnknownError.
-    static LoadStatus HandleIOException(const std::exception& error);
+    // An I/O failure by its condition, never by its message: storage full gives DiskFull, I/O
+    // pending InternalError; any other error gives an exception entry and a report,
+    // UnknownError.
+    static LoadStatus HandleIOException(const platform::storage::IOError& error);
 
 private:
     engine::core::Task<LoadStatus> LoadWithTryCatch(std::filesystem::path pathToFile);

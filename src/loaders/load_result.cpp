@@ -4,23 +4,30 @@
 
 #include "engine/core/analytics.h"
 #include "engine/core/log.h"
+#include "platform/web/redacted_url.h"
 
 namespace loaders {
+
+std::string LoadResult::LogText() const {
+    return std::to_string(ResponseCode) + " " + Error.value_or("") + " " +
+           platform::web::RedactedUrl::Of(UrlToFile);
+}
 
 LoadStatus LoadResult::ToLoadResult() const {
     if (ResponseCode == 200) {
         return LoadStatus::Success;
     }
-    const std::string error = Error.value_or("");
-    if (ResponseCode == 0 && error.find("Request aborted") != std::string::npos) {
+    if (ResponseCode == 0 && Outcome == platform::web::TransferOutcome::Aborted) {
         return LoadStatus::Cancel;
     }
+    // A server fault is not reported as ours, but it must leave a trace to be found by.
     if (ResponseCode == 403 || ResponseCode == 500 || ResponseCode == 502) {
+        engine::core::Log::Error(LogText());
         return LoadStatus::InternalError;
     }
-    const std::string code = std::to_string(ResponseCode);
-    engine::core::Log::Error(code + " " + error + " " + UrlToFile);
-    engine::core::Analytics::ReportUnhandledException(std::runtime_error(code + " " + error));
+    engine::core::Log::Error(LogText());
+    engine::core::Analytics::ReportUnhandledException(
+        std::runtime_error(std::to_string(ResponseCode) + " " + Error.value_or("")));
     return LoadStatus::ConnectionError;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "loaders/load_status.h"
+#include "platform/web/transfer_outcome.h"
 
 namespace loaders {
 
@@ -17,14 +18,20 @@ struct LoadResult {
     std::optional<std::string> Error;
     // The address that was requested (not the local path).
     std::string UrlToFile;
+    // How the web layer saw the transfer end; the rules below decide by it, never by Error.
+    platform::web::TransferOutcome Outcome = platform::web::TransferOutcome::Completed;
 
     // First rule that applies:
     //   200                                      -> Success, whatever Error holds
-    //   0 and Error contains "Request aborted"   -> Cancel
-    //   403, 500, 502                            -> InternalError, silently
+    //   0 and the transfer was aborted           -> Cancel
+    //   403, 500, 502                            -> InternalError, with the error entry below
+    //                                               and no report
     //   anything else                            -> ConnectionError, with an error entry
     //     "<code> <error> <url>" in the log and an unhandled-exception report "<code> <error>"
+    // Logged addresses lose any "user:password@".
     LoadStatus ToLoadResult() const;
+    // The error entry's text: "<code> <error> <address without credentials>".
+    std::string LogText() const;
 
     bool operator==(const LoadResult&) const = default;
 };

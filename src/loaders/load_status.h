@@ -16,6 +16,10 @@ enum class LoadStatus : int32_t {
     InternalError = 5,
     ConnectionError = 6,
     UnknownError = 7,
+    // The file arrived but its content is not what it must be (a catalogue index that is not
+    // valid JSON or not a list of entries): fetching it again will not help until the server's
+    // copy is mended. File loaders never end with it; the catalogue index loader does.
+    DamagedData = 8,
 };
 
 constexpr std::string_view ToString(LoadStatus status) {
@@ -36,6 +40,8 @@ constexpr std::string_view ToString(LoadStatus status) {
             return "ConnectionError";
         case LoadStatus::UnknownError:
             return "UnknownError";
+        case LoadStatus::DamagedData:
+            return "DamagedData";
     }
     return "LoadStatus(?)";
 }

@@ -4,7 +4,9 @@
 
 #include "engine/core/delay.h"
 #include "engine/core/random.h"
+#include "engine/core/worker_pool.h"
 #include "loaders/file_extensions.h"
+#include "platform/storage/file_lock.h"
 #include "platform/storage/file_system.h"
 #include "platform/web/download_handler_file.h"
 #include "platform/web/web_request.h"
@@ -13,13 +15,8 @@ namespace loaders {
 
 using engine::core::Task;
 using platform::storage::FileSystem;
+using platform::web::TransferOutcome;
 using platform::web::WebRequest;
-
-namespace {
-
-constexpr const char* AbortText = "Request aborted";
-
-}  // namespace
 
 TesselWebRequestRawLoader::~TesselWebRequestRawLoader() {
     if (_webRequest) {
@@ -40,9 +37,9 @@ std::string TesselWebRequestRawLoader::RandomFileName() {
 }
 
 // Steps: 1. a target in place is the answer; 2-3. temporary path beside the target, folder
-// created; 4. temporary file made, transfer; 5. move only an error-free transfer; 6. the
-// result; 7. on every path out of 4-6 the temporary file is deleted in the background before
-// Load ends.
+// created; 4. temporary file made and locked, transfer; 5. only a completed transfer is synced
+// to the device (on a worker) and moved; 6. the result; 7. on every path out of 4-6 the
+// temporary file is deleted in the background before Load ends, and only then unlocked.
 Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
                                                  std::filesystem::path filePathToWrite) {
     auto& files = FileSystem::Instance();
@@ -56,16 +53,26 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
     auto isAlive = _lifetime.Watch();
     _isBusy = true;
     LoadResult result{0, std::nullopt, urlToDownloadFrom};
+    std::unique_ptr<platform::storage::FileLock> ownership;
     std::exception_ptr failure;
     try {
         // The temporary file is made here, as attaching a file handler makes it, so a folder we
         // may not write into or a full device fails this call typed (NoAccess, DiskFull to the
         // file loaders) instead of coming back as the transfer's error text.
         files.OpenForWrite(temporary)->Close();
+        // Held until the file is gone: the start-up sweep of leftovers never takes a live one.
+        ownership = platform::storage::FileLock::Create(temporary);
         auto transfer = LoadInternal(urlToDownloadFrom, temporary);
         std::shared_ptr<WebRequest> request = co_await transfer;
-        std::string error = *isAlive ? request->Error() : AbortText;
-        if (error.empty()) {
+        result.Outcome = *isAlive ? request->Outcome() : TransferOutcome::Aborted;
+        std::string error =
+            *isAlive ? request->Error() : std::string(platform::web::AbortedErrorText);
+        if (result.Outcome == TransferOutcome::Completed) {
+            // On the device before it takes the target's name: after a power cut the cache
+            // must not hold an empty file that the next run takes as the download.
+            auto job = [temporary] { FileSystem::Instance().Sync(temporary); };
+            auto sync = engine::core::RunOnWorker(std::move(job));
+            co_await sync;
             files.Move(temporary, filePathToWrite);
         }
         result.ResponseCode = *isAlive ? static_cast<int32_t>(request->ResponseCode()) : 0;
@@ -82,6 +89,7 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
     } catch (...) {
         deletionFailure = std::current_exception();
     }
+    ownership.reset();
     if (*isAlive) {
         _isBusy = false;
     }

@@ -8,15 +8,15 @@
 namespace loaders {
 
 LoadStatus TransferStatus::Of(const LoadResult& result) {
-    if (result.ResponseCode == 200 && result.Error && !result.Error->empty()) {
-        const std::string text = "200 " + *result.Error;
-        engine::core::Log::Error(text + " " + result.UrlToFile);
+    if (result.ResponseCode == 200 && result.Outcome != platform::web::TransferOutcome::Completed) {
+        engine::core::Log::Error(result.LogText());
         // A full device is the user's to mend, not a fault to report; telling them the
         // connection failed would send them after the wrong cause.
-        if (result.Error->find("Disk full") != std::string::npos) {
+        if (result.Outcome == platform::web::TransferOutcome::DiskFull) {
             return LoadStatus::DiskFull;
         }
-        engine::core::Analytics::ReportUnhandledException(std::runtime_error(text));
+        engine::core::Analytics::ReportUnhandledException(
+            std::runtime_error("200 " + result.Error.value_or("")));
         return LoadStatus::ConnectionError;
     }
     return result.ToLoadResult();

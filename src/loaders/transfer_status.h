@@ -6,7 +6,7 @@ namespace loaders {
 
 // How the file loaders read a raw transfer: ToLoadResult, except that a 200 that carries an
 // error text (the body could not be written, so nothing was moved into place) is a failure.
-// When the write failed because the storage is full (the I/O layer's "Disk full" text), it is
+// When the write failed because the storage is full (the web layer's DiskFull outcome), it is
 // DiskFull with an error entry and no report, as the same condition is outside the transfer;
 // any other such failure is ConnectionError, logged and reported like any unexpected answer.
 class TransferStatus {

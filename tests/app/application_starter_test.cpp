@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "catalogue/addon_page_data_storage.h"
 #include "engine/core/analytics_capture.h"
 #include "engine/core/log.h"
+#include "engine/ui/text.h"
+#include "platform/storage/scoped_file_fault.h"
 #include "platform/storage/stored_settings.h"
 
 namespace app::testing {
@@ -128,6 +132,52 @@ TEST_F(ApplicationStarterTest, AnUnreadableIndexShowsTheFailureAndALaterGoodOneR
     ASSERT_TRUE(harness.TapObject("RestartButton"));
     ASSERT_TRUE(RunUntilOnly("MainMenuPage"));
     EXPECT_EQ(StoreCount(), 6u);
+}
+
+// The failure caption names the cause the user can act on; only a failure of the connection
+// sends them to their connection.
+TEST_F(ApplicationStarterTest, TheFailureTextAtStartNamesItsCause) {
+    using platform::storage::FaultRule;
+    using platform::storage::FileOperation;
+    struct Row {
+        const char* name;
+        std::optional<FaultRule> fault;
+        std::string body;
+        std::string fragment;
+    };
+    const std::vector<Row> rows = {
+        {"no answer", std::nullopt, "", "Check your connection"},
+        {"a full cache folder", FaultRule::StorageFull(FileOperation::CreateDirectory), "",
+         "Free some space on the device and try again"},
+        {"a full device on the download's file",
+         FaultRule::StorageFull(FileOperation::OpenForWrite), "",
+         "Free some space on the device and try again"},
+        {"a read-only cache folder", FaultRule{FileOperation::CreateDirectory, "", EROFS}, "",
+         "may not write to its storage folder"},
+        {"an index that is not JSON", std::nullopt, R"([{"AddonNameFileKey": )",
+         "The catalogue on the server is damaged. Try again later."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.body.empty()) {
+            server.AddStatus(kIndexPath, row.fault ? 200 : 404);
+        } else {
+            server.AddBody(kIndexPath, row.body);
+        }
+        std::optional<platform::storage::ScopedFileFault> fault;
+        if (row.fault) {
+            fault.emplace(*row.fault);
+        }
+        Restart();
+        ASSERT_TRUE(harness.RunUntil([] { return IsShown("RestartButton"); }));
+        auto* failed = engine::testing::EngineHarness::FindObject("FailedText");
+        ASSERT_NE(failed, nullptr);
+        const std::string& text = failed->GetComponent<engine::ui::Text>()->GetText();
+        EXPECT_NE(text.find(row.fragment), std::string::npos) << text;
+        if (row.fault) {
+            EXPECT_GT(fault->HitCount(), 0);
+        }
+    }
 }
 
 TEST_F(ApplicationStarterTest, PackagedRoadFillsTheStoreFromTheAssetFolderWithoutTheServer) {

@@ -132,8 +132,6 @@ TEST_F(BucketObjectsLoaderTest, ALoadWhileTheFetchRunsAnswersInProgressWithItsTw
     EXPECT_EQ(events.Milestones(), (Events{"success", "end Success"}));
 }
 
-// An index that arrives but cannot be read must not trap the user: one exception entry and one
-// report, the cached copy deleted, only OnLoadEnd(UnknownError); a restart fetches afresh.
 // One entry with a member of the wrong type costs only that entry, not the catalogue.
 TEST_F(BucketObjectsLoaderTest, AnIndexWithOneBrokenEntryLoadsTheOthers) {
     server.AddBody(indexPath,
@@ -152,7 +150,10 @@ TEST_F(BucketObjectsLoaderTest, AnIndexWithOneBrokenEntryLoadsTheOthers) {
     EXPECT_TRUE(fs::exists(CachedIndex())) << "the index is kept";
 }
 
-TEST_F(BucketObjectsLoaderTest, ABrokenIndexEndsWithUnknownErrorAndIsFetchedAfreshNextTime) {
+// An index that arrives but cannot be read must not trap the user: one exception entry and one
+// report, the cached copy deleted, only OnLoadEnd(DamagedData), which the start page tells
+// apart from a connection failure; a restart fetches afresh.
+TEST_F(BucketObjectsLoaderTest, ABrokenIndexEndsWithDamagedDataAndIsFetchedAfreshNextTime) {
     struct Case {
         const char* name;
         std::string body;
@@ -173,8 +174,8 @@ TEST_F(BucketObjectsLoaderTest, ABrokenIndexEndsWithUnknownErrorAndIsFetchedAfre
         auto load = loader.Load();
         ASSERT_TRUE(RunUntilDone(load));
         EXPECT_TRUE(load.IsCompletedSuccessfully()) << "the task does not fail";
-        EXPECT_EQ(load.Result(), LoadStatus::UnknownError);
-        EXPECT_EQ(events.Milestones(), (Events{"start", "end UnknownError"}));
+        EXPECT_EQ(load.Result(), LoadStatus::DamagedData);
+        EXPECT_EQ(events.Milestones(), (Events{"start", "end DamagedData"}));
         EXPECT_EQ(log.Count(LogLevel::Exception), 1u);
         EXPECT_EQ(log.CountContaining(LogLevel::Exception, c.logFragment), 1u);
         EXPECT_EQ(reports.Count("unhandled_exception"), 1u);
@@ -258,8 +259,8 @@ TEST_F(BucketObjectsLoaderTest, ThePackagedIndexLoadsFromTheAssetFolder) {
 TEST_F(BucketObjectsLoaderTest, HostileKeysInTheIndexNeverBecomePathsOutsideTheCache) {
     server.AddBody(indexPath, R"([{"AddonNameFileKey":"../../escape.txt",
         "PreviewImageKey":"/tmp/escape.png","DescriptionKey":"v12/../../../escape.txt",
-        "ImageKeys":["v12\\..\\..\\escape.png",""],"AddonKey":"v12/ok.mcaddon"}])");
-    server.AddBody("/v12/ok.mcaddon", "addon");
+        "ImageKeys":["v12\\..\\..\\escape.png",""],"AddonKey":"v12/ok.addonpack"}])");
+    server.AddBody("/v12/ok.addonpack", "addon");
     BucketObjectsLoaderFromServer loader;
     auto load = loader.Load();
     ASSERT_TRUE(RunUntilDone(load));
@@ -282,7 +283,8 @@ TEST_F(BucketObjectsLoaderTest, HostileKeysInTheIndexNeverBecomePathsOutsideTheC
     ASSERT_TRUE(RunUntilDone(fetch));
     EXPECT_EQ(fetch.Result(), LoadStatus::Success);
     EXPECT_EQ(FilesUnder(Root()),
-              (Events{"cache/FillData/v12/objectsList.json", "cache/FillData/v12/ok.mcaddon"}));
+              (Events{"assets/settings/content_kinds.json", "cache/FillData/v12/objectsList.json",
+                      "cache/FillData/v12/ok.addonpack"}));
     EXPECT_FALSE(fs::exists("/tmp/escape.png"));
     EXPECT_EQ(log.Count(LogLevel::Exception), keys.size());
     EXPECT_EQ(reports.Count("unhandled_exception"), keys.size());

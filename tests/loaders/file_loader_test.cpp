@@ -122,8 +122,9 @@ TEST_F(FileLoaderTest, ServerAnswersMapToStatusesWithTheirLogEntriesAndReports) 
         size_t reports;
     };
     const std::vector<Row> rows = {
-        {403, LoadStatus::InternalError, 0, 0},   {500, LoadStatus::InternalError, 0, 0},
-        {502, LoadStatus::InternalError, 0, 0},   {404, LoadStatus::ConnectionError, 1, 1},
+        // Server faults are not reported as ours but leave their log line.
+        {403, LoadStatus::InternalError, 1, 0},   {500, LoadStatus::InternalError, 1, 0},
+        {502, LoadStatus::InternalError, 1, 0},   {404, LoadStatus::ConnectionError, 1, 1},
         {410, LoadStatus::ConnectionError, 1, 1}, {503, LoadStatus::ConnectionError, 1, 1},
     };
     for (const auto& row : rows) {
@@ -141,6 +142,9 @@ TEST_F(FileLoaderTest, ServerAnswersMapToStatusesWithTheirLogEntriesAndReports) 
                   (Events{"start", "end " + std::string(ToString(row.expected))}));
         EXPECT_EQ(log.Count(LogLevel::Error), row.errorEntries);
         EXPECT_EQ(log.Count(), row.errorEntries);
+        EXPECT_EQ(log.CountContaining(LogLevel::Error, std::to_string(row.status) + " "),
+                  row.errorEntries);
+        EXPECT_EQ(log.CountContaining(LogLevel::Error, server.Url("/" + key)), row.errorEntries);
         EXPECT_EQ(reports.Count("unhandled_exception"), row.reports);
         EXPECT_FALSE(loader.PathToLoadedFile().has_value());
         EXPECT_TRUE(FilesUnder(CacheFolder()).empty());
@@ -212,50 +216,37 @@ TEST_F(FileLoaderTest, FileCallFailuresMapByKindAndCondition) {
     }
 }
 
-TEST_F(FileLoaderTest, HandleIOExceptionTestsTheConditionThenTheMessageTexts) {
+// By the error's condition alone: the texts that the I/O layer writes for people decide
+// nothing, so a message that merely reads like a full disk is still an unclassified failure.
+TEST_F(FileLoaderTest, HandleIOExceptionDecidesByTheConditionNotTheMessage) {
     using platform::storage::IOError;
     struct Row {
         const char* name;
-        std::function<LoadStatus()> handle;
+        IOError error;
         LoadStatus expected;
         size_t entries;
     };
     const std::vector<Row> rows = {
-        {"Win32 error 997 text",
-         [] {
-             return FileLoader::HandleIOException(
-                 IOError("Win32 IO returned 997. Path: /c/x", EIO, "/c/x"));
-         },
+        {"storage full", IOError("No space left on device", ENOSPC, "/c/x"), LoadStatus::DiskFull,
+         0},
+        {"quota exceeded", IOError("Disk quota exceeded", EDQUOT, "/c/x"), LoadStatus::DiskFull, 0},
+        {"operation pending", IOError("Resource busy", EAGAIN, ""), LoadStatus::InternalError, 0},
+        {"in progress", IOError("Operation now in progress", EINPROGRESS, ""),
          LoadStatus::InternalError, 0},
-        {"disk full text",
-         [] { return FileLoader::HandleIOException(IOError("Disk full. Path /c/x", EIO, "/c/x")); },
-         LoadStatus::DiskFull, 0},
-        {"the texts are case-sensitive",
-         [] { return FileLoader::HandleIOException(IOError("disk full", EIO, "/c/x")); },
+        {"a full-disk text without the condition", IOError("Disk full. Path /c/x", EIO, "/c/x"),
          LoadStatus::UnknownError, 1},
-        {"997 text is tested before the disk full text",
-         [] {
-             return FileLoader::HandleIOException(
-                 IOError("Disk full / Win32 IO returned 997", EIO, ""));
-         },
-         LoadStatus::InternalError, 0},
-        {"the condition comes first",
-         [] { return FileLoader::HandleIOException(IOError("Win32 IO returned 997", ENOSPC, "")); },
+        {"a 997 text without the condition", IOError("Win32 IO returned 997", EIO, ""),
+         LoadStatus::UnknownError, 1},
+        {"the condition wins over a text", IOError("Win32 IO returned 997", ENOSPC, ""),
          LoadStatus::DiskFull, 0},
-        {"I/O pending condition",
-         [] { return FileLoader::HandleIOException(IOError("Resource busy", EAGAIN, "")); },
-         LoadStatus::InternalError, 0},
-        {"anything else",
-         [] {
-             return FileLoader::HandleIOException(IOError("Input/output error (error 5)", EIO, ""));
-         },
+        {"anything else", IOError("Input/output error (error 5)", EIO, ""),
          LoadStatus::UnknownError, 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         log.Clear();
         reports.Clear();
-        EXPECT_EQ(row.handle(), row.expected);
+        EXPECT_EQ(FileLoader::HandleIOException(row.error), row.expected);
         EXPECT_EQ(log.Count(LogLevel::Exception), row.entries);
         EXPECT_EQ(reports.Count("unhandled_exception"), row.entries);
     }
@@ -292,7 +283,7 @@ TEST_F(FileLoaderTest, HostileKeysAreRefusedBeforeAnyRequestOrFileCall) {
     EXPECT_FALSE(fs::exists(Root() / "cache"));
     EXPECT_FALSE(fs::exists(Root() / "escaped.bin"));
     EXPECT_FALSE(fs::exists("/tmp/escaped.bin"));
-    EXPECT_EQ(FilesUnder(Root()), Events{});
+    EXPECT_EQ(FilesUnder(Root()), Events{"assets/settings/content_kinds.json"});
 }
 
 // The body could not be written (200 with an error text): a failure, not a success with a

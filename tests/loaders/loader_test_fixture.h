@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/task.h"
 #include "loaders/i_loader.h"
+#include "loaders/loader_test_paths.h"
 #include "platform/storage/app_folders.h"
 #include "platform/storage/fault_injector.h"
 #include "support/engine_harness.h"
@@ -72,7 +73,10 @@ protected:
         std::random_device random;
         _root = fs::temp_directory_path() /
                 ("loaders-test-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-        fs::create_directories(_root / "assets");
+        fs::create_directories(_root / "assets" / "settings");
+        // The kinds of item file the records may fetch come from the packaged settings.
+        fs::copy_file(SourceDir() / "assets" / "settings" / "content_kinds.json",
+                      _root / "assets" / "settings" / "content_kinds.json");
         platform::storage::AppFolders::Instance().Configure(
             {_root / "cache", _root / "data", _root / "assets"});
         catalogue::BucketData::SetBucketUrl(server.Url(""));

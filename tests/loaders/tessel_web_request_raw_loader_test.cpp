@@ -6,6 +6,7 @@
 #include <set>
 
 #include "loaders/loader_test_fixture.h"
+#include "platform/storage/file_lock.h"
 #include "platform/storage/io_error.h"
 #include "platform/storage/scoped_file_fault.h"
 
@@ -78,6 +79,7 @@ TEST_F(RawLoaderTest, AnHttpErrorLeavesNoFileAndNoTemporaryFile) {
     EXPECT_EQ(result.ResponseCode, 404);
     EXPECT_EQ(result.Error, "HTTP/1.1 404 Not Found");
     EXPECT_EQ(result.UrlToFile, server.Url("/v12/missing.png"));
+    EXPECT_EQ(result.Outcome, platform::web::TransferOutcome::HttpStatus);
     EXPECT_TRUE(FilesUnder(Root() / "cache").empty());
 }
 
@@ -96,6 +98,7 @@ TEST_F(RawLoaderTest, CancelAbortsAndLeavesNothingAnywhere) {
     EXPECT_EQ(result.ResponseCode, 0);
     ASSERT_TRUE(result.Error.has_value());
     EXPECT_NE(result.Error->find("Request aborted"), std::string::npos) << *result.Error;
+    EXPECT_EQ(result.Outcome, platform::web::TransferOutcome::Aborted);
     EXPECT_FALSE(loader.IsLoading());
     EXPECT_TRUE(FilesUnder(Root() / "cache").empty());
 }
@@ -151,23 +154,65 @@ TEST_F(RawLoaderTest, TheTemporaryFileHasARandomEightDotThreeNameBesideTheTarget
     ASSERT_TRUE(RunUntilDone(load));
 }
 
+// The lock is what the start-up sweep of leftover temporary files respects, in this process and
+// in any other.
+TEST_F(RawLoaderTest, ARunningTransferHoldsALockOnItsTemporaryFileUntilItIsGone) {
+    TesselWebRequestRawLoader loader;
+    server.AddSlowBody("/slow.bin", 1 << 20, 16 << 10, 20ms);
+    auto target = Root() / "cache" / "slow.bin";
+    auto load = loader.Load(server.Url("/slow.bin"), target);
+    ASSERT_TRUE(harness.RunUntil([&] { return !FilesUnder(target.parent_path()).empty(); }));
+    const auto temporary = target.parent_path() / FilesUnder(target.parent_path())[0];
+    EXPECT_EQ(platform::storage::FileLock::TryExisting(temporary), nullptr);
+    loader.Cancel();
+    ASSERT_TRUE(RunUntilDone(load));
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+}
+
+// A power cut between the rename and the device's own flush would leave an empty file at the
+// target, which the next run takes from the cache: the body is synced before the move, and a
+// sync that fails moves nothing.
+TEST_F(RawLoaderTest, TheBodyIsSyncedToTheDeviceBeforeItIsMovedIntoPlace) {
+    using platform::storage::FaultRule;
+    using platform::storage::FileOperation;
+    server.AddGeneratedBody("/body.bin", 64 << 10);
+    auto target = Root() / "cache" / "body.bin";
+    platform::storage::ScopedFileFault fault(FaultRule{FileOperation::Sync, ".temp", EIO});
+    TesselWebRequestRawLoader loader;
+    auto load = loader.Load(server.Url("/body.bin"), target);
+    ASSERT_TRUE(RunUntilDone(load));
+    EXPECT_EQ(fault.HitCount(), 1);
+    EXPECT_THROW(load.Result(), platform::storage::IOError);
+    EXPECT_TRUE(FilesUnder(Root() / "cache").empty());
+}
+
 // A body that cannot be written ends with an error text even when the server said 200: nothing
 // is moved into place and no temporary file stays behind.
 TEST_F(RawLoaderTest, AFailedWriteOfTheBodyMovesNothing) {
     using platform::storage::FaultRule;
     using platform::storage::FileOperation;
-    platform::storage::ScopedFileFault fault(FaultRule{FileOperation::Write, ".temp", EIO});
-    TesselWebRequestRawLoader loader;
+    using platform::web::TransferOutcome;
+    // A full device is told apart by the outcome, whatever the error's text.
+    const std::vector<std::pair<FaultRule, TransferOutcome>> faults = {
+        {FaultRule{FileOperation::Write, ".temp", EIO}, TransferOutcome::Refused},
+        {FaultRule::StorageFull(FileOperation::Write, ".temp"), TransferOutcome::DiskFull},
+    };
     server.AddGeneratedBody("/body.bin", 64 << 10);
-    auto target = Root() / "cache" / "body.bin";
-    auto load = loader.Load(server.Url("/body.bin"), target);
-    ASSERT_TRUE(RunUntilDone(load));
-    LoadResult result = load.Result();
-    ASSERT_TRUE(result.Error.has_value());
-    EXPECT_FALSE(result.Error->empty());
-    EXPECT_EQ(result.ResponseCode, 200) << "the server's answer stands; the write failed";
-    EXPECT_TRUE(FilesUnder(Root() / "cache").empty());
-    EXPECT_GT(fault.HitCount(), 0);
+    for (const auto& [rule, outcome] : faults) {
+        SCOPED_TRACE(ToString(outcome));
+        platform::storage::ScopedFileFault fault(rule);
+        TesselWebRequestRawLoader loader;
+        auto target = Root() / "cache" / "body.bin";
+        auto load = loader.Load(server.Url("/body.bin"), target);
+        ASSERT_TRUE(RunUntilDone(load));
+        LoadResult result = load.Result();
+        ASSERT_TRUE(result.Error.has_value());
+        EXPECT_FALSE(result.Error->empty());
+        EXPECT_EQ(result.ResponseCode, 200) << "the server's answer stands; the write failed";
+        EXPECT_EQ(result.Outcome, outcome);
+        EXPECT_TRUE(FilesUnder(Root() / "cache").empty());
+        EXPECT_GT(fault.HitCount(), 0);
+    }
 }
 
 TEST_F(RawLoaderTest, FailuresOutsideTheTransferAreExceptionsAfterTheTemporaryFileIsGone) {

@@ -18,6 +18,9 @@ struct LogState {
     bool consoleEnabled = std::getenv("ADDON_QUIET_LOG") == nullptr;
     LogLevel minimum = LogLevel::Info;
     std::vector<LogCapture*> captures;
+    std::filesystem::path filePath;
+    // Set by the file logger's error handler, which spdlog calls inside a write (under mutex).
+    std::string fileFailure;
 };
 
 LogState& State() {
@@ -38,13 +41,34 @@ spdlog::level::level_enum ToSpdlog(LogLevel level) {
     return spdlog::level::info;
 }
 
-void Write(LogLevel level, std::string_view text) {
-    auto& state = State();
-    std::lock_guard lock(state.mutex);
+// The file log's own failure is shown whatever the minimum level: it says where the log went.
+enum class Shown { ByLevel, Always };
+
+std::string FileOffText(const std::filesystem::path& path, std::string_view reason) {
+    return "The log file " + path.string() + " is off (" + std::string(reason) +
+           "); the log goes on to standard error only";
+}
+
+void WriteLocked(LogState& state, LogLevel level, std::string_view text,
+                 Shown shown = Shown::ByLevel);
+
+// A file that stopped taking entries (a full device, a file of /proc) is dropped at once, so
+// that its failure is told once instead of with every later entry.
+void DropBrokenFile(LogState& state) {
+    if (state.fileFailure.empty()) {
+        return;
+    }
+    const std::string reason = std::move(state.fileFailure);
+    state.fileFailure.clear();
+    state.file.reset();
+    WriteLocked(state, LogLevel::Error, FileOffText(state.filePath, reason), Shown::Always);
+}
+
+void WriteLocked(LogState& state, LogLevel level, std::string_view text, Shown shown) {
     for (auto* capture : state.captures) {
         capture->Append({level, std::string(text)});
     }
-    if (level < state.minimum) {
+    if (level < state.minimum && shown == Shown::ByLevel) {
         return;
     }
     if (state.consoleEnabled) {
@@ -58,7 +82,14 @@ void Write(LogLevel level, std::string_view text) {
     if (state.file) {
         state.file->log(ToSpdlog(level), "{}", text);
         state.file->flush();
+        DropBrokenFile(state);
     }
+}
+
+void Write(LogLevel level, std::string_view text) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    WriteLocked(state, level, text);
 }
 
 }  // namespace
@@ -89,16 +120,30 @@ std::string Log::Describe(std::exception_ptr error) {
     }
 }
 
-void Log::SetFile(const std::filesystem::path& path) {
+bool Log::SetFile(const std::filesystem::path& path) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     std::error_code ignored;
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), ignored);
     }
-    state.file = std::make_shared<spdlog::logger>(
-        "engine-file", std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string()));
+    state.file.reset();
+    state.fileFailure.clear();
+    state.filePath = path;
+    if (path.empty()) {
+        return true;
+    }
+    try {
+        state.file = std::make_shared<spdlog::logger>(
+            "engine-file", std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string()));
+    } catch (const spdlog::spdlog_ex& failure) {
+        WriteLocked(state, LogLevel::Error, FileOffText(path, failure.what()), Shown::Always);
+        return false;
+    }
     state.file->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
+    state.file->set_error_handler(
+        [&state](const std::string& message) { state.fileFailure = message; });
+    return true;
 }
 
 void Log::SetMinimumLevel(LogLevel level) {

@@ -27,8 +27,11 @@ public:
     static void Exception(const std::exception& error);
     static void Exception(std::exception_ptr error);
 
-    // Also write every entry to this file (created with its folder).
-    static void SetFile(const std::filesystem::path& path);
+    // Also write every entry to this file (created with its folder). A file that cannot be
+    // opened (a folder, a read-only place) or later written leaves the log on standard error
+    // only, with one error entry saying why; false when it could not be opened. An empty path
+    // ends the file log.
+    static bool SetFile(const std::filesystem::path& path);
     // Entries below this level are not printed to the console or file (captures see all).
     static void SetMinimumLevel(LogLevel level);
     // Console output on or off (tests keep it off unless ADDON_TEST_LOG is set).

@@ -92,6 +92,7 @@ void OpenModPage::ShowNativeMessageBox(LoadStatus result) {
             messages.UnknownErrorMessageBox().Show();
             return;
         case LoadStatus::InProgress:
+        case LoadStatus::DamagedData:  // the catalogue index's, never a file loader's
             break;
     }
     throw std::out_of_range("result: no message box for LoadStatus " +

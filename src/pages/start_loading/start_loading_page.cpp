@@ -35,6 +35,7 @@ void StartLoadingPage::SetActiveElementsOnLoadingStart() {
 void StartLoadingPage::SetActiveElementsOnLoadingEnd(loaders::LoadStatus status) {
     _elementsContainer->LoadingText().SetActive(false);
     if (status != loaders::LoadStatus::Success) {
+        _elementsContainer->ShowFailedTextOf(status);
         _elementsContainer->FailedText().SetActive(true);
         _elementsContainer->RestartButton().Object().SetActive(true);
     }

@@ -71,6 +71,8 @@ SceneObject& StartLoadingPageTemplate::Build(SceneObject* parent) {
     elements.failedText = &failed.Object();
     elements.restartButton = &restart;
     elements.loadingBar = &bar;
+    elements.failedTexts = {texts.Texts("FailedText"), texts.Texts("FailedNoSpaceText"),
+                            texts.Texts("FailedNoAccessText"), texts.Texts("FailedDamagedText")};
     auto& container = root.AddComponent<StartLoadingPageElementsContainer>(elements);
     // The first page of a run: the back key has nowhere to go.
     container.isHideByEscape = false;

@@ -9,6 +9,7 @@
 #include "platform/shell/child_process.h"
 #include "platform/shell/content_opener_error.h"
 #include "platform/shell/default_application_finder.h"
+#include "platform/shell/executable_content.h"
 #include "platform/shell/mime_type_resolver.h"
 #include "platform/shell/shell.h"
 
@@ -66,6 +67,11 @@ void ContentOpener::Open(const std::filesystem::path& absolutePath) {
         settings = _settings;
     }
     const std::string mimeType = MimeTypeResolver(settings.directories).TypeOf(absolutePath);
+    // Whatever its name says, a file the system would run is never handed over.
+    if (const auto kind = ExecutableContent::KindOf(absolutePath, mimeType)) {
+        throw ContentOpenerError("Cannot open \"" + path + "\": it is " + *kind +
+                                 ", which the system would run, not content for the game");
+    }
     const auto application = DefaultApplicationFinder(settings.directories).Find(mimeType);
     if (!application) {
         throw ContentOpenerError(

@@ -16,7 +16,9 @@ namespace platform::shell {
 //   1. the path must be absolute and name an existing file;
 //   2. its MIME type and that type's default application come from the desktop's databases,
 //      read in process (MimeTypeResolver, DefaultApplicationFinder);
-//   3. no application: ContentOpenerError with "ActivityNotFoundException" in its message;
+//   3. a file the system would run (its type or its first bytes: ExecutableContent) is refused
+//      with a ContentOpenerError of its own; no application: ContentOpenerError with
+//      "ActivityNotFoundException" in its message;
 //   4. otherwise the opener program starts with the path as its single argument, through
 //      posix_spawn: no shell, so no quoting can go wrong. Open does not wait for it; a thread
 //      reaps the child (no zombie) and logs an opener that reports a failure.

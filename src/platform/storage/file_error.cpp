@@ -26,7 +26,7 @@ std::string Prefix(std::string_view operation) {
 std::exception_ptr FileError::Make(int errorNumber, const std::filesystem::path& path,
                                    std::string_view operation) {
     const std::string where = path.string();
-    if (errorNumber == EACCES || errorNumber == EPERM) {
+    if (errorNumber == EACCES || errorNumber == EPERM || errorNumber == EROFS) {
         return std::make_exception_ptr(AccessDeniedError(
             Prefix(operation) + "Access to the path is denied. Path: " + where, errorNumber, path));
     }

@@ -7,7 +7,7 @@
 namespace platform::storage {
 
 // Turns an OS error number into the exception kind the app classifies:
-//   EACCES, EPERM            -> AccessDeniedError
+//   EACCES, EPERM, EROFS     -> AccessDeniedError
 //   ENOSPC, EDQUOT           -> IOError, storage full, message "Disk full. Path <path>"
 //   anything else            -> IOError ("<strerror> (error N). Path: <path>")
 class FileError {

@@ -13,6 +13,7 @@ enum class FileOperation {
     OpenForWrite,
     Write,
     Close,
+    Sync,
 };
 
 }  // namespace platform::storage

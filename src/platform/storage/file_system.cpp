@@ -152,6 +152,17 @@ void FileSystem::Delete(const std::filesystem::path& path) {
     }
 }
 
+void FileSystem::Sync(const std::filesystem::path& path) {
+    CheckFault(FileOperation::Sync, path);
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) {
+        FileError::Throw(errno, path);
+    }
+    if (::fsync(file.Get()) != 0) {
+        FileError::Throw(errno, path, "Sync");
+    }
+}
+
 std::string FileSystem::ReadAllBytes(const std::filesystem::path& path) {
     CheckFault(FileOperation::Read, path);
     Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));

@@ -16,6 +16,9 @@ public:
     std::string ReadAllBytes(const std::filesystem::path& path) override;
     void CreateDirectory(const std::filesystem::path& path) override;
     std::unique_ptr<WritableFile> OpenForWrite(const std::filesystem::path& path) override;
+    // Waits until the file's data is on the device (fsync), so that a power cut after a rename
+    // cannot leave an empty file under the new name. Slow on some devices: call it on a worker.
+    void Sync(const std::filesystem::path& path);
 
 private:
     static void CopyThenDelete(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -102,6 +102,10 @@ std::string WebRequest::Error() const {
     return _transfer ? _transfer->Error() : std::string();
 }
 
+TransferOutcome WebRequest::Outcome() const {
+    return _transfer ? _transfer->Outcome() : TransferOutcome::Pending;
+}
+
 bool WebRequest::WaitUntilDone(std::chrono::milliseconds timeout) const {
     return _transfer && _transfer->WaitUntilDone(timeout);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/web/download_handler_file.h"
+#include "platform/web/transfer_outcome.h"
 
 namespace platform::web {
 
@@ -20,12 +21,12 @@ class WebTransfer;
 //   then: request->ResponseCode(), request->Error()
 //
 // Every getter reads a snapshot and never waits. The error text is empty exactly when the
-// transfer succeeded: an HTTP answer other than 200 reads like "HTTP/1.1 404 Not Found", a
-// transport failure like "Curl error 7: ...", a failed write of the body names the file
-// error, and an abort reads "Request aborted" with response code 0. A file:// address reads a
-// local file (a folder is an error); a complete read reports 200. Redirects are followed;
-// certificates are verified. Dropping an unfinished request aborts it. Once the network client has
-// shut down (the program's end), a request sent ends aborted at once.
+// transfer succeeded, and Outcome() says how it ended: an HTTP answer other than 200 reads like
+// "HTTP/1.1 404 Not Found", a transport failure like "Curl error 7: ...", a failed write of the
+// body names the file error, and an abort reads "Request aborted" with response code 0. A file://
+// address reads a local file (a folder is an error); a complete read reports 200. Redirects are
+// followed; certificates are verified. Dropping an unfinished request aborts it. Once the network
+// client has shut down (the program's end), a request sent ends aborted at once.
 class WebRequest {
 public:
     // Throws std::invalid_argument for an address that is not a URL.
@@ -49,6 +50,8 @@ public:
     // 0 when no response arrived.
     int64_t ResponseCode() const;
     std::string Error() const;
+    // Pending until done; then how the transfer ended. Callers decide by this, not by the text.
+    TransferOutcome Outcome() const;
     const std::string& Url() const { return _url; }
 
     // Blocks the caller until done (tools and tests; never on the frame thread).

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "platform/storage/file_system.h"
+#include "platform/storage/io_error.h"
+#include "platform/web/redacted_url.h"
 
 namespace platform::web {
 
@@ -123,6 +125,17 @@ std::string WebTransfer::Error() const {
     return IsDone() ? _error : std::string();
 }
 
+TransferOutcome WebTransfer::Outcome() const {
+    return IsDone() ? _outcome : TransferOutcome::Pending;
+}
+
+TransferOutcome WebTransfer::OutcomeOfWriteFailure(const std::exception& error) {
+    const auto* ioError = dynamic_cast<const storage::IOError*>(&error);
+    return ioError != nullptr && ioError->Condition() == storage::IOCondition::StorageFull
+               ? TransferOutcome::DiskFull
+               : TransferOutcome::Refused;
+}
+
 bool WebTransfer::WaitUntilDone(std::chrono::milliseconds timeout) const {
     std::unique_lock lock(_doneMutex);
     return _doneSignal.wait_for(lock, timeout, [this] { return IsDone(); });
@@ -148,21 +161,23 @@ CURL* WebTransfer::Begin() {
         return nullptr;
     }
     if (IsFileUrl() && IsLocalFolder(TransferUrl(_url))) {
-        Publish(0, "Cannot read " + _url + ": a folder, not a file");
+        Publish(0, TransferOutcome::Refused,
+                "Cannot read " + RedactedUrl::Of(_url) + ": a folder, not a file");
         return nullptr;
     }
     if (_handler) {
         try {
             _file = storage::FileSystem::Instance().OpenForWrite(_handler->Path());
         } catch (const std::exception& error) {
-            Publish(0, std::string("Cannot write the download: ") + error.what());
+            Publish(0, OutcomeOfWriteFailure(error),
+                    std::string("Cannot write the download: ") + error.what());
             return nullptr;
         }
     }
     _easy = curl_easy_init();
     if (_easy == nullptr) {
         CloseFile();
-        Publish(0, "Cannot create a transfer");
+        Publish(0, TransferOutcome::Refused, "Cannot create a transfer");
         return nullptr;
     }
     Configure(_easy);
@@ -211,6 +226,7 @@ size_t WebTransfer::OnWrite(char* data, size_t size, size_t count, void* self) {
             transfer->_file->Write(data, bytes);
         } catch (const std::exception& error) {
             transfer->_writeError = error.what();
+            transfer->_writeOutcome = OutcomeOfWriteFailure(error);
             return CURL_WRITEFUNC_ERROR;
         }
     }
@@ -240,13 +256,15 @@ int WebTransfer::OnProgress(void* self, curl_off_t downloadTotal, curl_off_t dow
     return 0;
 }
 
-std::string WebTransfer::ErrorText(CURLcode result, long code) const {
+TransferOutcome WebTransfer::OutcomeOf(CURLcode result, long code, std::string* error) const {
     if (!_writeError.empty()) {
-        return "Cannot write the download: " + _writeError;
+        *error = "Cannot write the download: " + _writeError;
+        return _writeOutcome;
     }
     if (result != CURLE_OK) {
         const char* detail = _curlError[0] != '\0' ? _curlError : curl_easy_strerror(result);
-        return "Curl error " + std::to_string(static_cast<int>(result)) + ": " + Trimmed(detail);
+        *error = "Curl error " + std::to_string(static_cast<int>(result)) + ": " + Trimmed(detail);
+        return TransferOutcome::Cut;
     }
     // A plain GET gets the whole object only with a 200. Any other final answer (a 204, a 206
     // nobody asked for, a 3xx without a usable Location, a 4xx or 5xx) is not the file: were
@@ -258,29 +276,34 @@ std::string WebTransfer::ErrorText(CURLcode result, long code) const {
         const size_t at = _statusLine.find(' ');
         if (at != std::string::npos && _statusLine.compare(at + 1, number.size(), number) == 0 &&
             _statusLine.size() > at + 1 + number.size() + 1) {
-            return _statusLine;
+            *error = _statusLine;
+        } else {
+            const std::string version =
+                at != std::string::npos ? _statusLine.substr(0, at) : "HTTP/1.1";
+            *error = version + " " + number + " " + ReasonPhrase(code);
         }
-        const std::string version =
-            at != std::string::npos ? _statusLine.substr(0, at) : "HTTP/1.1";
-        return version + " " + number + " " + ReasonPhrase(code);
+        return TransferOutcome::HttpStatus;
     }
-    return {};
+    return TransferOutcome::Completed;
 }
 
 void WebTransfer::Finish(CURLcode result) {
     long code = 0;
     curl_easy_getinfo(_easy, CURLINFO_RESPONSE_CODE, &code);
-    std::string error = ErrorText(result, code);
-    if (IsFileUrl() && error.empty()) {
+    std::string error;
+    TransferOutcome outcome = OutcomeOf(result, code, &error);
+    if (IsFileUrl() && outcome == TransferOutcome::Completed) {
         // curl reports 0 for a file read; a complete read counts as a 200.
         code = 200;
     }
-    std::string closeError = CloseFile();
-    if (error.empty() && !closeError.empty()) {
+    TransferOutcome closeOutcome = TransferOutcome::Completed;
+    std::string closeError = CloseFile(&closeOutcome);
+    if (outcome == TransferOutcome::Completed && !closeError.empty()) {
         error = "Cannot write the download: " + closeError;
+        outcome = closeOutcome;
     }
     ReleaseHandle();
-    Publish(code, std::move(error));
+    Publish(code, outcome, std::move(error));
 }
 
 void WebTransfer::EndAborted() {
@@ -296,10 +319,10 @@ void WebTransfer::EndAborted() {
             // The request still ends as aborted; the caller deletes its temporary file anyway.
         }
     }
-    Publish(0, AbortedText);
+    Publish(0, TransferOutcome::Aborted, std::string(AbortedErrorText));
 }
 
-std::string WebTransfer::CloseFile() {
+std::string WebTransfer::CloseFile(TransferOutcome* outcome) {
     if (!_file) {
         return {};
     }
@@ -308,6 +331,9 @@ std::string WebTransfer::CloseFile() {
         _file->Close();
     } catch (const std::exception& error) {
         failure = error.what();
+        if (outcome != nullptr) {
+            *outcome = OutcomeOfWriteFailure(error);
+        }
     }
     _file.reset();
     return failure;
@@ -320,8 +346,9 @@ void WebTransfer::ReleaseHandle() {
     }
 }
 
-void WebTransfer::Publish(int64_t responseCode, std::string error) {
+void WebTransfer::Publish(int64_t responseCode, TransferOutcome outcome, std::string error) {
     _responseCode.store(responseCode, std::memory_order_relaxed);
+    _outcome = outcome;
     _error = std::move(error);
     {
         std::lock_guard lock(_doneMutex);

@@ -9,9 +9,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "platform/storage/writable_file.h"
 #include "platform/web/download_handler_file.h"
+#include "platform/web/transfer_outcome.h"
 #include "platform/web/web_client_settings.h"
 
 namespace platform::web {
@@ -37,6 +39,8 @@ public:
     int64_t ResponseCode() const { return _responseCode.load(std::memory_order_acquire); }
     // Empty until done; then empty exactly when the transfer succeeded.
     std::string Error() const;
+    // Pending until done; then how it ended.
+    TransferOutcome Outcome() const;
     bool WaitUntilDone(std::chrono::milliseconds timeout) const;
 
     // Network thread. Creates the easy handle and opens the file; gives null (and completes
@@ -49,7 +53,7 @@ public:
     // removing the file when the handler asks for that.
     void EndAborted();
 
-    static constexpr const char* AbortedText = "Request aborted";
+    static constexpr std::string_view AbortedText = AbortedErrorText;
 
     // The address as curl is given it.
     static std::string TransferUrl(const std::string& url);
@@ -62,11 +66,14 @@ private:
 
     bool IsFileUrl() const;
     void Configure(CURL* easy);
-    std::string ErrorText(CURLcode result, long code) const;
-    // Closes the file; gives the failure text of a close that failed.
-    std::string CloseFile();
+    // The outcome of a finished transfer and its error text (empty for Completed).
+    TransferOutcome OutcomeOf(CURLcode result, long code, std::string* error) const;
+    // A body that could not be written: DiskFull for a full device, else Refused.
+    static TransferOutcome OutcomeOfWriteFailure(const std::exception& error);
+    // Closes the file; gives the failure text of a close that failed (and its outcome).
+    std::string CloseFile(TransferOutcome* outcome = nullptr);
     void ReleaseHandle();
-    void Publish(int64_t responseCode, std::string error);
+    void Publish(int64_t responseCode, TransferOutcome outcome, std::string error);
 
     const std::string _url;
     const std::shared_ptr<DownloadHandlerFile> _handler;
@@ -76,12 +83,14 @@ private:
     std::unique_ptr<storage::WritableFile> _file;
     std::string _statusLine;
     std::string _writeError;
+    TransferOutcome _writeOutcome = TransferOutcome::Refused;
     char _curlError[CURL_ERROR_SIZE] = {};
 
     std::atomic<uint64_t> _received{0};
     std::atomic<uint64_t> _total{0};
     std::atomic<int64_t> _responseCode{0};
     std::string _error;
+    TransferOutcome _outcome = TransferOutcome::Pending;
     std::atomic<bool> _isDone{false};
     mutable std::mutex _doneMutex;
     mutable std::condition_variable _doneSignal;

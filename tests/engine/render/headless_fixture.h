@@ -49,15 +49,29 @@ inline constexpr Rgba8 kGreen{0, 255, 0, 255};
 inline constexpr Rgba8 kBlue{0, 0, 255, 255};
 inline constexpr Rgba8 kWhite{255, 255, 255, 255};
 
-// A fresh folder in the temporary folder for files a test writes; one per process, since ctest
-// runs the cases of one program side by side.
-inline std::filesystem::path TestFolder(const std::string& name) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("addon-render-tests-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+// A fresh folder in the temporary folder for files a test writes, removed with what it holds
+// when the test is done; one per process, since ctest runs the cases of one program side by
+// side.
+class TestFolder {
+public:
+    explicit TestFolder(const std::string& name)
+        : _path(std::filesystem::temp_directory_path() /
+                ("addon-render-tests-" + std::to_string(::getpid()) + "-" + name)) {
+        std::filesystem::remove_all(_path);
+        std::filesystem::create_directories(_path);
+    }
+    ~TestFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return _path; }
+    std::filesystem::path operator/(const std::string& name) const { return _path / name; }
+
+private:
+    std::filesystem::path _path;
+};
 
 }  // namespace engine::render::fixtures

@@ -256,7 +256,8 @@ TEST_F(RendererTest, DrawsOutsideTheClipAreCulledBeforeSdl) {
 TEST_F(RendererTest, ScreenshotIsAPngOfTheFrame) {
     renderer->DrawQuad(nullptr, Rect(0, 0, 50, 40), Color(0, 0, 1));
     const PixelBuffer frame = Frame();
-    const auto path = fixtures::TestFolder("screenshot") / "frame.png";
+    const fixtures::TestFolder folder("screenshot");
+    const auto path = folder / "frame.png";
     std::string error;
     ASSERT_TRUE(renderer->SaveScreenshot(path, &error)) << error;
     const DecodedImage saved = DecodeImageFile(path);

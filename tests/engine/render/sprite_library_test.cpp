@@ -33,11 +33,11 @@ TEST(SpriteLibraryTest, LoadsThePackagedPicturesWithTheirBorders) {
 }
 
 TEST(SpriteLibraryTest, ReportsBadLinesAndMissingFiles) {
-    const auto folder = fixtures::TestFolder("sprite-library");
+    const fixtures::TestFolder folder("sprite-library");
     std::ofstream(folder / "sprites.txt")
         << "# comment\n\nbroken line\nmissing missing.png 1 2 3 4\n";
     std::string error;
-    const SpriteLibrary library = SpriteLibrary::Load(folder, &error);
+    const SpriteLibrary library = SpriteLibrary::Load(folder.Path(), &error);
     EXPECT_EQ(library.Count(), 0u);
     EXPECT_NE(error.find("sprites.txt:3"), std::string::npos) << error;
     EXPECT_NE(error.find("missing.png"), std::string::npos) << error;

@@ -27,7 +27,6 @@ class TextureRequestTest : public ::testing::Test {
 protected:
     void SetUp() override {
         core::SynchronizationContext::FrameThread().BindToCurrentThread();
-        folder = fixtures::TestFolder("texture-request");
         // 3 × 2: top row red, bottom row blue.
         std::vector<uint8_t> rgba;
         for (int i = 0; i < 3; ++i) {
@@ -42,7 +41,7 @@ protected:
     }
     void TearDown() override { core::SynchronizationContext::FrameThread().Drain(); }
 
-    std::filesystem::path folder;
+    fixtures::TestFolder folder{"texture-request"};
 };
 
 TEST_F(TextureRequestTest, DecodesALocalFileFromEveryAddressForm) {

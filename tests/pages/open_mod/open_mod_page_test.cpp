@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -143,6 +145,39 @@ TEST_F(OpenModPageTest, ACutConnectionEndsInTheUnsuccessLineAndOneConnectionErro
     EXPECT_EQ(ShownMessages(), std::vector<std::string>{Text("ConnectionErrorMessage")});
     EXPECT_EQ(log.CountContaining(engine::core::LogLevel::Info, Text("ConnectionErrorMessage")),
               1u);
+}
+
+// The catalogue must not choose what the system runs: an item whose file is not of a content
+// kind is refused before any request, and the user sees the unsuccess line and one box.
+TEST_F(OpenModPageTest, AnItemKeyOfAnotherKindIsRefusedBeforeAnyRequest) {
+    for (const char* key :
+         {"v12/items/run/run.sh", "v12/items/run/run.addonpack.desktop", "v12/items/run/run"}) {
+        SCOPED_TRACE(key);
+        log.Clear();
+        reports.Clear();
+        platform::shell::SystemMessageBox::ClearShownTexts();
+        testing::ItemFiles files;
+        files.slug = "run";
+        catalogue::AddonPageDataKeys keys = Serve(files);
+        keys.AddonKey = std::string_view(key);  // a literal: lives as long as the record
+        server.AddBody(Path(key), "#!/bin/sh\necho hello\n");
+        records.push_back(
+            std::make_unique<catalogue::AddonPageDataFromServer>(keys, RewardAdType::InterAd));
+        item = records.back().get();
+        std::shared_ptr<OpenModPage> page = Open();
+        ASSERT_TRUE(RunUntilLoaded());
+        harness.RunFrames(3);
+        EXPECT_EQ(lastLoad.Result(), loaders::LoadStatus::UnknownError);
+        EXPECT_EQ(server.RequestCount(Path(key)), 0u);
+        EXPECT_EQ(ResultLine(*page), Text("UnsuccessText"));
+        EXPECT_FALSE(IsOpenEnabled(*page));
+        EXPECT_EQ(ShownMessages(), std::vector<std::string>{Text("UnknownErrorMessage")});
+        EXPECT_EQ(log.CountContaining(engine::core::LogLevel::Exception, "is not a content file"),
+                  1u);
+        EXPECT_EQ(reports.Count("unhandled_exception"), 1u);
+        page->OnEscape();
+        harness.RunFrames(30);
+    }
 }
 
 TEST_F(OpenModPageTest, BackDuringTheDownloadCancelsItWithoutAMessageBox) {
@@ -314,6 +349,38 @@ TEST_F(OpenModPageTest, TheDesktopOpenerFindsNoApplicationForAnUnknownType) {
     ASSERT_TRUE(harness.TapObject("OpenAddonButton"));
     EXPECT_EQ(ShownMessages(), std::vector<std::string>{Text("GameNotInstalledMessage")});
     EXPECT_TRUE(platform::shell::ContentOpener::Desktop().OpenedPaths().empty());
+    platform::shell::ContentOpener::Desktop().Configure({});
+}
+
+// A script served under a content kind's name downloads, but the desktop opener will not hand it
+// over even to an application that is registered for its name: the unknown-error box, one
+// report, nothing started.
+TEST_F(OpenModPageTest, TheDesktopOpenerRefusesAnItemFileThatWouldRun) {
+    testing::ItemFiles files;
+    files.slug = "script";
+    files.addonBody = "#!/bin/sh\nrm -rf \"$HOME\"\n";
+    item = &Record(files, RewardAdType::InterAd);
+    platform::shell::ContentOpener::SetInstance(nullptr);
+    platform::shell::ContentOpenerSettings settings;
+    settings.directories = {root / "xdg-data", {}, root / "xdg-config", {}, {}};
+    settings.openerProgram = "/bin/false";
+    const auto write = [](const std::filesystem::path& path, const std::string& text) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    };
+    write(root / "xdg-data" / "mime" / "globs2", "50:application/x-test-addon:*.addonpack\n");
+    write(root / "xdg-data" / "applications" / "game.desktop",
+          "[Desktop Entry]\nType=Application\nName=Game\nExec=game %f\n"
+          "MimeType=application/x-test-addon;\n");
+    platform::shell::ContentOpener::Desktop().Configure(settings);
+    std::shared_ptr<OpenModPage> page = Open();
+    ASSERT_TRUE(RunUntilLoaded());
+    ASSERT_EQ(lastLoad.Result(), loaders::LoadStatus::Success);
+    reports.Clear();
+    ASSERT_TRUE(harness.TapObject("OpenAddonButton"));
+    EXPECT_EQ(ShownMessages(), std::vector<std::string>{Text("UnknownErrorMessage")});
+    EXPECT_TRUE(platform::shell::ContentOpener::Desktop().OpenedPaths().empty());
+    EXPECT_EQ(reports.Count("unhandled_exception"), 1u);
     platform::shell::ContentOpener::Desktop().Configure({});
 }
 

@@ -4,15 +4,20 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "app/canvas_creator.h"
 #include "app/canvas_for_page.h"
 #include "app/canvas_pool.h"
 #include "app/page_stack.h"
+#include "app/page_texts.h"
 #include "app/ui_base_page.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "localization/now_language.h"
 #include "pages/start_loading/start_loading_page_template.h"
 #include "platform/storage/app_folders.h"
@@ -106,13 +111,61 @@ TEST_F(StartLoadingPageTest, ProgressPercentsFillTheBar) {
 TEST_F(StartLoadingPageTest, EveryStatusButSuccessShowsTheFailureAndTheRestartButton) {
     for (LoadStatus status :
          {LoadStatus::InProgress, LoadStatus::Cancel, LoadStatus::DiskFull, LoadStatus::NoAccess,
-          LoadStatus::InternalError, LoadStatus::ConnectionError, LoadStatus::UnknownError}) {
+          LoadStatus::InternalError, LoadStatus::ConnectionError, LoadStatus::UnknownError,
+          LoadStatus::DamagedData}) {
         loader->OnLoadingStart.Raise();
         loader->OnLoadEnd.Raise(status);
         EXPECT_FALSE(IsLoadingShown()) << ToString(status);
         EXPECT_TRUE(IsFailedShown()) << ToString(status);
         EXPECT_TRUE(IsRestartShown()) << ToString(status);
     }
+}
+
+// The failure caption says what the user can do: a full device, a storage folder that may not be
+// written and a damaged catalogue on the server each get their own words, in every language;
+// every other status keeps the connection text.
+TEST_F(StartLoadingPageTest, TheFailureTextFollowsTheStatusInEveryLanguage) {
+    using localization::LanguageId;
+    const app::PageTexts& texts = app::PageTexts::Packaged("start_loading");
+    const std::vector<std::pair<LoadStatus, std::string>> statuses = {
+        {LoadStatus::ConnectionError, "FailedText"},
+        {LoadStatus::InternalError, "FailedText"},
+        {LoadStatus::UnknownError, "FailedText"},
+        {LoadStatus::Cancel, "FailedText"},
+        {LoadStatus::DiskFull, "FailedNoSpaceText"},
+        {LoadStatus::NoAccess, "FailedNoAccessText"},
+        {LoadStatus::DamagedData, "FailedDamagedText"},
+    };
+    std::set<std::string> seen;
+    for (LanguageId language :
+         {LanguageId::English, LanguageId::Russian, LanguageId::Portuguese, LanguageId::Spanish}) {
+        localization::NowLanguage::Instance().SetLanguage(language);
+        for (const auto& [status, key] : statuses) {
+            SCOPED_TRACE(testing::Message()
+                         << ToString(status) << " " << static_cast<int>(language));
+            loader->OnLoadingStart.Raise();
+            loader->OnLoadEnd.Raise(status);
+            const std::string& shown =
+                Container().FailedText().GetComponent<engine::ui::Text>()->GetText();
+            const std::string expected = texts.Text(key, language);
+            EXPECT_FALSE(expected.empty());
+            EXPECT_EQ(shown, expected);
+            seen.insert(shown);
+        }
+    }
+    EXPECT_EQ(seen.size(), 16u) << "four texts in four languages, none of them alike";
+    localization::NowLanguage::Instance().SetLanguage(LanguageId::English);
+    loader->OnLoadEnd.Raise(LoadStatus::DamagedData);
+    EXPECT_EQ(Container().FailedText().GetComponent<engine::ui::Text>()->GetText(),
+              "The catalogue on the server is damaged. Try again later.");
+    loader->OnLoadEnd.Raise(LoadStatus::DiskFull);
+    EXPECT_NE(Container().FailedText().GetComponent<engine::ui::Text>()->GetText().find(
+                  "Free some space on the device and try again"),
+              std::string::npos);
+    loader->OnLoadEnd.Raise(LoadStatus::ConnectionError);
+    EXPECT_NE(Container().FailedText().GetComponent<engine::ui::Text>()->GetText().find(
+                  "Check your connection"),
+              std::string::npos);
 }
 
 TEST_F(StartLoadingPageTest, SuccessOnlyHidesTheLoadingText) {

@@ -267,6 +267,56 @@ TEST_F(ContentOpenerTest, OtherFailuresHaveMessagesOfTheirOwn) {
     EXPECT_TRUE(_opener.OpenedPaths().empty());
 }
 
+// The catalogue's file must never become a program the desktop runs: by its type, or by its first
+// bytes under a content kind's name, even when an application is registered for it.
+TEST_F(ContentOpenerTest, AFileTheSystemWouldRunIsRefusedWhateverItsName) {
+    using namespace std::string_literals;
+    _tree.Write("data/mime/globs2",
+                "50:application/x-test-addon:*.testaddon\n"
+                "50:application/x-shellscript:*.sh\n"
+                "50:application/x-desktop:*.desktop\n");
+    _tree.Write("data/applications/runner.desktop",
+                "[Desktop Entry]\nType=Application\nName=Runner\nExec=sh %f\n"
+                "MimeType=application/x-shellscript;application/x-desktop;\n");
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"run.sh", "echo hello\n"s},
+        {"launcher.desktop", "anything\n"s},
+        {"script.testaddon", "#!/bin/sh\necho hello\n"s},
+        {"program.testaddon",
+         "\x7F"
+         "ELF\x02\x01\x01"s},
+        {"entry.testaddon", "\n# a comment\n[Desktop Entry]\nExec=sh -c x\n"s},
+        {"package.testaddon", "!<arch>\ndebian-binary   1\n"s},
+        {"rpm.testaddon", "\xED\xAB\xEE\xDB\x03\x00"s},
+        {"setup.testaddon", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"s},
+        {"setup2.testaddon", "MZ\x90\x00"s},
+    };
+    for (const auto& file : cases) {
+        SCOPED_TRACE(file.name);
+        _tree.Write(std::string("mods/") + file.name, file.bytes);
+        try {
+            _opener.Open(_tree / "mods" / file.name);
+            ADD_FAILURE() << "handed over";
+        } catch (const ContentOpenerError& error) {
+            EXPECT_NE(std::string(error.what()).find("which the system would run"),
+                      std::string::npos)
+                << error.what();
+            EXPECT_EQ(std::string(error.what()).find("ActivityNotFoundException"),
+                      std::string::npos);
+        }
+    }
+    EXPECT_TRUE(_opener.OpenedPaths().empty());
+    EXPECT_FALSE(std::filesystem::exists(_record));
+    // A zip under a content kind's name still goes to its application.
+    _tree.Write("mods/pack.testaddon", "PK\x03\x04rest of a zip"s);
+    _opener.Open(_tree / "mods/pack.testaddon");
+    EXPECT_EQ(_opener.OpenedPaths(),
+              std::vector<std::string>{(_tree / "mods/pack.testaddon").string()});
+}
+
 TEST_F(ContentOpenerTest, OpenerThatFailsLaterIsLogged) {
     MakeOpener("exit 4\n");
     _tree.Write("mods/world.testworld", "zip");

@@ -293,7 +293,7 @@ TEST(FileErrorTest, ErrorNumbersMapToKindsAndConditions) {
         {EINPROGRESS, false, IOCondition::IOPending},
         {EAGAIN, false, IOCondition::IOPending},
         {ENOENT, false, IOCondition::None},
-        {EROFS, false, IOCondition::None},
+        {EROFS, true, IOCondition::None},  // a read-only device refuses like a read-only file
     };
     for (const auto& expected : cases) {
         SCOPED_TRACE(expected.errorNumber);

@@ -18,6 +18,8 @@
 namespace platform::web {
 namespace {
 
+using platform::web::TransferOutcome;
+
 using namespace std::chrono_literals;
 using platform_testing::PlatformTestFolder;
 using testing_support::TestHttpServer;
@@ -153,6 +155,7 @@ TEST_F(WebRequestTest, HttpAnswersOtherThan200ReadAsTheirStatusLine) {
         ASSERT_TRUE(request->WaitUntilDone(Patience));
         EXPECT_EQ(request->ResponseCode(), expected.status);
         EXPECT_EQ(request->Error(), expected.error);
+        EXPECT_EQ(request->Outcome(), TransferOutcome::HttpStatus);
     }
 }
 
@@ -174,6 +177,7 @@ TEST_F(WebRequestTest, TransportFailuresHaveAnErrorText) {
         ASSERT_TRUE(request->WaitUntilDone(Patience));
         EXPECT_EQ(request->ResponseCode(), expected.code);
         EXPECT_NE(request->Error().find(expected.fragment), std::string::npos) << request->Error();
+        EXPECT_EQ(request->Outcome(), TransferOutcome::Cut);
     }
 }
 
@@ -236,6 +240,7 @@ TEST_F(WebRequestTest, AbortInTheMiddleEndsWithCodeZeroAndHonoursTheFilePolicy) 
         ASSERT_TRUE(request->WaitUntilDone(Patience));
         EXPECT_EQ(request->ResponseCode(), 0);
         EXPECT_NE(request->Error().find("Request aborted"), std::string::npos);
+        EXPECT_EQ(request->Outcome(), TransferOutcome::Aborted);
         EXPECT_EQ(std::filesystem::exists(target), !isRemove);
     }
 }
@@ -247,6 +252,7 @@ TEST_F(WebRequestTest, AbortBeforeSendEndsAtOnceWithoutARequest) {
     EXPECT_TRUE(request->IsDone());
     EXPECT_EQ(request->ResponseCode(), 0);
     EXPECT_EQ(request->Error(), "Request aborted");
+    EXPECT_EQ(request->Outcome(), TransferOutcome::Aborted);
     request->Send();
     EXPECT_TRUE(WebClient::Instance().WaitUntilIdle(Patience));
     EXPECT_EQ(_server.RequestCount("/never"), 0u);
@@ -302,6 +308,7 @@ TEST_F(WebRequestTest, FileUrlsReadPackagedFiles) {
     ASSERT_TRUE(found->WaitUntilDone(Patience));
     EXPECT_EQ(found->ResponseCode(), 200);
     EXPECT_EQ(found->Error(), "");
+    EXPECT_EQ(found->Outcome(), TransferOutcome::Completed);
     EXPECT_EQ(PlatformTestFolder::Read(_folder / "copy.json"), "[{\"AddonKey\": \"a\"}]");
 
     auto missing =
@@ -315,6 +322,7 @@ TEST_F(WebRequestTest, FileUrlsReadPackagedFiles) {
     ASSERT_TRUE(folder->WaitUntilDone(Patience));
     EXPECT_NE(folder->ResponseCode(), 200);
     EXPECT_NE(folder->Error(), "");
+    EXPECT_EQ(folder->Outcome(), TransferOutcome::Refused);
 }
 
 TEST_F(WebRequestTest, UserAgentComesFromTheSettings) {
@@ -343,6 +351,7 @@ TEST_F(WebRequestTest, FileFailuresOfTheDownloadAreErrorTexts) {
         ASSERT_TRUE(request->WaitUntilDone(Patience));
         EXPECT_EQ(request->ResponseCode(), 200);
         EXPECT_NE(request->Error().find("Disk full"), std::string::npos) << request->Error();
+        EXPECT_EQ(request->Outcome(), TransferOutcome::DiskFull);
         EXPECT_EQ(fault.HitCount(), 1);
     }
     {
@@ -352,6 +361,7 @@ TEST_F(WebRequestTest, FileFailuresOfTheDownloadAreErrorTexts) {
         ASSERT_TRUE(request->WaitUntilDone(Patience));
         EXPECT_EQ(request->ResponseCode(), 0);
         EXPECT_NE(request->Error().find("Access to the path is denied"), std::string::npos);
+        EXPECT_EQ(request->Outcome(), TransferOutcome::Refused);
     }
     auto missingFolder = Download(_server.Url("/body"), _folder / "no" / "such" / "folder");
     ASSERT_TRUE(missingFolder->WaitUntilDone(Patience));
