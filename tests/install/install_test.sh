@@ -12,6 +12,9 @@ fail() {
   echo "install_test: $*" >&2
   exit 1
 }
+for tool in desktop-file-validate appstreamcli update-mime-database file; do
+  command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps"
+done
 
 DESTDIR="$root/destdir" cmake --install "$build" --prefix /usr >"$root/install.log" ||
   { cat "$root/install.log" >&2; fail "cmake --install failed"; }

@@ -124,10 +124,16 @@ TEST_F(AppFoldersTest, AssetsAreFoundFromTheProgramsOwnPath) {
 
 // --assets-dir wins over the environment, which wins over the folder found from the program.
 TEST_F(AppFoldersTest, TheAssetsOptionWinsOverEveryDefault) {
+    // Without the environment the test program finds the source tree's assets above itself,
+    // when its build folder is inside the sources (as the scripts make it).
+    const std::string source = std::getenv("ADDON_SOURCE_DIR");
+    const std::string build = std::getenv("ADDON_BUILD_DIR");
     _environment.Set("ADDON_ASSETS_DIR", nullptr);
     AppFolders::Instance().Configure({});
-    const auto fromProgram = AppFolders::Instance().AssetsFolder();
-    EXPECT_EQ(fromProgram.filename(), "assets") << fromProgram;
+    if (build.rfind(source + "/", 0) == 0) {
+        EXPECT_EQ(AppFolders::Instance().AssetsFolder(),
+                  std::filesystem::canonical(source) / "assets");
+    }
 
     _environment.Set("ADDON_ASSETS_DIR", "/opt/from-environment");
     AppFolders::Instance().Configure({});
