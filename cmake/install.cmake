@@ -64,37 +64,37 @@ install(FILES ${ADDON_PACKAGING_SOURCE}/icons/icon.svg
 install(FILES ${ADDON_PACKAGING_SOURCE}/${ADDON_APP_ID}.mime.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${ADDON_APP_ID}.xml)
 
-# Debian wants the copyright and a changelog beside every package's files.
-configure_file(${ADDON_PACKAGING_SOURCE}/changelog.in ${ADDON_PACKAGING_BUILD}/changelog @ONLY)
-install(FILES ${ADDON_PACKAGING_SOURCE}/copyright DESTINATION ${ADDON_DOC_DIR})
-
-# Manual pages from each program's --help, and the changelog, compressed as Debian installs them.
+# Debian wants the copyright and a changelog beside every package's files, the changelog and the
+# manual pages compressed. The changelog is made when configuring, the pages each time a program
+# is linked, so that `cmake --install` works after any build of the programs.
 find_program(ADDON_HELP2MAN help2man)
-find_program(ADDON_GZIP gzip)
-if(ADDON_HELP2MAN AND ADDON_GZIP)
-  set(addon_generated "")
-  foreach(program ${addon_programs})
-    set(page ${ADDON_PACKAGING_BUILD}/man/${program}.1)
-    add_custom_command(OUTPUT ${page}.gz
-      COMMAND ${CMAKE_COMMAND} -DHELP2MAN=${ADDON_HELP2MAN} -DGZIP=${ADDON_GZIP}
-        -DPROGRAM=$<TARGET_FILE:${program}> -DOUT=${page} -P ${PROJECT_SOURCE_DIR}/cmake/man_page.cmake
-      DEPENDS ${program} ${PROJECT_SOURCE_DIR}/cmake/man_page.cmake
-      COMMENT "Writing the manual page of ${program} from its --help"
-      VERBATIM)
-    list(APPEND addon_generated ${page}.gz)
-    install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  endforeach()
-  add_custom_command(OUTPUT ${ADDON_PACKAGING_BUILD}/changelog.gz
-    COMMAND ${ADDON_GZIP} -9nkf ${ADDON_PACKAGING_BUILD}/changelog
-    DEPENDS ${ADDON_PACKAGING_BUILD}/changelog
-    VERBATIM)
-  list(APPEND addon_generated ${ADDON_PACKAGING_BUILD}/changelog.gz)
-  install(FILES ${ADDON_PACKAGING_BUILD}/changelog.gz DESTINATION ${ADDON_DOC_DIR})
-  add_custom_target(install-files ALL DEPENDS ${addon_generated})
-else()
-  message(WARNING "help2man or gzip is missing (scripts/install-deps installs them): "
-    "the install has no manual pages and no changelog")
+find_program(ADDON_GZIP gzip REQUIRED)
+install(FILES ${ADDON_PACKAGING_SOURCE}/copyright DESTINATION ${ADDON_DOC_DIR})
+configure_file(${ADDON_PACKAGING_SOURCE}/changelog.in ${ADDON_PACKAGING_BUILD}/changelog @ONLY)
+execute_process(COMMAND ${ADDON_GZIP} -9nkf ${ADDON_PACKAGING_BUILD}/changelog
+  RESULT_VARIABLE addon_gzip_status)
+if(NOT addon_gzip_status EQUAL 0)
+  message(FATAL_ERROR "gzip could not compress ${ADDON_PACKAGING_BUILD}/changelog")
 endif()
+install(FILES ${ADDON_PACKAGING_BUILD}/changelog.gz DESTINATION ${ADDON_DOC_DIR})
+
+if(NOT ADDON_HELP2MAN)
+  message(WARNING "help2man is missing (scripts/install-deps installs it): no manual pages")
+  set(addon_manual_pages "")
+else()
+  set(addon_manual_pages ${addon_programs})
+endif()
+foreach(program ${addon_manual_pages})
+  set(page ${ADDON_PACKAGING_BUILD}/man/${program}.1)
+  add_custom_command(TARGET ${program} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DHELP2MAN=${ADDON_HELP2MAN} -DGZIP=${ADDON_GZIP}
+      -DPROGRAM=$<TARGET_FILE:${program}> -DOUT=${page} -P ${PROJECT_SOURCE_DIR}/cmake/man_page.cmake
+    COMMENT "Writing the manual page of ${program} from its --help"
+    VERBATIM)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+# Everything an install needs built (scripts/package builds this).
+add_custom_target(install-files DEPENDS ${addon_programs})
 
 # The Debian package: dependencies from the linked shared libraries, plus the files that are
 # opened at run time rather than linked.
