@@ -18,6 +18,9 @@ set(ADDON_PACKAGING_SOURCE ${PROJECT_SOURCE_DIR}/packaging)
 set(ADDON_PACKAGING_BUILD ${PROJECT_BINARY_DIR}/packaging)
 set(ADDON_INSTALLED_ASSETS ${CMAKE_INSTALL_DATADIR}/addon-catalogue)
 set(ADDON_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/addon-catalogue)
+# cpack's install step builds nothing (it would build every test program first, and race a
+# test run that packs the tree); scripts/package builds install-files before it packs.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 # Umask-proof: the package's folders are 755 whoever builds it.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
