@@ -62,8 +62,9 @@ void PrintUsage(std::ostream& out) {
            "  --cache-dir DIR       downloaded files (default $XDG_CACHE_HOME/addon-catalogue)\n"
            "  --data-dir DIR        stored settings, log and reports (default\n"
            "                        $XDG_DATA_HOME/addon-catalogue)\n"
-           "  --assets-dir DIR      the packaged asset folder (default: the assets/ folder\n"
-           "                        beside the program or above it)\n"
+           "  --assets-dir DIR      the packaged asset folder (default: assets/ beside the\n"
+           "                        program, else ../share/addon-catalogue from it, else\n"
+           "                        assets/ above it)\n"
         << engine::automation::HostOptions::Usage()
         << "  --ads-settings FILE   an ad settings asset instead of settings/ads.json\n"
            "  --log-file FILE       the log file (default <data dir>/addon-catalogue.log)\n"

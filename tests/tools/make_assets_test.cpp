@@ -42,10 +42,26 @@ TEST(MakeAssetsTest, RegeneratesTheCommittedPicturesAndSoundExactly) {
     EXPECT_GT(files, 20);
 }
 
+// The desktop icon is committed too, at every installed size and as SVG.
+TEST(MakeAssetsTest, RegeneratesTheCommittedAppIconExactly) {
+    TempDir out;
+    const ToolResult result = RunTool({MakeAssetsPath(), "--icons-out", out.Path().string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const fs::path committed = AssetsDir().parent_path() / "packaging" / "icons";
+    for (const char* file : {"icon-48.png", "icon-128.png", "icon-256.png", "icon.svg"}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(fs::exists(out.Path() / file));
+        ASSERT_TRUE(fs::exists(committed / file)) << "not committed: run the engine-assets target";
+        EXPECT_EQ(ReadAll(out.Path() / file), ReadAll(committed / file))
+            << "differs from the committed file: run the engine-assets target";
+    }
+    EXPECT_NE(ReadAll(out.Path() / "icon.svg").find("viewBox=\"0 0 256 256\""), std::string::npos);
+}
+
 TEST(MakeAssetsTest, WithoutAnOutputFolderItExplainsItsUse) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{}, std::vector<std::string>{"--bogus"},
-          std::vector<std::string>{"--out"}}) {
+          std::vector<std::string>{"--out"}, std::vector<std::string>{"--icons-out"}}) {
         std::vector<std::string> argv{MakeAssetsPath()};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         const ToolResult result = RunTool(argv);

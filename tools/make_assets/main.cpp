@@ -1,5 +1,6 @@
-// Draws the engine's own UI pictures and synthesises its tap sound:
+// Draws the engine's own UI pictures and synthesises its tap sound, and draws the app's icon:
 //   make-assets --out ASSETS_DIR   → ASSETS_DIR/ui/*.png, ui/sprites.txt, sounds/tap.wav
+//   make-assets --icons-out DIR    → DIR/icon-48.png, icon-128.png, icon-256.png, icon.svg
 // Everything is drawn from shapes in code, white where the UI tints it, so the output is
 // reproducible and ours. Sections: list · panels and shapes · icons · flags · sound · main.
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app_icon.h"
 #include "picture_canvas.h"
 #include "wave_file.h"
 
@@ -279,19 +281,36 @@ int Run(const std::filesystem::path& out) {
 }  // namespace make_assets
 
 int main(int argc, char** argv) {
+    constexpr const char* kUsage = "usage: make-assets [--out ASSETS_DIR] [--icons-out DIR]\n";
     std::filesystem::path out;
+    std::filesystem::path iconsOut;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--out" && i + 1 < argc) {
             out = argv[++i];
+        } else if (argument == "--icons-out" && i + 1 < argc) {
+            iconsOut = argv[++i];
         } else {
-            std::cerr << "usage: make-assets --out ASSETS_DIR\n";
+            std::cerr << kUsage;
             return 2;
         }
     }
-    if (out.empty()) {
-        std::cerr << "usage: make-assets --out ASSETS_DIR\n";
+    if (out.empty() && iconsOut.empty()) {
+        std::cerr << kUsage;
         return 2;
     }
-    return make_assets::Run(out);
+    if (!out.empty()) {
+        if (const int status = make_assets::Run(out); status != 0) {
+            return status;
+        }
+    }
+    if (!iconsOut.empty()) {
+        std::string error;
+        if (!make_assets::WriteAppIcons(iconsOut, &error)) {
+            std::cerr << "make-assets: " << error << "\n";
+            return 1;
+        }
+        std::cout << "make-assets: the app icon in " << iconsOut.string() << "\n";
+    }
+    return 0;
 }

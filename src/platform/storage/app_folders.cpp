@@ -99,8 +99,30 @@ std::string AppFolders::FileUrl(const std::filesystem::path& absolutePath) {
     return url;
 }
 
-// The installed layout puts assets/ beside the program; a source build runs from build/ (or a
-// folder below it) with assets/ a few levels up. ADDON_ASSETS_DIR (set for tests) wins over both.
+std::filesystem::path AppFolders::AssetsFolderFor(const std::filesystem::path& programFolder) {
+    std::error_code error;
+    const auto isFolder = [&](const std::filesystem::path& path) {
+        return std::filesystem::is_directory(path, error);
+    };
+    if (isFolder(programFolder / "assets")) {
+        return programFolder / "assets";
+    }
+    // An install to a prefix: PREFIX/bin/addon-catalogue beside PREFIX/share/addon-catalogue.
+    const auto installed = (programFolder.parent_path() / "share" / AppName).lexically_normal();
+    if (isFolder(installed)) {
+        return installed;
+    }
+    auto folder = programFolder.parent_path();
+    for (int level = 1; level < 4 && !folder.empty() && folder != folder.root_path();
+         ++level, folder = folder.parent_path()) {
+        if (isFolder(folder / "assets")) {
+            return folder / "assets";
+        }
+    }
+    return {};
+}
+
+// ADDON_ASSETS_DIR (set for tests) wins over the folders found from the program's own path.
 std::filesystem::path AppFolders::DefaultAssetsFolder() {
     if (const char* fromEnvironment = std::getenv("ADDON_ASSETS_DIR");
         fromEnvironment != nullptr && *fromEnvironment != '\0') {
@@ -109,12 +131,8 @@ std::filesystem::path AppFolders::DefaultAssetsFolder() {
     std::error_code error;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
-        auto folder = program.parent_path();
-        for (int level = 0; level < 4 && !folder.empty() && folder != folder.root_path();
-             ++level, folder = folder.parent_path()) {
-            if (std::filesystem::is_directory(folder / "assets", error)) {
-                return folder / "assets";
-            }
+        if (auto found = AssetsFolderFor(program.parent_path()); !found.empty()) {
+            return found;
         }
     }
     return std::filesystem::current_path(error) / "assets";

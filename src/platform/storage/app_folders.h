@@ -12,8 +12,8 @@ namespace platform::storage {
 // The app's three folders:
 //   cache   $XDG_CACHE_HOME/addon-catalogue (~/.cache/...), or --cache-dir: temporary, may vanish
 //   data    $XDG_DATA_HOME/addon-catalogue (~/.local/share/...), or --data-dir: stored settings
-//   assets  the packaged read-only asset folder, or --assets-dir; readable by the web request
-//           through AssetsUrl()
+//   assets  --assets-dir, else the packaged read-only asset folder found from the program's
+//           path (AssetsFolderFor); readable by the web request through AssetsUrl()
 // The folders are not created here: whoever writes into one creates it.
 class AppFolders {
 public:
@@ -32,6 +32,12 @@ public:
     // A file:// URL for an absolute path: every byte outside the unreserved set and "/" is
     // percent-encoded, so spaces, quotes and non-ASCII names survive the round trip.
     static std::string FileUrl(const std::filesystem::path& absolutePath);
+
+    // The packaged asset folder for a program in programFolder, the first that exists of:
+    // programFolder/assets (a relocated folder), programFolder/../share/addon-catalogue (an
+    // install to any prefix), then assets/ up to three levels up (a source build). Empty when
+    // none exists.
+    static std::filesystem::path AssetsFolderFor(const std::filesystem::path& programFolder);
 
 private:
     AppFolders();
