@@ -389,6 +389,23 @@ TEST(AddonBucketUpgradeTest, SeedFormatBucketGainsTheOptionalMembers) {
     EXPECT_EQ(ReadAll(out / "v12/objectsList.json"), seed);
 }
 
+// The sample bucket is written by the same writer: the tool accepts it, and a second run of the
+// generator rewrites nothing.
+TEST(AddonBucketSampleTest, SampleBucketPassesCheckAndIsWrittenIncrementally) {
+    TempDir dir;
+    const std::string generator = ToolPath("make_sample_bucket", "make-sample-bucket").string();
+    const std::vector<std::string> generate = {generator, "--out", dir.Path().string(), "--items",
+                                               "8"};
+    const ToolResult first = RunTool(generate);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const ToolResult check = Bucket({"check", dir.Path().string()});
+    EXPECT_EQ(check.exitCode, 0) << check.err;
+    EXPECT_NE(check.out.find("checked 8 items: no problems"), std::string::npos) << check.out;
+    const ToolResult second = RunTool(generate);
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_NE(second.out.find("(files: 0 written,"), std::string::npos) << second.out;
+}
+
 TEST(AddonBucketCommandLineTest, HelpForTheToolAndEachCommand) {
     const std::map<std::vector<std::string>, std::vector<std::string>> helps = {
         {{"--help"}, {"build SOURCE OUT", "check BUCKET", "upgrade BUCKET", "--keep-going"}},
