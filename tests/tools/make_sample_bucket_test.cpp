@@ -54,7 +54,7 @@ std::string FolderOfKey(const std::string& key) {
 }
 
 // The index read with the DOM parser, which validates the whole document; every entry must
-// carry exactly the five members with their types.
+// carry the five members with their types, and the five optional ones of the bucket writer.
 std::vector<Entry> ReadIndex(const fs::path& file) {
     simdjson::dom::parser parser;
     const simdjson::padded_string json = simdjson::padded_string::load(file.string());
@@ -62,7 +62,7 @@ std::vector<Entry> ReadIndex(const fs::path& file) {
     std::vector<Entry> entries;
     for (simdjson::dom::element element : array) {
         simdjson::dom::object object = element.get_object();
-        EXPECT_EQ(object.size(), 5u);
+        EXPECT_EQ(object.size(), 10u);
         Entry entry;
         entry.nameKey = std::string(std::string_view(object["AddonNameFileKey"]));
         entry.descriptionKey = std::string(std::string_view(object["DescriptionKey"]));

@@ -26,9 +26,11 @@ void PrintUsage(std::ostream& out) {
            "\n"
            "Writes a sample content bucket: DIR/v12/objectsList.json and per item\n"
            "v12/<kind>/<slug>/addon_name.txt, description.txt, icon.png, scr/<n>.jpg and the\n"
-           "downloadable archive. The same seed always gives the same bucket.\n"
+           "downloadable archive. The same seed always gives the same bucket. It is written\n"
+           "by addon-bucket's writer: only files whose bytes changed are rewritten, and files\n"
+           "under DIR/v12 that the bucket no longer names are removed.\n"
            "\n"
-           "  --out DIR     the bucket's root folder; DIR/v12 is replaced\n"
+           "  --out DIR     the bucket's root folder; DIR/v12 is brought up to date\n"
            "  --items N     number of items, 0 to 100000 (default 64; 6 with --packaged)\n"
            "  --seed S      seed of the generator, a whole number (default 12)\n"
            "  --packaged    the small set packaged with the app: objectsList.json at DIR's\n"
@@ -126,9 +128,10 @@ int main(int argc, char** argv) {
         }
         std::printf(
             "wrote %zu items (%d addons, %d worlds, %d skins, %d shaders), %.1f MB, to %s "
-            "in %.2f s\n",
+            "in %.2f s (files: %zu written, %zu unchanged, %zu removed)\n",
             summary.items.size(), perKind[0], perKind[1], perKind[2], perKind[3],
-            static_cast<double>(summary.totalBytes) / 1e6, options.outDir.c_str(), elapsed.count());
+            static_cast<double>(summary.totalBytes) / 1e6, options.outDir.c_str(), elapsed.count(),
+            summary.counts.written, summary.counts.unchanged, summary.counts.removed);
     } catch (const std::exception& error) {
         std::cerr << "make-sample-bucket: " << error.what() << "\n";
         status = 1;

@@ -1,6 +1,8 @@
 #include "sample_bucket_writer.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <exception>
 #include <fstream>
 #include <iterator>
@@ -9,9 +11,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "bucket_writer/index_json.h"
+#include "bucket_writer/json_writer.h"
+#include "bucket_writer/sha256.h"
 #include "canvas.h"
 #include "item_text_generator.h"
-#include "json_writer.h"
 #include "picture_painter.h"
 #include "random.h"
 #include "zip_writer.h"
@@ -19,6 +23,9 @@
 namespace tools::make_sample_bucket {
 
 namespace fs = std::filesystem;
+using bucket_writer::BucketWriter;
+using bucket_writer::JsonWriter;
+using bucket_writer::Precompress;
 
 namespace {
 
@@ -34,16 +41,6 @@ struct PictureSizes {
 constexpr PictureSizes kBucketSizes = {480, 270, 1280, 720, 6, 85};
 constexpr PictureSizes kPackagedSizes = {320, 180, 640, 360, 2, 72};
 
-void WriteFile(const fs::path& path, const std::string& content) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.close();
-    if (!out) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
-}
-
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -52,34 +49,22 @@ std::string ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteLocalized(JsonWriter& json, const char* member, const LocalizedText& text) {
-    json.Key(member).BeginArray();
+std::vector<bucket_writer::LocalizedItem> Localized(const LocalizedText& text) {
+    std::vector<bucket_writer::LocalizedItem> list;
     for (Language language : kLanguages) {
-        json.BeginObject()
-            .Key("Language")
-            .Int(LanguageIdOf(language))
-            .Key("Item")
-            .String(text[static_cast<std::size_t>(language)])
-            .EndObject();
+        list.push_back({LanguageIdOf(language), text[static_cast<std::size_t>(language)]});
     }
-    json.EndArray();
+    return list;
 }
 
-std::string NameFile(const SampleItem& item) {
-    JsonWriter json;
-    json.BeginObject();
-    WriteLocalized(json, "Name", item.name);
-    json.EndObject();
-    return json.Finish();
-}
-
-std::string DescriptionFile(const SampleItem& item) {
-    JsonWriter json;
-    json.BeginObject();
-    WriteLocalized(json, "Description", item.description);
-    json.Key("Versions").String(item.versions);
-    json.EndObject();
-    return json.Finish();
+// A day between 2023-01-01 and the end of 2024, drawn from the item's own stream.
+std::string UpdatedDate(Random& random) {
+    using namespace std::chrono;
+    const year_month_day day{sys_days{2023y / January / 1} + days{random.Int(0, 730)}};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()),
+                  static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+    return text;
 }
 
 // A stable identifier in the shape of a UUID, drawn from the item's own stream.
@@ -172,11 +157,8 @@ std::vector<SampleItem> SampleBucketWriter::Plan() const {
 SampleBucketSummary SampleBucketWriter::Write() const {
     SampleBucketSummary summary;
     summary.items = Plan();
-    fs::remove_all(_options.outDir / kFolder);
-    if (_options.isPackaged) {
-        fs::remove(_options.outDir / "objectsList.json");
-    }
-    fs::create_directories(_options.outDir / kFolder);
+    BucketWriter writer(_options.outDir);
+    std::vector<bucket_writer::BucketEntry> entries(summary.items.size());
 
     // Items are independent (each has its own random streams), so they are made in parallel
     // and the bucket is still the same for a seed.
@@ -186,7 +168,7 @@ SampleBucketSummary SampleBucketWriter::Write() const {
     auto work = [&] {
         for (std::size_t i = next++; i < summary.items.size(); i = next++) {
             try {
-                WriteItem(summary.items[i]);
+                entries[i] = WriteItem(writer, summary.items[i]);
             } catch (...) {
                 const std::lock_guard lock(failureMutex);
                 if (!failure) {
@@ -210,7 +192,14 @@ SampleBucketSummary SampleBucketWriter::Write() const {
     if (failure) {
         std::rethrow_exception(failure);
     }
-    WriteIndex(summary.items);
+    // The packaged set's index sits at the root of the asset folder; no CDN serves it.
+    if (_options.isPackaged) {
+        writer.PutIndex("objectsList.json", entries, Precompress::None);
+    } else {
+        writer.PutIndex(std::string(kFolder) + "/objectsList.json", entries, Precompress::Gzip);
+    }
+    writer.RemoveStale(kFolder);
+    summary.counts = writer.Counts();
 
     for (const fs::directory_entry& entry :
          fs::recursive_directory_iterator(_options.outDir / kFolder)) {
@@ -221,60 +210,53 @@ SampleBucketSummary SampleBucketWriter::Write() const {
     return summary;
 }
 
-void SampleBucketWriter::WriteItem(const SampleItem& item) const {
+bucket_writer::BucketEntry SampleBucketWriter::WriteItem(BucketWriter& writer,
+                                                         const SampleItem& item) const {
     const PictureSizes& sizes = _options.isPackaged ? kPackagedSizes : kBucketSizes;
+    const Precompress texts = _options.isPackaged ? Precompress::None : Precompress::Gzip;
     const auto stream = static_cast<std::uint64_t>(item.index);
-    WriteFile(PathOf(item.nameKey), NameFile(item));
-    WriteFile(PathOf(item.descriptionKey), DescriptionFile(item));
+    bucket_writer::BucketEntry entry;
+    entry.nameKey = item.nameKey;
+    entry.descriptionKey = item.descriptionKey;
+    entry.previewKey = item.previewKey;
+    entry.imageKeys = item.screenshotKeys;
+    entry.addonKey = item.archiveKey;
+    entry.kind = std::string(InfoOf(item.kind).label);
+    entry.names = Localized(item.name);
+    Random updatedRandom = Random::ForStream(_options.seed, stream, "updated");
+    entry.updated = UpdatedDate(updatedRandom);
+
+    writer.PutBytes(item.nameKey, bucket_writer::IndexJson::NameFile(entry.names), texts);
+    writer.PutBytes(
+        item.descriptionKey,
+        bucket_writer::IndexJson::DescriptionFile(Localized(item.description), item.versions),
+        texts);
 
     Random previewRandom = Random::ForStream(_options.seed, stream, "preview");
     Canvas preview(sizes.previewWidth, sizes.previewHeight);
     PicturePainter::PaintScene(preview, item.kind, previewRandom);
     PicturePainter::PaintTitle(preview, item.kind,
                                item.name[static_cast<std::size_t>(Language::English)]);
-    fs::create_directories(PathOf(item.previewKey).parent_path());
-    preview.Save(PathOf(item.previewKey).string());
+    const fs::path previewFile = writer.TemporaryPathFor(item.previewKey);
+    preview.Save(previewFile.string());
+    const std::string previewBytes = ReadFile(previewFile);
+    writer.CommitTemporary(item.previewKey, previewFile);
 
     for (std::size_t s = 0; s < item.screenshotKeys.size(); ++s) {
         Random random = Random::ForStream(_options.seed, stream, "screenshot " + std::to_string(s));
         Canvas screenshot(sizes.screenshotWidth, sizes.screenshotHeight);
         PicturePainter::PaintScene(screenshot, item.kind, random);
-        const fs::path path = PathOf(item.screenshotKeys[s]);
-        fs::create_directories(path.parent_path());
-        screenshot.Save(path.string(), sizes.jpegQuality);
+        const fs::path file = writer.TemporaryPathFor(item.screenshotKeys[s]);
+        screenshot.Save(file.string(), sizes.jpegQuality);
+        writer.CommitTemporary(item.screenshotKeys[s], file);
     }
 
     Random archiveRandom = Random::ForStream(_options.seed, stream, "archive");
-    WriteFile(PathOf(item.archiveKey),
-              Archive(item, ReadFile(PathOf(item.previewKey)), archiveRandom));
-}
-
-void SampleBucketWriter::WriteIndex(const std::vector<SampleItem>& items) const {
-    JsonWriter json;
-    json.BeginArray();
-    for (const SampleItem& item : items) {
-        json.BeginObject()
-            .Key("AddonNameFileKey")
-            .String(item.nameKey)
-            .Key("DescriptionKey")
-            .String(item.descriptionKey)
-            .Key("PreviewImageKey")
-            .String(item.previewKey)
-            .Key("ImageKeys")
-            .BeginArray();
-        for (const std::string& key : item.screenshotKeys) {
-            json.String(key);
-        }
-        json.EndArray().Key("AddonKey").String(item.archiveKey).EndObject();
-    }
-    json.EndArray();
-    const fs::path path = _options.isPackaged ? _options.outDir / "objectsList.json"
-                                              : _options.outDir / kFolder / "objectsList.json";
-    WriteFile(path, json.Finish());
-}
-
-fs::path SampleBucketWriter::PathOf(const std::string& key) const {
-    return _options.outDir / key;
+    const std::string archive = Archive(item, previewBytes, archiveRandom);
+    writer.PutBytes(item.archiveKey, archive);
+    entry.addonSize = archive.size();
+    entry.addonSha256 = bucket_writer::Sha256::OfBytes(archive);
+    return entry;
 }
 
 }  // namespace tools::make_sample_bucket

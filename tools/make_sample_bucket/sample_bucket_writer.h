@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "bucket_writer/bucket_entry.h"
+#include "bucket_writer/bucket_writer.h"
 #include "content_kind.h"
 #include "language.h"
 
@@ -36,11 +38,15 @@ struct SampleItem {
 struct SampleBucketSummary {
     std::vector<SampleItem> items;
     std::uintmax_t totalBytes = 0;
+    bucket_writer::WriteCounts counts;
 };
 
-// Writes a sample content bucket: per item a name file, a description file, a preview, the
-// screenshots and the downloadable archive, then the catalogue index. Replaces outDir/v12 (and
-// for the packaged set outDir/objectsList.json); nothing else in outDir is touched.
+// Writes a sample content bucket through the author's tool's bucket writer: per item a name
+// file, a description file (each with a gzip copy), a preview, the screenshots and the
+// downloadable archive, then the catalogue index with its optional members. Files whose bytes
+// are already there are left alone; files below outDir/v12 that the bucket no longer names are
+// removed. The packaged set has its index at outDir/objectsList.json and no gzip copies;
+// nothing else in outDir is touched.
 //
 // Items for the edge cases, so that every road of the app has content: item 0 has a description
 // long enough to be split, item 1 has no screenshots, item 2 has an empty versions text.
@@ -57,9 +63,8 @@ public:
     std::vector<SampleItem> Plan() const;
 
 private:
-    void WriteItem(const SampleItem& item) const;
-    void WriteIndex(const std::vector<SampleItem>& items) const;
-    std::filesystem::path PathOf(const std::string& key) const;
+    bucket_writer::BucketEntry WriteItem(bucket_writer::BucketWriter& writer,
+                                         const SampleItem& item) const;
 
     SampleBucketOptions _options;
 };

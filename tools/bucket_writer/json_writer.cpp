@@ -1,10 +1,10 @@
-#include "json_writer.h"
+#include "bucket_writer/json_writer.h"
 
 #include <stdexcept>
 
 #include "engine/core/json_escape.h"
 
-namespace tools::make_sample_bucket {
+namespace tools::bucket_writer {
 
 JsonWriter& JsonWriter::BeginObject() {
     BeforeValue();
@@ -110,4 +110,4 @@ void JsonWriter::NewLine() {
     _out.append(_levels.size() * 2, ' ');
 }
 
-}  // namespace tools::make_sample_bucket
+}  // namespace tools::bucket_writer

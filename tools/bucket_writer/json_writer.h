@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tools::make_sample_bucket {
+namespace tools::bucket_writer {
 
 // Writes one JSON document, indented by two spaces. Commas and nesting are tracked here so the
 // callers only say what comes next; a misuse (a value where a key is due) throws logic_error.
@@ -39,4 +39,4 @@ private:
     bool _isRootWritten = false;
 };
 
-}  // namespace tools::make_sample_bucket
+}  // namespace tools::bucket_writer

@@ -1,0 +1,225 @@
+// addon-bucket: builds, checks and upgrades content buckets for the people who run a catalogue.
+
+#include <SDL2/SDL_image.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bucket_builder.h"
+#include "bucket_checker.h"
+#include "bucket_upgrader.h"
+#include "engine/core/log.h"
+#include "problem_list.h"
+
+namespace fs = std::filesystem;
+namespace tb = tools::bucket;
+
+namespace {
+
+constexpr int kProblemsFound = 1;
+constexpr int kUsageError = 2;
+
+constexpr const char* kToolHelp =
+    "usage: addon-bucket COMMAND [--keep-going] ARGUMENTS\n"
+    "\n"
+    "Builds and checks the content bucket of a catalogue: the files that a static server or a\n"
+    "CDN serves to the app, with the catalogue index v12/objectsList.json. Every file is\n"
+    "checked with the app's own rules (its key check, its index and content-file parsers, its\n"
+    "picture decoder and size limits), so a bucket that passes is one the app accepts.\n"
+    "\n"
+    "commands:\n"
+    "  build SOURCE OUT   make or bring up to date the bucket OUT from the item folders in SOURCE\n"
+    "  check BUCKET       run the checks of build over a finished bucket\n"
+    "  upgrade BUCKET     add the optional index members to a bucket in the first index format\n"
+    "  help [COMMAND]     this text, or a command's\n"
+    "\n"
+    "options:\n"
+    "  --keep-going       list every problem (default: stop at the first)\n"
+    "  --help, -h         help (after a command: that command's)\n"
+    "\n"
+    "Each problem is printed on standard error as 'FILE: what is wrong'. Exit status: 0 when\n"
+    "nothing is wrong, 1 when a problem was found (nothing is written then), 2 for a wrong\n"
+    "command line.\n";
+
+constexpr const char* kBuildHelp =
+    "usage: addon-bucket build [--keep-going] SOURCE OUT\n"
+    "\n"
+    "SOURCE holds one folder per item:\n"
+    "  name.json          {\"Name\": [{\"Language\": 10, \"Item\": \"Stone Castle\"}, ...]}\n"
+    "  description.json   {\"Description\": [{\"Language\": 10, \"Item\": \"...\"}], \"Versions\": "
+    "\"...\"}\n"
+    "  preview.png        the preview picture (.png, .jpg or .webp)\n"
+    "  screenshots/       the screenshots, shown in file-name order (optional)\n"
+    "  item.json          {\"Kind\": \"addon\", \"Updated\": \"2024-05-01\"} (optional; Kind is\n"
+    "                     addon, world, skin or shader; Updated an ISO 8601 date or date-time)\n"
+    "  one other file     the item's file, handed to the game\n"
+    "Files and folders whose names start with a dot are skipped.\n"
+    "\n"
+    "OUT gets, per item, below v12/<kind>s/<item>/ (v12/items/<item>/ without a kind):\n"
+    "addon_name.txt, description.txt, icon.<ext>, scr/<n>.<ext> and the item's file; then\n"
+    "v12/objectsList.json, whose entries carry Kind, Names, Updated, AddonSize and\n"
+    "AddonSha256; and .gz copies (gzip, no time stamp) of the index and the text files.\n"
+    "\n"
+    "Checked first, each problem named with its file: JSON that does not parse, a language\n"
+    "named twice or unknown, no English (Language 10) entry, a text file larger than the app\n"
+    "reads, a picture that does not decode or is larger than the app accepts, a bad item.json,\n"
+    "a missing preview or item file, a key the app would refuse, two files with one key. With\n"
+    "any problem nothing is written and OUT stays as it was.\n"
+    "\n"
+    "Incremental: a file is written only when its bytes differ from the file already in OUT\n"
+    "(through a temporary file and a rename), so a second build over the same OUT rewrites\n"
+    "only what changed and 'rclone sync' or 's3cmd sync' uploads only that. Files below\n"
+    "OUT/v12 that the new index no longer names (items that left SOURCE, their .gz copies)\n"
+    "are removed; nothing outside OUT/v12 is touched. The counts of files written, unchanged\n"
+    "and removed are printed.\n";
+
+constexpr const char* kCheckHelp =
+    "usage: addon-bucket check [--keep-going] BUCKET\n"
+    "\n"
+    "Runs the checks of build over a finished bucket: BUCKET/v12/objectsList.json through the\n"
+    "app's index parser (an entry the app would skip or show without screenshots is a problem),\n"
+    "the optional members Kind, Names, Updated, AddonSize and AddonSha256 (type and form), every\n"
+    "key (the app's key check, below v12/, named by one member only, present), every name and\n"
+    "description file, every picture, each item file against AddonSize and AddonSha256, Names\n"
+    "against the name file, and each .gz copy against the file beside it. Writes nothing.\n";
+
+constexpr const char* kUpgradeHelp =
+    "usage: addon-bucket upgrade [--keep-going] BUCKET\n"
+    "\n"
+    "Adds the optional members to a bucket whose index has only the five keys of each entry:\n"
+    "Names from each name file, AddonSize and AddonSha256 from each item file, Kind from the\n"
+    "key's folder when it is addons/, worlds/, skins/ or shaders/ (a valid Kind or Updated\n"
+    "already there is kept). Also writes .gz copies of the index and the text files. Keys and\n"
+    "item files stay as they are and nothing is removed; members other than these are not\n"
+    "carried over. With any problem nothing is written. Run it again after changing a name\n"
+    "file or an item file.\n";
+
+const char* HelpOf(std::string_view command) {
+    if (command == "build") {
+        return kBuildHelp;
+    }
+    if (command == "check") {
+        return kCheckHelp;
+    }
+    if (command == "upgrade") {
+        return kUpgradeHelp;
+    }
+    return nullptr;
+}
+
+[[noreturn]] void Fail(const std::string& message) {
+    std::cerr << "addon-bucket: " << message << "\nTry 'addon-bucket --help'.\n";
+    std::exit(kUsageError);
+}
+
+struct CommandLine {
+    std::string command;
+    std::vector<std::string> arguments;
+    bool isKeepGoing = false;
+};
+
+CommandLine Parse(int argc, char** argv) {
+    CommandLine line;
+    bool isHelp = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            isHelp = true;
+        } else if (arg == "--keep-going") {
+            line.isKeepGoing = true;
+        } else if (arg.starts_with("-") && arg.size() > 1) {
+            Fail("unknown option '" + std::string(arg) + "'");
+        } else if (line.command.empty()) {
+            line.command = arg;
+        } else {
+            line.arguments.emplace_back(arg);
+        }
+    }
+    if (line.command == "help") {
+        isHelp = true;
+        line.command = line.arguments.empty() ? "" : line.arguments.front();
+    }
+    if (isHelp) {
+        const char* help = line.command.empty() ? kToolHelp : HelpOf(line.command);
+        if (help == nullptr) {
+            Fail("unknown command '" + line.command + "'");
+        }
+        std::cout << help;
+        std::exit(0);
+    }
+    if (line.command.empty()) {
+        Fail("no command given");
+    }
+    if (HelpOf(line.command) == nullptr) {
+        Fail("unknown command '" + line.command + "'");
+    }
+    const size_t wanted = line.command == "build" ? 2 : 1;
+    if (line.arguments.size() != wanted) {
+        Fail(line.command + " takes " + (wanted == 2 ? "SOURCE and OUT" : "BUCKET") +
+             "; see 'addon-bucket " + line.command + " --help'");
+    }
+    return line;
+}
+
+void PrintCounts(const char* done, size_t entries, const tools::bucket_writer::WriteCounts& c) {
+    std::printf("%s %zu items: %zu files written, %zu unchanged, %zu removed\n", done, entries,
+                c.written, c.unchanged, c.removed);
+}
+
+// Runs the command; false when it found a problem.
+bool Run(const CommandLine& line, tb::ProblemList& problems) {
+    tools::bucket_writer::WriteCounts counts;
+    if (line.command == "build") {
+        const auto entries =
+            tb::BucketBuilder::Build(line.arguments[0], line.arguments[1], problems, counts);
+        if (entries) {
+            PrintCounts("built", entries->size(), counts);
+        }
+    } else if (line.command == "upgrade") {
+        if (const auto entries = tb::BucketUpgrader::Upgrade(line.arguments[0], problems, counts)) {
+            PrintCounts("upgraded", *entries, counts);
+        }
+    } else {
+        const size_t entries = tb::BucketChecker::Check(line.arguments[0], problems);
+        if (problems.IsEmpty()) {
+            std::printf("checked %zu items: no problems\n", entries);
+        }
+    }
+    return problems.IsEmpty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const CommandLine line = Parse(argc, argv);
+    // The app's parsers log what they skip; the tool reports it as problems instead.
+    engine::core::Log::SetConsole(false);
+    tb::ProblemList problems(line.isKeepGoing);
+    int status = 0;
+    try {
+        Run(line, problems);
+    } catch (const tb::StopAtFirstProblem&) {
+        // reported below
+    } catch (const std::exception& error) {
+        std::cerr << "addon-bucket: " << error.what() << "\n";
+        status = kProblemsFound;
+    }
+    for (const tb::Problem& problem : problems.Problems()) {
+        std::cerr << problem.file.string() << ": " << problem.message << "\n";
+    }
+    if (!problems.IsEmpty()) {
+        std::cerr << "addon-bucket: " << problems.Problems().size() << " problem"
+                  << (problems.Problems().size() == 1 ? "" : "s") << " found"
+                  << (problems.IsKeepGoing() ? ""
+                                             : " (stopped at the first; --keep-going lists all)")
+                  << (line.command == "check" ? "" : "; nothing was written") << "\n";
+        status = kProblemsFound;
+    }
+    IMG_Quit();
+    return status;
+}
