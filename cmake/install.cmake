@@ -89,11 +89,21 @@ else()
 endif()
 foreach(program ${addon_manual_pages})
   set(page ${ADDON_PACKAGING_BUILD}/man/${program}.1)
-  add_custom_command(TARGET ${program} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -DHELP2MAN=${ADDON_HELP2MAN} -DGZIP=${ADDON_GZIP}
-      -DPROGRAM=$<TARGET_FILE:${program}> -DOUT=${page} -P ${PROJECT_SOURCE_DIR}/cmake/man_page.cmake
-    COMMENT "Writing the manual page of ${program} from its --help"
-    VERBATIM)
+  set(write_page ${CMAKE_COMMAND} -DHELP2MAN=${ADDON_HELP2MAN} -DGZIP=${ADDON_GZIP}
+    -DPROGRAM=$<TARGET_FILE:${program}> -DOUT=${page} -P ${PROJECT_SOURCE_DIR}/cmake/man_page.cmake)
+  get_target_property(program_dir ${program} SOURCE_DIR)
+  if(program_dir STREQUAL PROJECT_SOURCE_DIR)
+    # Written whenever the program links, so an install works after building it alone.
+    add_custom_command(TARGET ${program} POST_BUILD COMMAND ${write_page}
+      COMMENT "Writing the manual page of ${program} from its --help" VERBATIM)
+  else()
+    # A post-build step must live beside its target; a program of another folder gets its page
+    # from a step of the default build instead.
+    add_custom_command(OUTPUT ${page}.gz COMMAND ${write_page} DEPENDS ${program}
+      COMMENT "Writing the manual page of ${program} from its --help" VERBATIM)
+    add_custom_target(man-page-${program} ALL DEPENDS ${page}.gz)
+    list(APPEND addon_programs man-page-${program})
+  endif()
   install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 # Everything an install needs built (scripts/package builds this).

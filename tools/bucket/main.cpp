@@ -41,6 +41,7 @@ constexpr const char* kToolHelp =
     "options:\n"
     "  --keep-going       list every problem (default: stop at the first)\n"
     "  --help, -h         help (after a command: that command's)\n"
+    "  --version          the program's version\n"
     "\n"
     "Each problem is printed on standard error as 'FILE: what is wrong'. Exit status: 0 when\n"
     "nothing is wrong, 1 when a problem was found (nothing is written then), 2 for a wrong\n"
@@ -130,6 +131,9 @@ CommandLine Parse(int argc, char** argv) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             isHelp = true;
+        } else if (arg == "--version") {
+            std::cout << "addon-bucket " << ADDON_VERSION << "\n";
+            std::exit(0);
         } else if (arg == "--keep-going") {
             line.isKeepGoing = true;
         } else if (arg.starts_with("-") && arg.size() > 1) {
