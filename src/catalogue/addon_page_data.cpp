@@ -1,11 +1,14 @@
 #include "catalogue/addon_page_data.h"
 
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 
 #include "catalogue/content_file_parse_error.h"
 #include "catalogue/content_file_parser.h"
+#include "engine/core/already_reported_error.h"
 #include "engine/core/log.h"
 #include "engine/core/worker_pool.h"
 #include "loaders/file_extensions.h"
@@ -58,6 +61,17 @@ Task<T> ReadAndParse(std::filesystem::path path, CancellationToken token,
 // A file that arrived but cannot be read is dropped from the cache, so that the next load
 // fetches it again: a proxy's error page or a portal's login page, once stored, would otherwise
 // stand for the item's file for good.
+// The files whose content failed this run (frame thread and workers alike).
+class BrokenFiles {
+public:
+    static bool IsFirstFailure(const std::filesystem::path& path) {
+        static std::mutex mutex;
+        static std::unordered_set<std::string> seen;
+        std::lock_guard lock(mutex);
+        return seen.insert(path.string()).second;
+    }
+};
+
 template <class T>
 Task<T> ReadAndParseOrDrop(std::filesystem::path path, CancellationToken token,
                            T (*parse)(std::string_view)) {
@@ -75,6 +89,15 @@ Task<T> ReadAndParseOrDrop(std::filesystem::path path, CancellationToken token,
         loaders::FileExtensions::Delete(path);
     } catch (...) {
         engine::core::Log::Exception(std::current_exception());
+    }
+    // Every card that shows the item fetches the file again; the same fault in the same file is
+    // written to the log and reported once a run, not once a card.
+    if (!BrokenFiles::IsFirstFailure(path)) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& error) {
+            throw engine::core::AlreadyReportedError(error.what());
+        }
     }
     std::rethrow_exception(failure);
 }

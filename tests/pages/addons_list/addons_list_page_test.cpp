@@ -315,7 +315,7 @@ TEST_F(AddonsListCardTest, ARecycledCardCancelsItsPreviewAndIsNotHandedOutWhileS
     EXPECT_FALSE(reused.PreviewImage().IsLoadingState());
 }
 
-TEST_F(AddonsListCardTest, ANameFileThatCannotBeReadIsLoggedAndReportedAndTheCardStaysUsable) {
+TEST_F(AddonsListCardTest, ANameFileThatCannotBeReadIsLoggedAndReportedOnceAndTheCardStaysUsable) {
     testing::ItemFiles files;
     files.slug = "broken";
     catalogue::AddonPageData& item = Record(files, catalogue::RewardAdType::InterAd);
@@ -329,6 +329,20 @@ TEST_F(AddonsListCardTest, ANameFileThatCannotBeReadIsLoggedAndReportedAndTheCar
     EXPECT_EQ(log.Count(engine::core::LogLevel::Exception), 1u);
     EXPECT_EQ(reports.Count("unhandled_exception"), 1u);
     EXPECT_EQ(card.AddonNameText().Text()->GetText(), "");
+
+    // Every card for the item fetches the file again, but the same fault in the same file is
+    // written and reported once a run.
+    for (int shown = 2; shown <= 3; ++shown) {
+        pool.SetFree(card);
+        AddonsListCard& next = pool.GetFree();
+        auto again = next.SetAddonPageData(item);
+        engine::core::TaskExtensions::DontIgnoreException(again);
+        ASSERT_TRUE(RunUntil([&] { return again.IsDone(); }));
+        EXPECT_TRUE(again.IsFaulted());
+        EXPECT_EQ(server.RequestCount("/v12/items/broken/name.json"), static_cast<size_t>(shown));
+    }
+    EXPECT_EQ(log.Count(engine::core::LogLevel::Exception), 1u);
+    EXPECT_EQ(reports.Count("unhandled_exception"), 1u);
 }
 
 // A proxy's page stored as the preview: one error, and the file leaves the cache, so that the
