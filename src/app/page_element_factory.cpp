@@ -279,9 +279,9 @@ SceneObject& PageElementFactory::ScrollingBody(SceneObject& root, float top, flo
     // The body's elements are placed by their own anchors, not stacked.
     SceneObject& content = SceneObject::Create("PageBody", &view);
     engine::scene::RectTransform& transform = content.Transform();
-    transform.SetAnchors({0.5f, 1}, {0.5f, 1});
+    transform.SetAnchors({0, 0}, {1, 1});
     transform.SetPivot({0.5f, 1});
-    transform.SetSizeDelta({PageStyle::ReferenceWidth, minimumHeight});
+    transform.SetSizeDelta({0, 0});
     transform.SetAnchoredPosition({0, 0});
     // No wider than the upright page it was drawn up as: in landscape the page keeps its
     // column in the middle.

@@ -6,9 +6,9 @@
 
 namespace widgets {
 
-engine::math::Vector2 PageBodyFitter::SizeFor(engine::math::Vector2 viewSize) const {
-    const float width = maximumWidth > 0 ? std::min(viewSize.x, maximumWidth) : viewSize.x;
-    return {width, std::max(viewSize.y, minimumHeight)};
+engine::math::Vector2 PageBodyFitter::SizeDeltaFor(engine::math::Vector2 viewSize) const {
+    const float width = maximumWidth > 0 ? std::min(0.0f, maximumWidth - viewSize.x) : 0.0f;
+    return {width, std::max(0.0f, minimumHeight - viewSize.y)};
 }
 
 void PageBodyFitter::Fit() {
@@ -17,10 +17,13 @@ void PageBodyFitter::Fit() {
     if (view == nullptr) {
         return;
     }
-    const engine::math::Vector2 size = SizeFor(view->Rect().Size());
-    if (transform.Rect().Size() != size) {
-        transform.SetSizeWithCurrentAnchors(engine::scene::RectTransform::Axis::Horizontal, size.x);
-        transform.SetSizeWithCurrentAnchors(engine::scene::RectTransform::Axis::Vertical, size.y);
+    const engine::math::Vector2 viewSize = view->Rect().Size();
+    if (viewSize.x <= 0 || viewSize.y <= 0) {
+        return;  // not laid out yet
+    }
+    const engine::math::Vector2 sizeDelta = SizeDeltaFor(viewSize);
+    if (transform.SizeDelta() != sizeDelta) {
+        transform.SetSizeDelta(sizeDelta);
     }
 }
 

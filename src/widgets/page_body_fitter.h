@@ -5,12 +5,13 @@
 
 namespace widgets {
 
-// Sizes a scroll view's content (hung from the middle of the view's top edge) for a page body:
-// as tall as the view but never shorter than minimumHeight, so a page drawn up for a tall
-// window shows as drawn when it fits and scrolls instead of overlapping itself when the window
-// is shorter; as wide as the view but never wider than maximumWidth (0: no limit), so a wide
-// window shows the page's column in its middle instead of stretching every row across it.
-// Followed every frame, so a resized window re-fits it before the layout pass.
+// Sizes a scroll view's content for a page body. The content is stretched over its view (pivot
+// at the top), so before any frame has run it fills the view exactly, as the page was drawn up;
+// each frame its size delta then makes it no shorter than minimumHeight, so that a window
+// shorter than the page scrolls it instead of overlapping its controls, and no wider than
+// maximumWidth (0: no limit), so that a wide window shows the page's column in its middle
+// instead of stretching every row across it. Followed every frame, before the layout pass, so a
+// resized window is re-fitted in the frame that first shows it.
 class PageBodyFitter : public engine::scene::Component {
 public:
     PageBodyFitter(float minimumHeight, float maximumWidth)
@@ -19,13 +20,12 @@ public:
     float minimumHeight = 0;
     float maximumWidth = 0;
 
-    // The body's size in a view of that size.
-    engine::math::Vector2 SizeFor(engine::math::Vector2 viewSize) const;
+    // The content's size delta in a view of that size.
+    engine::math::Vector2 SizeDeltaFor(engine::math::Vector2 viewSize) const;
     // Applies it now (also done each frame).
     void Fit();
 
 protected:
-    void Awake() override { Fit(); }
     void Update() override { Fit(); }
 };
 
