@@ -15,7 +15,9 @@
 namespace pages::addons_list {
 
 int AddonsListDynamicScrollRect::ColumnsFor(float viewWidth, bool isLandscape) {
-    const int fitting = static_cast<int>(std::floor(viewWidth / kCardMinWidth));
+    // A little slack: a view exactly three cards wide comes out of the canvas scale as
+    // 1799.9998 units now and then.
+    const int fitting = static_cast<int>(std::floor(viewWidth / kCardMinWidth + 1e-4f));
     return std::max(isLandscape ? 2 : 1, fitting);
 }
 

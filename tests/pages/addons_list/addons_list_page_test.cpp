@@ -229,8 +229,9 @@ TEST(AddonsListColumnsTest, ColumnsFollowTheViewsWidthWithTwoAtLeastInLandscape)
         int columns;
     } cases[] = {
         {1080, false, 1},  // an upright window: one card across, as drawn up
-        {1199, false, 1}, {1200, false, 2},
-        {1920, true, 3},  {1080, true, 2},  // landscape but narrow: still two
+        {1199, false, 1},      {1200, false, 2},
+        {1920, true, 3},       {1080, true, 2},  // landscape but narrow: still two
+        {1799.9998f, true, 3},                   // 1000 × 600: three wide, give or take the float
         {0, false, 1},
     };
     for (const auto& c : cases) {
