@@ -201,6 +201,50 @@ TEST_P(WindowSizesTest, EveryControlIsWholeAndAClickOnItDoesItsJob) {
 #endif
 }
 
+// A window resized while the app runs: laid out again at the new size, and a click lands on
+// what is drawn under the pointer (not on what an old, stretched frame put there).
+TEST_P(WindowSizesTest, AWindowResizedWhileRunningIsLaidOutAgainAndClickedWhereDrawn) {
+#ifdef ADDON_APP_PATH
+    const std::string size = GetParam();
+    const std::string width = size.substr(0, size.find('x'));
+    const std::string height = size.substr(size.find('x') + 1);
+    ASSERT_TRUE(MakeBucket()) << "the sample bucket was not made (see make.log)";
+    int port = FreePort();
+    ASSERT_GT(port, 0);
+    Child server;
+    ASSERT_TRUE(StartServer(server, port, "", "")) << "nginx did not start";
+    Child display;
+    ASSERT_TRUE(StartDisplay(display)) << "Xvfb did not report a display";
+    Child app;
+    // Opened upright, then resized to the size under test.
+    ASSERT_TRUE(StartApp(app, port, {"--window", "540x960"}, {}));
+    window = FindAppWindow();
+    ASSERT_FALSE(window.empty()) << "xdotool found no app window";
+    ASSERT_TRUE(app.Write("tap-if AcceptButton 30\n"));
+    std::optional<nlohmann::json> menu = Dump(app, "r1-menu", "wait ToAddonsButton 60\nframes 20");
+    ASSERT_TRUE(menu.has_value()) << "no main menu";
+    const std::string resize = "DISPLAY=" + displayName + " " + xdotool->string() +
+                               " windowsize --sync " + window + " " + width + " " + height;
+    ASSERT_EQ(std::system(resize.c_str()), 0) << resize;
+    menu = Dump(app, "r2-resized", "frames 30\nscreenshot " + Shot("6-resized-menu"));
+    ASSERT_TRUE(menu.has_value());
+    EXPECT_EQ((*menu)["screen"]["width"].get<int>(), std::stoi(width));
+    EXPECT_EQ((*menu)["screen"]["height"].get<int>(), std::stoi(height));
+    EXPECT_DOUBLE_EQ((*menu)["screen"]["pixelRatio"].get<double>(), 1.0) << "a stretched frame";
+
+    ASSERT_TRUE(ScrollUntilWhole(app, menu, "AudioToggleButton", kControlHeight));
+    ASSERT_NO_FATAL_FAILURE(Click(*menu, "AudioToggleButton", kControlHeight));
+    std::optional<nlohmann::json> muted = Dump(app, "r3-muted", "frames 20");
+    ASSERT_TRUE(muted.has_value());
+    EXPECT_TRUE(HasText(*muted, "Sound off")) << "the click after the resize missed the switch";
+    EXPECT_EQ(FindObject(*muted, "Dropdown List"), nullptr) << "the click opened a dropdown";
+    ASSERT_TRUE(app.Write("quit\n"));
+    std::optional<int> status = app.Wait(std::chrono::seconds(30));
+    ASSERT_TRUE(status.has_value()) << "the app did not quit";
+    EXPECT_EQ(*status, 0);
+#endif
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizesTest,
                          ::testing::Values("1280x720", "1000x600", "540x720"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
