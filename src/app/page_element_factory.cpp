@@ -14,6 +14,7 @@
 #include "localization/text_localization.h"
 #include "widgets/page_body_fitter.h"
 #include "widgets/save_zone_fitter.h"
+#include "widgets/scale_to_fit_parent.h"
 #include "widgets/static_rounding_loading_element.h"
 
 namespace app {
@@ -48,6 +49,17 @@ SceneObject& PageElementFactory::OverlayRoot(const std::string& name,
     root.AddComponent<ui::CanvasGroup>();
     root.AddComponent<OverlayPageAnimator>(animations);
     return root;
+}
+
+SceneObject& PageElementFactory::PanelZone(SceneObject& root) {
+    SceneObject& zone = SceneObject::Create("PanelZone", &root);
+    Stretch(zone);
+    zone.AddComponent<widgets::SaveZoneFitter>();
+    return zone;
+}
+
+void PageElementFactory::FitPanel(SceneObject& panel) {
+    panel.AddComponent<widgets::ScaleToFitParent>(PageStyle::Margin);
 }
 
 void PageElementFactory::FromTopLeft(SceneObject& object, const Rect& box) {

@@ -41,6 +41,12 @@ public:
     static SceneObject& OverlayRoot(const std::string& name,
                                     const CanvasGroupAnimationParametes& animations);
 
+    // Where an overlay's panel goes: stretched over the overlay inside the safe area above the
+    // banner strip, as a full-screen page's root is. A panel centred in it with FitPanel shrinks
+    // to fit a window too short or narrow for it.
+    static SceneObject& PanelZone(SceneObject& root);
+    static void FitPanel(SceneObject& panel);
+
     static void FromTopLeft(SceneObject& object, const engine::math::Rect& box);
     // A full-width band at a distance from the parent's top (left and right margins kept).
     static void TopBand(SceneObject& object, float top, float height, float margin);
