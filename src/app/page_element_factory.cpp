@@ -10,8 +10,10 @@
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/vertical_layout_group.h"
 #include "localization/text_localization.h"
+#include "widgets/page_body_fitter.h"
 #include "widgets/page_style.h"
 #include "widgets/save_zone_fitter.h"
+#include "widgets/scale_to_fit_parent.h"
 #include "widgets/static_rounding_loading_element.h"
 #include "widgets/ui_sprites.h"
 
@@ -47,6 +49,17 @@ SceneObject& PageElementFactory::OverlayRoot(const std::string& name,
     root.AddComponent<ui::CanvasGroup>();
     root.AddComponent<OverlayPageAnimator>(animations);
     return root;
+}
+
+SceneObject& PageElementFactory::PanelZone(SceneObject& root) {
+    SceneObject& zone = SceneObject::Create("PanelZone", &root);
+    Stretch(zone);
+    zone.AddComponent<widgets::SaveZoneFitter>();
+    return zone;
+}
+
+void PageElementFactory::FitPanel(SceneObject& panel) {
+    panel.AddComponent<widgets::ScaleToFitParent>(widgets::PageStyle::Margin);
 }
 
 void PageElementFactory::FromTopLeft(SceneObject& object, const Rect& box) {
@@ -239,13 +252,18 @@ ui::ScrollRect& PageElementFactory::VerticalScrollView(const std::string& name,
     group.SetIsChildForceExpandHeight(false);
     content.AddComponent<ui::ContentSizeFitter>().SetVerticalFit(ui::FitMode::PreferredSize);
     scroll.SetContent(&content);
+    AddVerticalScrollbar(scroll, 8);
+    return scroll;
+}
 
+void PageElementFactory::AddVerticalScrollbar(ui::ScrollRect& scroll, float inset) {
+    SceneObject& view = scroll.Object();
     ui::Image& track = Panel("Scrollbar", view, widgets::PageStyle::PanelLight);
     track.SetSprite(widgets::UiSprites::Get("rounded_small"));
     engine::scene::RectTransform& bar = track.Transform();
     bar.SetAnchors({1, 0}, {1, 1});
     bar.SetPivot({1, 0.5f});
-    bar.SetAnchoredPosition({-8, 0});
+    bar.SetAnchoredPosition({-inset, 0});
     bar.SetSizeDelta({16, -32});
     ui::Scrollbar& scrollbar = track.Object().AddComponent<ui::Scrollbar>();
     scrollbar.SetDirection(ui::ScrollbarDirection::BottomToTop);
@@ -257,7 +275,34 @@ ui::ScrollRect& PageElementFactory::VerticalScrollView(const std::string& name,
     scrollbar.SetHandleRect(&handle.Object());
     scrollbar.SetTargetGraphic(&handle);
     scroll.SetVerticalScrollbar(&scrollbar);
-    return scroll;
+}
+
+SceneObject& PageElementFactory::ScrollingBody(SceneObject& root, float top, float minimumHeight) {
+    SceneObject& view = SceneObject::Create("PageScrollRect", &root);
+    StretchBetween(view, top, 0, 0);
+    // Clear, but a target: a drag that starts between the controls still scrolls the body.
+    view.AddComponent<ui::Image>().SetColor(engine::math::Color::Clear());
+    view.AddComponent<ui::RectMask>();
+    ui::ScrollRect& scroll = view.AddComponent<ui::ScrollRect>();
+    scroll.SetIsHorizontal(false);
+    scroll.SetIsVertical(true);
+    scroll.SetMovementType(ui::MovementType::Clamped);
+
+    // The body's elements are placed by their own anchors, not stacked.
+    SceneObject& content = SceneObject::Create("PageBody", &view);
+    engine::scene::RectTransform& transform = content.Transform();
+    transform.SetAnchors({0, 0}, {1, 1});
+    transform.SetPivot({0.5f, 1});
+    transform.SetSizeDelta({0, 0});
+    transform.SetAnchoredPosition({0, 0});
+    // No wider than the upright page it was drawn up as: in landscape the page keeps its
+    // column in the middle.
+    content.AddComponent<widgets::PageBodyFitter>(minimumHeight,
+                                                  widgets::PageStyle::ReferenceWidth);
+    scroll.SetContent(&content);
+    // Over the body's right margin, clear of the full-width controls.
+    AddVerticalScrollbar(scroll, widgets::PageStyle::Margin / 4);
+    return content;
 }
 
 SceneObject& PageElementFactory::Spinner(const std::string& name, SceneObject& parent, float size) {

@@ -41,6 +41,12 @@ public:
     static SceneObject& OverlayRoot(const std::string& name,
                                     const CanvasGroupAnimationParametes& animations);
 
+    // Where an overlay's panel goes: stretched over the overlay inside the safe area above the
+    // banner strip, as a full-screen page's root is. A panel centred in it with FitPanel shrinks
+    // to fit a window too short or narrow for it.
+    static SceneObject& PanelZone(SceneObject& root);
+    static void FitPanel(SceneObject& panel);
+
     static void FromTopLeft(SceneObject& object, const engine::math::Rect& box);
     // A full-width band at a distance from the parent's top (left and right margins kept).
     static void TopBand(SceneObject& object, float top, float height, float margin);
@@ -76,8 +82,20 @@ public:
     // A masked vertical scroll view with a scrollbar; its content is a vertical layout that
     // grows with its children (ScrollRect::Content()).
     static engine::ui::ScrollRect& VerticalScrollView(const std::string& name, SceneObject& parent);
+    // The page's body from `top` (below its header) to its bottom: a masked vertical scroll view
+    // whose content is the view's height, or minimumHeight (the height the page is drawn up
+    // for) when the view is shorter, so a short window scrolls the page instead of squeezing or
+    // overlapping its controls. The page's elements go into the returned content and are
+    // placed from its top and bottom as they would be on the page itself; on a window wider
+    // than the upright page the body is a column of that width in the middle. It stops at its ends
+    // (a page that fits does not move under a drag) and shows its bar only when it scrolls.
+    static SceneObject& ScrollingBody(SceneObject& root, float top, float minimumHeight);
     // A spinner that turns without progress.
     static SceneObject& Spinner(const std::string& name, SceneObject& parent, float size);
+
+private:
+    // A bar along the view's right edge, `inset` from it, driving the scroll view.
+    static void AddVerticalScrollbar(engine::ui::ScrollRect& scroll, float inset);
 };
 
 }  // namespace app

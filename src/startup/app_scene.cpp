@@ -53,6 +53,8 @@ SceneObject& PageCanvasTemplate(SceneObject* parent) {
     root.AddComponent<ui::Canvas>();
     auto& scaler = root.AddComponent<ui::CanvasScaler>();
     scaler.referenceResolution = {PageStyle::ReferenceWidth, PageStyle::ReferenceHeight};
+    // Pages are drawn up upright; a landscape window shows them at the size they have upright.
+    scaler.isMatchingOrientation = true;
     root.AddComponent<CanvasForPage>();
     return root;
 }
@@ -97,8 +99,9 @@ void BuildPagePools(CanvasPool& canvasPool) {
 ui::CanvasGroup& BuildBlockingLayer() {
     SceneObject& root = SceneObject::Create("AdBlockingLayer");
     root.AddComponent<ui::Canvas>().SetSortingOrder(AppScene::BlockingLayerSortingOrder);
-    root.AddComponent<ui::CanvasScaler>().referenceResolution = {PageStyle::ReferenceWidth,
-                                                                 PageStyle::ReferenceHeight};
+    auto& scaler = root.AddComponent<ui::CanvasScaler>();
+    scaler.referenceResolution = {PageStyle::ReferenceWidth, PageStyle::ReferenceHeight};
+    scaler.isMatchingOrientation = true;
     SceneObject& cover = SceneObject::Create("BlockingImage", &root);
     cover.Transform().SetAnchors({0, 0}, {1, 1});
     cover.Transform().SetSizeDelta({0, 0});

@@ -45,10 +45,11 @@ public:
     float deltaForElementHideModifier = 1.0f;
 
     // Scene values for a list that fills the screen, its content anchored at the middle of its
-    // view, under the canvas scaler's 1080-wide reference (matching width). At a W × H pixel
-    // screen the view reaches at most 540 × H ÷ W units beyond the anchor, and the show threshold
-    // is modifier × H (pixels, compared with units): the show band covers the window when the
-    // modifier exceeds 540 ÷ W. 1.5 covers every window wider than 360 pixels, and leaves
+    // view, under the canvas scaler's 1080-wide reference (matching width upright, height in
+    // landscape). At a W × H pixel screen the view reaches at most 540 × H ÷ min(W, H) units
+    // beyond the anchor, and the show threshold is modifier × H (pixels, compared with units):
+    // the show band covers the window when the modifier exceeds 540 ÷ min(W, H). 1.5 covers
+    // every window whose short side is longer than 360 pixels, and leaves
     // 0.5 × H units of travel per frame of slack at 540 wide (480 units at 540 × 960). The hide
     // threshold lies 1.5 × H beyond it (at least 900 units on a 600-pixel-tall window), more than
     // an element is long, so a detached element never brings its end back under the show

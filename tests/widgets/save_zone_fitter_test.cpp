@@ -63,5 +63,20 @@ TEST_F(SaveZoneFitterTest, LaterSafeAreaChangesAreNotFollowed) {
     EXPECT_EQ(page.Transform().AnchorMax(), Vector2(1, 1));
 }
 
+TEST_F(SaveZoneFitterTest, AResizedWindowIsFittedAgainWithTheBannerStripOfItsShortSide) {
+    engine::scene::SceneObject& page = engine::scene::SceneObject::Create("Page", canvas);
+    page.AddComponent<SaveZoneFitter>();
+    harness.RunFrame();
+    // Landscape: the banner is sized by the short side (720 px gives 100 px), not by the width
+    // (which would make it 178 px tall).
+    Screen::Instance().SetPixelSize(1280, 720);
+    harness.RunFrame();
+    EXPECT_EQ(page.Transform().AnchorMin(), Vector2(0, 100.0f / 720));
+    EXPECT_EQ(page.Transform().AnchorMax(), Vector2(1, 1));
+    Screen::Instance().SetPixelSize(1080, 1920);
+    harness.RunFrame();
+    EXPECT_EQ(page.Transform().AnchorMin(), Vector2(0, 150.0f / 1920));
+}
+
 }  // namespace
 }  // namespace widgets::testing

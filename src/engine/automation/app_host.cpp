@@ -99,6 +99,11 @@ void AppHost::PumpEvents() {
         if (event.type == SDL_QUIT) {
             RequestQuit(0);
         }
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            // The new size before this frame's input: the canvases are fitted and laid out at
+            // it and the pointer is mapped through it, never through the old size.
+            _renderer->SyncSize();
+        }
         ui::SdlInput::Handle(event);
     }
 }

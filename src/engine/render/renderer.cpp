@@ -222,7 +222,18 @@ void Renderer::DrawTexturedQuad(SDL_Texture* texture, const Quad& quad, const ma
                               static_cast<int>(std::lround(sourceY)),
                               static_cast<int>(std::lround(sourceWidth)),
                               static_cast<int>(std::lround(sourceHeight))};
-        const SDL_FRect target = ToSdlRect(quad.Bounds());
+        // Edges on whole pixels, each rounded once: the software renderer truncates a float
+        // rectangle's position and size apart, which leaves a pixel gap between two pictures
+        // that meet at a fractional edge (the seams of a nine-slice panel at a fractional
+        // scale). Rounded edges meet exactly.
+        const SDL_FRect exact = ToSdlRect(quad.Bounds());
+        const float left = std::round(exact.x);
+        const float top = std::round(exact.y);
+        const SDL_FRect target{left, top, std::round(exact.x + exact.w) - left,
+                               std::round(exact.y + exact.h) - top};
+        if (target.w <= 0 || target.h <= 0) {
+            return;
+        }
         SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
         SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
         SDL_RenderCopyF(_renderer, texture, &source, &target);

@@ -72,6 +72,10 @@ public:
     int Width() const { return _width; }
     int Height() const { return _height; }
 
+    // Re-reads the target size now (a window was resized), so the frame that follows lays out
+    // and hit-tests at the size it is drawn at; BeginFrame does the same.
+    void SyncSize() { RefreshSize(); }
+
     // Presents the frame.
     virtual void EndFrame();
     bool IsInFrame() const { return _isInFrame; }

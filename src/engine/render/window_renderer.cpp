@@ -93,7 +93,12 @@ void WindowRenderer::SetTitle(const std::string& title) {
 void WindowRenderer::RefreshSize() {
     int width = 0;
     int height = 0;
-    if (SDL_GetRendererOutputSize(Native(), &width, &height) != 0 || width <= 0 || height <= 0) {
+    // The window's own drawable size, never the renderer's output size: while the off-screen
+    // target is bound (it is between frames, for screenshots), the software renderer reports
+    // the target's size, so a resized window would go on showing the old frame stretched and
+    // map the pointer through a wrong ratio.
+    SDL_GetWindowSizeInPixels(_window, &width, &height);
+    if (width <= 0 || height <= 0) {
         return;
     }
     if (width != Width() || height != Height()) {
@@ -130,6 +135,8 @@ void WindowRenderer::RebuildTarget() {
     SDL_SetTextureBlendMode(_target, SDL_BLENDMODE_NONE);
     _targetWidth = Width();
     _targetHeight = Height();
+    // Bound between frames, as EndFrame leaves it.
+    SDL_SetRenderTarget(Native(), _target);
 }
 
 void WindowRenderer::EndFrame() {

@@ -20,6 +20,11 @@ float CanvasScaler::ScaleFactorFor(math::Vector2 screenPixels) const {
             screenPixels.y <= 0) {
             return 1;
         }
+        const bool isScreenPortrait = screenPixels.y >= screenPixels.x;
+        const bool isReferencePortrait = referenceResolution.y >= referenceResolution.x;
+        if (isMatchingOrientation && isScreenPortrait != isReferencePortrait) {
+            screenPixels = {screenPixels.y, screenPixels.x};
+        }
         const float logWidth = std::log2(screenPixels.x / referenceResolution.x);
         const float logHeight = std::log2(screenPixels.y / referenceResolution.y);
         const float match = math::Mathf::Clamp01(matchWidthOrHeight);

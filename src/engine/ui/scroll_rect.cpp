@@ -365,6 +365,15 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
 // The bars show how much of the content is visible; past an end the handle shrinks by the
 // overshoot, as the content visibly leaves the view.
 void ScrollRect::UpdateScrollbars(Vector2 offset) {
+    // A bar is only shown while there is something to scroll to: content longer than the view.
+    // Half a unit of slack keeps rounding from flashing a bar over content that just fits.
+    constexpr float kSlack = 0.5f;
+    if (Scrollbar* bar = _horizontalScrollbar.Get()) {
+        bar->Object().SetActive(_contentBounds.width > _viewBounds.width + kSlack);
+    }
+    if (Scrollbar* bar = _verticalScrollbar.Get()) {
+        bar->Object().SetActive(_contentBounds.height > _viewBounds.height + kSlack);
+    }
     if (Scrollbar* bar = _horizontalScrollbar.Get()) {
         const float size =
             _contentBounds.width > 0

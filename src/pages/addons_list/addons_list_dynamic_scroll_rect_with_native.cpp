@@ -29,7 +29,7 @@ void AddonsListDynamicScrollRectWithNative::AddLast() {
     if (NativeComponentsContainer* native = GetFreeNative(index + 1)) {
         // Right after its card rather than last: the end-of-list spinner, which the base step
         // has just put last, stays the last child.
-        const size_t cardPlace = CardsInUse().back().Card->Object().SiblingIndex();
+        const size_t cardPlace = PlaceOf(*CardsInUse().back().Card).SiblingIndex();
         native->Object().SetSiblingIndex(cardPlace + 1);
         _nativeInUse.emplace_back(index + 1, native);
     }
@@ -45,7 +45,7 @@ void AddonsListDynamicScrollRectWithNative::AddFirst() {
         native->Object().SetAsFirstSibling();
         _nativeInUse.emplace_front(first.Index + 1, native);
         // Card i, its ad, card i + 1.
-        first.Card->Object().SetAsFirstSibling();
+        PlaceOf(*first.Card).SetAsFirstSibling();
     }
 }
 
@@ -78,6 +78,15 @@ void AddonsListDynamicScrollRectWithNative::RemoveNativeByIndex(int32_t index) {
 
 void AddonsListDynamicScrollRectWithNative::ToBaseState() {
     AddonsListDynamicScrollRect::ToBaseState();
+    FreeNatives();
+}
+
+void AddonsListDynamicScrollRectWithNative::DetachAll() {
+    AddonsListDynamicScrollRect::DetachAll();
+    FreeNatives();
+}
+
+void AddonsListDynamicScrollRectWithNative::FreeNatives() {
     NativeContainersPool* pool = NativeContainersPool::Pool();
     for (const NativeWithKey& entry : _nativeInUse) {
         if (pool != nullptr) {

@@ -14,7 +14,8 @@ namespace pages::addons_list {
 // An ad place is taken from the native pool when its card before it is attached and given back
 // when that card is detached; without a place to give (no native pool) the list just has none.
 // Attached ads are named "AddonsListNative_<k>". An ad attached at the end goes right after its
-// card, so that the page's end-of-list spinner stays the content's last child.
+// card, so that the page's end-of-list spinner stays the content's last child. With cards in rows
+// the ad follows the row of its card (the last row of that run of five).
 class AddonsListDynamicScrollRectWithNative : public AddonsListDynamicScrollRect {
 public:
     static constexpr int32_t CardsBetweenNatives = 5;
@@ -31,8 +32,12 @@ protected:
     void AddLast() override;
     void RemoveFirst() override;
     void RemoveLast() override;
+    // In rows, each run of five cards has rows of its own, so that an ad stands between them.
+    int32_t GroupSize() const override { return CardsBetweenNatives; }
+    void DetachAll() override;
 
 private:
+    void FreeNatives();
     static bool IsNativeAfter(int32_t cardIndex) {
         return (cardIndex + 1) % CardsBetweenNatives == 0;
     }

@@ -17,6 +17,9 @@ using widgets::PageStyle;
 namespace ui = engine::ui;
 
 constexpr float kHintHeight = 200;
+// The body's least height: room for a few lines of the explanation (it scrolls by itself) above
+// the two buttons. A window shorter than that scrolls the body instead.
+constexpr float kBodyMinimumHeight = 760;
 
 float BandAbove(int buttons) {
     return PageStyle::Margin +
@@ -31,21 +34,23 @@ SceneObject& ConsentPageTemplate::Build(SceneObject* parent) {
         "ConsentPage", app::PageAnimationSettings::Packaged().AnchoredPosition("SimplePage"));
     root.SetParent(parent);
     PageElementFactory::Header(root, texts.Texts("Title"), false);
-    const float top = PageStyle::HeaderHeight + PageStyle::Spacing;
+    SceneObject& body =
+        PageElementFactory::ScrollingBody(root, PageStyle::HeaderHeight, kBodyMinimumHeight);
+    const float top = PageStyle::Spacing;
 
     // The explanation, with the settings button right under it (both go together).
-    ui::ScrollRect& preview = PageElementFactory::VerticalScrollView("PreviewTextScrollRect", root);
+    ui::ScrollRect& preview = PageElementFactory::VerticalScrollView("PreviewTextScrollRect", body);
     PageElementFactory::StretchBetween(preview.Object(), top, BandAbove(2), PageStyle::Margin);
     PageElementFactory::LocalizedLabel("PreviewText", preview.Content()->Object(),
                                        texts.Texts("PreviewText"), PageStyle::BodySize,
                                        ui::TextAnchor::UpperLeft);
     ui::Button& settings =
-        PageElementFactory::Button("SettingsButton", root, texts.Texts("SettingsButton"), false);
+        PageElementFactory::Button("SettingsButton", body, texts.Texts("SettingsButton"), false);
     PageElementFactory::BottomBand(settings.Object(), BandAbove(1), PageStyle::ControlHeight,
                                    PageStyle::Margin);
 
     // The toggles view takes the place of both.
-    SceneObject& togglesView = SceneObject::Create("TogglesView", &root);
+    SceneObject& togglesView = SceneObject::Create("TogglesView", &body);
     PageElementFactory::StretchBetween(togglesView, top, BandAbove(1), PageStyle::Margin);
     ui::Text& hint =
         PageElementFactory::LocalizedLabel("TogglesHint", togglesView, texts.Texts("TogglesHint"),
@@ -57,7 +62,7 @@ SceneObject& ConsentPageTemplate::Build(SceneObject* parent) {
     PageElementFactory::StretchBetween(toggles.Object(), kHintHeight + PageStyle::Spacing, 0, 0);
 
     ui::Button& accept =
-        PageElementFactory::Button("AcceptButton", root, texts.Texts("AcceptButton"));
+        PageElementFactory::Button("AcceptButton", body, texts.Texts("AcceptButton"));
     PageElementFactory::BottomBand(accept.Object(), PageStyle::Margin, PageStyle::ControlHeight,
                                    PageStyle::Margin);
 

@@ -26,12 +26,16 @@ SceneObject& ShortInstructionPageTemplate::Build(SceneObject* parent) {
     root.SetParent(parent);
 
     SceneObject& header = PageElementFactory::Header(root, texts.Texts("ShortTitle"), true);
-    engine::ui::ScrollRect& scroll = PageElementFactory::VerticalScrollView("TextScrollRect", root);
+    // Room for a few lines of the instruction (it scrolls by itself) above the button; a
+    // shorter window scrolls the body.
+    constexpr float kBodyMinimumHeight = 640;
+    SceneObject& body =
+        PageElementFactory::ScrollingBody(root, PageStyle::HeaderHeight, kBodyMinimumHeight);
+    engine::ui::ScrollRect& scroll = PageElementFactory::VerticalScrollView("TextScrollRect", body);
     const float buttonBand = PageStyle::Margin + PageStyle::ControlHeight + PageStyle::Spacing;
-    PageElementFactory::StretchBetween(scroll.Object(),
-                                       PageStyle::HeaderHeight + PageStyle::Spacing, buttonBand,
+    PageElementFactory::StretchBetween(scroll.Object(), PageStyle::Spacing, buttonBand,
                                        PageStyle::Margin);
-    engine::ui::Button& toLong = PageElementFactory::Button("OnLongInstructionButton", root,
+    engine::ui::Button& toLong = PageElementFactory::Button("OnLongInstructionButton", body,
                                                             texts.Texts("OnLongInstructionButton"));
     PageElementFactory::BottomBand(toLong.Object(), PageStyle::Margin, PageStyle::ControlHeight,
                                    PageStyle::Margin);

@@ -6,6 +6,7 @@
 #include "effects/audio_toggle_button_template.h"
 #include "localization/language_text_dropdown.h"
 #include "pages/main_menu/main_menu_page_elements_container.h"
+#include "widgets/page_body_fitter.h"
 #include "widgets/page_style.h"
 
 namespace pages::main_menu {
@@ -17,8 +18,8 @@ using engine::scene::SceneObject;
 using widgets::PageStyle;
 namespace ui = engine::ui;
 
-// Rows from the top of the page, below the header.
-constexpr float kSubtitleTop = PageStyle::HeaderHeight + 40;
+// Rows from the top of the page's body, below the header.
+constexpr float kSubtitleTop = 40;
 constexpr float kAddonsTop = kSubtitleTop + 160;
 constexpr float kAddonsHeight = 200;
 constexpr float kInstructionHeadingTop = kAddonsTop + kAddonsHeight + 80;
@@ -28,9 +29,9 @@ constexpr float kLanguageTop = kLanguageHeadingTop + 80;
 constexpr float kPrivacyTop = kLanguageTop + PageStyle::ControlHeight + 96;
 constexpr float kSoundTop = kPrivacyTop + PageStyle::ControlHeight + 48;
 
-ui::Text& Heading(SceneObject& root, const char* name, const app::PageTexts& texts, float top) {
+ui::Text& Heading(SceneObject& body, const char* name, const app::PageTexts& texts, float top) {
     ui::Text& heading =
-        PageElementFactory::LocalizedLabel(name, root, texts.Texts(name), PageStyle::HeadingSize);
+        PageElementFactory::LocalizedLabel(name, body, texts.Texts(name), PageStyle::HeadingSize);
     heading.SetColor(PageStyle::MutedText);
     PageElementFactory::TopBand(heading.Object(), top, 72, PageStyle::Margin);
     return heading;
@@ -44,42 +45,46 @@ SceneObject& MainMenuPageTemplate::Build(SceneObject* parent) {
         "MainMenuPage", app::PageAnimationSettings::Packaged().AnchoredPosition("SimplePage"));
     root.SetParent(parent);
     PageElementFactory::Header(root, texts.Texts("Title"), /*isWithBackButton=*/false);
+    // Drawn up for an upright phone; a shorter window scrolls the rows under the header.
+    SceneObject& body = PageElementFactory::ScrollingBody(root, PageStyle::HeaderHeight, 0);
 
     ui::Text& subtitle = PageElementFactory::LocalizedLabel(
-        "Subtitle", root, texts.Texts("Subtitle"), PageStyle::BodySize);
+        "Subtitle", body, texts.Texts("Subtitle"), PageStyle::BodySize);
     subtitle.SetColor(PageStyle::MutedText);
     PageElementFactory::TopBand(subtitle.Object(), kSubtitleTop, 120, PageStyle::Margin);
 
     ui::Button& toAddons =
-        PageElementFactory::Button("ToAddonsButton", root, texts.Texts("ToAddonsButton"));
+        PageElementFactory::Button("ToAddonsButton", body, texts.Texts("ToAddonsButton"));
     PageElementFactory::TopBand(toAddons.Object(), kAddonsTop, kAddonsHeight, PageStyle::Margin);
     toAddons.Object().Find("Caption")->GetComponent<ui::Text>()->SetFontSize(PageStyle::TitleSize);
 
-    Heading(root, "InstructionHeading", texts, kInstructionHeadingTop);
+    Heading(body, "InstructionHeading", texts, kInstructionHeadingTop);
     ui::Dropdown& instructions = PageElementFactory::Dropdown(
-        "InstructionDropdown", root, texts.Texts("InstructionPlaceholder"));
+        "InstructionDropdown", body, texts.Texts("InstructionPlaceholder"));
     PageElementFactory::TopBand(instructions.Object(), kInstructionTop, PageStyle::ControlHeight,
                                 PageStyle::Margin);
 
-    Heading(root, "LanguageHeading", texts, kLanguageHeadingTop);
-    ui::Dropdown& languages = PageElementFactory::Dropdown("LanguageDropdown", root, {});
+    Heading(body, "LanguageHeading", texts, kLanguageHeadingTop);
+    ui::Dropdown& languages = PageElementFactory::Dropdown("LanguageDropdown", body, {});
     PageElementFactory::TopBand(languages.Object(), kLanguageTop, PageStyle::ControlHeight,
                                 PageStyle::Margin);
     languages.Object().AddComponent<localization::LanguageTextDropdown>();
 
     ui::Button& toPrivacy = PageElementFactory::Button(
-        "ToPrivacyPolicyButton", root, texts.Texts("ToPrivacyPolicyButton"), /*isAccent=*/false);
+        "ToPrivacyPolicyButton", body, texts.Texts("ToPrivacyPolicyButton"), /*isAccent=*/false);
     PageElementFactory::TopBand(toPrivacy.Object(), kPrivacyTop, PageStyle::ControlHeight,
                                 PageStyle::Margin);
 
     // The mute switch keeps its own size, centred under the privacy button.
-    SceneObject& sound = effects::AudioToggleButtonTemplate::Build(&root);
+    SceneObject& sound = effects::AudioToggleButtonTemplate::Build(&body);
     engine::scene::RectTransform& soundBox = sound.Transform();
     engine::math::Vector2 soundSize = soundBox.SizeDelta();
     soundBox.SetAnchors({0.5f, 1}, {0.5f, 1});
     soundBox.SetPivot({0.5f, 1});
     soundBox.SetAnchoredPosition({0, -kSoundTop});
     soundBox.SetSizeDelta(soundSize);
+    body.GetComponent<widgets::PageBodyFitter>()->minimumHeight =
+        kSoundTop + soundSize.y + PageStyle::Margin;
 
     MainMenuPageElementsContainer::Elements elements;
     elements.toAddonsButton = &toAddons;

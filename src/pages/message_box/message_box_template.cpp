@@ -39,12 +39,15 @@ ui::Button& BackgroundButton(SceneObject& root) {
 }
 
 SceneObject& CentredPanel(SceneObject& root) {
-    ui::Image& panel = PageElementFactory::Panel("MessageBoxPanel", root, PageStyle::Panel);
+    // Above the banner strip, and smaller when the window is too short for it.
+    SceneObject& zone = PageElementFactory::PanelZone(root);
+    ui::Image& panel = PageElementFactory::Panel("MessageBoxPanel", zone, PageStyle::Panel);
     engine::scene::RectTransform& box = panel.Transform();
     box.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     box.SetPivot({0.5f, 0.5f});
     box.SetAnchoredPosition({0, 0});
     box.SetSizeDelta({kPanelWidth, kPanelHeight});
+    PageElementFactory::FitPanel(panel.Object());
     return panel.Object();
 }
 

@@ -19,8 +19,8 @@ using engine::scene::SceneObject;
 using widgets::PageStyle;
 namespace ui = engine::ui;
 
-// Rows from the top of the page.
-constexpr float kResultTop = PageStyle::HeaderHeight + 240;
+// Rows from the top of the page's body, below the header.
+constexpr float kResultTop = 240;
 constexpr float kResultHeight = 200;
 constexpr float kBarTop = kResultTop + kResultHeight + 48;
 constexpr float kBarHeight = 40;
@@ -29,6 +29,7 @@ constexpr float kOpenTop = kBarTop + kBarHeight + 160;
 constexpr float kOpenHeight = 180;
 constexpr float kReloadTop = kOpenTop + kOpenHeight + PageStyle::Spacing;
 constexpr float kRateTop = kReloadTop + PageStyle::ControlHeight + 160;
+constexpr float kBodyMinimumHeight = kRateTop + PageStyle::ControlHeight + PageStyle::Margin;
 
 NativeMessageBoxLocalizedMessages MessageTexts(const app::PageTexts& texts) {
     NativeMessageBoxLocalizedMessages messages;
@@ -43,12 +44,15 @@ NativeMessageBoxLocalizedMessages MessageTexts(const app::PageTexts& texts) {
     return messages;
 }
 
-ui::Text* PercentsLabel(SceneObject& root) {
-    ui::Text& label = PageElementFactory::Label("LoadingBarPercentsText", root, "",
+ui::Text* PercentsLabel(SceneObject& body) {
+    ui::Text& label = PageElementFactory::Label("LoadingBarPercentsText", body, "",
                                                 PageStyle::BodySize, ui::TextAnchor::MiddleRight);
-    PageElementFactory::FromTopLeft(label.Object(),
-                                    {PageStyle::ReferenceWidth - PageStyle::Margin - kPercentsWidth,
-                                     kBarTop - 20, kPercentsWidth, kBarHeight + 40});
+    // At the right end of the bar's row, however wide the page is.
+    engine::scene::RectTransform& box = label.Transform();
+    box.SetAnchors({1, 1}, {1, 1});
+    box.SetPivot({1, 1});
+    box.SetAnchoredPosition({-PageStyle::Margin, -(kBarTop - 20)});
+    box.SetSizeDelta({kPercentsWidth, kBarHeight + 40});
     return &label;
 }
 
@@ -69,13 +73,15 @@ SceneObject& OpenModPageTemplate::BuildWith(SceneObject* parent, bool isWithPerc
     root.SetParent(parent);
     SceneObject& header =
         PageElementFactory::Header(root, texts.Texts("Title"), /*isWithBackButton=*/true);
+    SceneObject& body =
+        PageElementFactory::ScrollingBody(root, PageStyle::HeaderHeight, kBodyMinimumHeight);
 
-    ui::Text& result = PageElementFactory::Label("ResultText", root, "", PageStyle::HeadingSize,
+    ui::Text& result = PageElementFactory::Label("ResultText", body, "", PageStyle::HeadingSize,
                                                  ui::TextAnchor::MiddleCenter);
     PageElementFactory::TopBand(result.Object(), kResultTop, kResultHeight, PageStyle::Margin);
     auto& resultText = result.Object().AddComponent<localization::TextLocalization>();
 
-    ui::Slider& bar = PageElementFactory::ProgressBar("LoadingBar", root);
+    ui::Slider& bar = PageElementFactory::ProgressBar("LoadingBar", body);
     PageElementFactory::TopBand(bar.Object(), kBarTop, kBarHeight, PageStyle::Margin);
     if (isWithPercentsText) {
         // The label takes the bar's right end.
@@ -84,14 +90,14 @@ SceneObject& OpenModPageTemplate::BuildWith(SceneObject* parent, bool isWithPerc
     }
 
     ui::Button& open =
-        PageElementFactory::Button("OpenAddonButton", root, texts.Texts("OpenAddonButton"));
+        PageElementFactory::Button("OpenAddonButton", body, texts.Texts("OpenAddonButton"));
     PageElementFactory::TopBand(open.Object(), kOpenTop, kOpenHeight, PageStyle::Margin);
     open.SetIsInteractable(false);
     ui::Button& reload = PageElementFactory::Button(
-        "ReloadButton", root, texts.Texts("ReloadButton"), /*isAccent=*/false);
+        "ReloadButton", body, texts.Texts("ReloadButton"), /*isAccent=*/false);
     PageElementFactory::TopBand(reload.Object(), kReloadTop, PageStyle::ControlHeight,
                                 PageStyle::Margin);
-    ui::Button& rate = PageElementFactory::Button("RateUsButton", root, texts.Texts("RateUsButton"),
+    ui::Button& rate = PageElementFactory::Button("RateUsButton", body, texts.Texts("RateUsButton"),
                                                   /*isAccent=*/false);
     PageElementFactory::TopBand(rate.Object(), kRateTop, PageStyle::ControlHeight,
                                 PageStyle::Margin);
@@ -102,7 +108,7 @@ SceneObject& OpenModPageTemplate::BuildWith(SceneObject* parent, bool isWithPerc
     elements.openAddonButton = &open;
     elements.rateUsButton = &rate;
     elements.loadingBarSlider = &bar;
-    elements.loadingBarPercentsText = isWithPercentsText ? PercentsLabel(root) : nullptr;
+    elements.loadingBarPercentsText = isWithPercentsText ? PercentsLabel(body) : nullptr;
     elements.resultText = &resultText;
     elements.waitLocalizedText = texts.Texts("WaitText");
     elements.successLoadingLocalizedText = texts.Texts("SuccessText");

@@ -29,6 +29,9 @@ namespace ui = engine::ui;
 constexpr float kLanguageRowHeight = 128;
 constexpr float kFlagDropdownWidth = 240;
 constexpr float kFlagSize = 96;
+// The body's least height: the language row, a few lines of the policy (it scrolls by itself)
+// and the apply button. A window shorter than that scrolls the body instead.
+constexpr float kBodyMinimumHeight = 760;
 
 // The languages' flags, in the order of the selectable languages. Portuguese is shown with
 // Brazil's flag: the texts are written in Brazilian Portuguese.
@@ -40,10 +43,9 @@ std::vector<localization::LocalizedSprite> Flags() {
 }
 
 // "Language" and the flag dropdown beside it, right under the header.
-void BuildLanguageRow(SceneObject& root, const app::PageTexts& texts) {
-    SceneObject& row = SceneObject::Create("LanguageRow", &root);
-    PageElementFactory::TopBand(row, PageStyle::HeaderHeight + PageStyle::Spacing,
-                                kLanguageRowHeight, PageStyle::Margin);
+void BuildLanguageRow(SceneObject& body, const app::PageTexts& texts) {
+    SceneObject& row = SceneObject::Create("LanguageRow", &body);
+    PageElementFactory::TopBand(row, PageStyle::Spacing, kLanguageRowHeight, PageStyle::Margin);
     ui::Text& caption = PageElementFactory::LocalizedLabel(
         "LanguageCaption", row, texts.Texts("LanguageCaption"), PageStyle::BodySize);
     caption.Transform().SetAnchors({0, 0}, {1, 1});
@@ -105,13 +107,15 @@ SceneObject& PrivacyPolicyPageTemplate::Build(SceneObject* parent) {
     root.SetParent(parent);
 
     SceneObject& header = PageElementFactory::Header(root, texts.Texts("Title"), true);
-    BuildLanguageRow(root, texts);
-    ui::ScrollRect& scroll = PageElementFactory::VerticalScrollView("TextScrollRect", root);
+    SceneObject& body =
+        PageElementFactory::ScrollingBody(root, PageStyle::HeaderHeight, kBodyMinimumHeight);
+    BuildLanguageRow(body, texts);
+    ui::ScrollRect& scroll = PageElementFactory::VerticalScrollView("TextScrollRect", body);
     PageElementFactory::StretchBetween(
-        scroll.Object(), PageStyle::HeaderHeight + kLanguageRowHeight + 2 * PageStyle::Spacing,
+        scroll.Object(), kLanguageRowHeight + 2 * PageStyle::Spacing,
         PageStyle::Margin + PageStyle::ControlHeight + PageStyle::Spacing, PageStyle::Margin);
     BuildPolicyText(scroll, texts);
-    ui::Button& apply = PageElementFactory::Button("ApplyButton", root, texts.Texts("ApplyButton"));
+    ui::Button& apply = PageElementFactory::Button("ApplyButton", body, texts.Texts("ApplyButton"));
     PageElementFactory::BottomBand(apply.Object(), PageStyle::Margin, PageStyle::ControlHeight,
                                    PageStyle::Margin);
 

@@ -17,14 +17,16 @@ using engine::scene::SceneObject;
 using widgets::PageStyle;
 namespace ui = engine::ui;
 
-// Top to bottom in the middle of the page: title, spinner, caption (loading or failed), bar,
-// restart button.
-constexpr float kTitleTop = 520;
-constexpr float kSpinnerTop = 720;
+// Top to bottom in a column at the middle of the page: title, spinner, caption (loading or
+// failed), bar, restart button.
+constexpr float kTitleTop = 0;
+constexpr float kSpinnerTop = 200;
 constexpr float kSpinnerSize = 160;
-constexpr float kCaptionTop = 920;
-constexpr float kBarTop = 1060;
-constexpr float kButtonTop = 1160;
+constexpr float kCaptionTop = 400;
+constexpr float kBarTop = 540;
+constexpr float kButtonTop = 640;
+constexpr float kColumnHeight = kButtonTop + PageStyle::ControlHeight;
+constexpr float kBodyMinimumHeight = kColumnHeight + 2 * PageStyle::Margin;
 
 }  // namespace
 
@@ -33,13 +35,20 @@ SceneObject& StartLoadingPageTemplate::Build(SceneObject* parent) {
     SceneObject& root = PageElementFactory::FullScreenRoot(
         "StartLoadingPage", app::PageAnimationSettings::Packaged().AnchoredPosition("SimplePage"));
     root.SetParent(parent);
+    SceneObject& page = PageElementFactory::ScrollingBody(root, 0, kBodyMinimumHeight);
+    SceneObject& body = SceneObject::Create("Column", &page);
+    engine::scene::RectTransform& column = body.Transform();
+    column.SetAnchors({0, 0.5f}, {1, 0.5f});
+    column.SetPivot({0.5f, 0.5f});
+    column.SetAnchoredPosition({0, 0});
+    column.SetSizeDelta({0, kColumnHeight});
 
     ui::Text& title = PageElementFactory::LocalizedLabel(
-        "Title", root, texts.Texts("Title"), PageStyle::TitleSize, ui::TextAnchor::MiddleCenter);
+        "Title", body, texts.Texts("Title"), PageStyle::TitleSize, ui::TextAnchor::MiddleCenter);
     PageElementFactory::TopBand(title.Object(), kTitleTop, 120, PageStyle::Margin);
 
     ui::Text& loading =
-        PageElementFactory::LocalizedLabel("LoadingText", root, texts.Texts("LoadingText"),
+        PageElementFactory::LocalizedLabel("LoadingText", body, texts.Texts("LoadingText"),
                                            PageStyle::BodySize, ui::TextAnchor::MiddleCenter);
     PageElementFactory::TopBand(loading.Object(), kCaptionTop, 100, PageStyle::Margin);
     // The spinner belongs to the loading caption: both go when the load ends.
@@ -50,18 +59,18 @@ SceneObject& StartLoadingPageTemplate::Build(SceneObject* parent) {
     spinner.Transform().SetAnchoredPosition({0, kCaptionTop - kSpinnerTop - kSpinnerSize / 2});
 
     ui::Text& failed =
-        PageElementFactory::LocalizedLabel("FailedText", root, texts.Texts("FailedText"),
+        PageElementFactory::LocalizedLabel("FailedText", body, texts.Texts("FailedText"),
                                            PageStyle::BodySize, ui::TextAnchor::MiddleCenter);
     failed.SetColor(PageStyle::Danger);
     PageElementFactory::TopBand(failed.Object(), kCaptionTop - 40, 180, PageStyle::Margin);
     failed.Object().SetActive(false);
 
-    ui::Slider& slider = PageElementFactory::ProgressBar("LoadingBar", root);
+    ui::Slider& slider = PageElementFactory::ProgressBar("LoadingBar", body);
     PageElementFactory::TopBand(slider.Object(), kBarTop, 32, PageStyle::Margin * 3);
     LoadingBar& bar = slider.Object().AddComponent<LoadingBar>();
 
     ui::Button& restart =
-        PageElementFactory::Button("RestartButton", root, texts.Texts("RestartButton"));
+        PageElementFactory::Button("RestartButton", body, texts.Texts("RestartButton"));
     PageElementFactory::TopBand(restart.Object(), kButtonTop, PageStyle::ControlHeight,
                                 PageStyle::Margin * 5);
     restart.Object().SetActive(false);

@@ -17,6 +17,8 @@ SceneObject& SdkWidgets::Root(const std::string& name, int sortingOrder) {
     scaler.scaleMode = ui::ScaleMode::ScaleWithScreenSize;
     scaler.referenceResolution = {ReferenceWidth, ReferenceHeight};
     scaler.matchWidthOrHeight = 0;
+    // Ad sizes are points of the short side (AdmobAdSize), in landscape too.
+    scaler.isMatchingOrientation = true;
     root.AddComponent<ui::Canvas>().SetSortingOrder(sortingOrder);
     return root;
 }

@@ -29,7 +29,7 @@ public:
     static constexpr engine::math::Color MutedText{0.66f, 0.68f, 0.72f, 1};
     static constexpr engine::math::Color TestBadge{0.98f, 0.78f, 0.18f, 1};
 
-    // A root object with a canvas at the order, scaled so that it is ReferenceWidth wide.
+    // A root object with a canvas at the order, scaled so that its short side is ReferenceWidth.
     static engine::scene::SceneObject& Root(const std::string& name, int sortingOrder);
 
     // Anchors, pivot, position and size in one call.

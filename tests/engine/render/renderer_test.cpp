@@ -124,6 +124,17 @@ TEST_F(RendererTest, NineSliceCornersKeepTheirSizeAsTheRectGrows) {
     }
 }
 
+TEST_F(RendererTest, ANineSliceAtFractionalEdgesLeavesNoSeam) {
+    // A panel where the interface's scale puts every edge between pixels (borders of 2 × 2.35,
+    // the panel at 10.3, 5.6): the nine pictures must meet without a dark pixel between them.
+    const Rect rect(10.3f, 5.6f, 61.7f, 43.9f);
+    renderer->DrawNineSlice(*NineSlicePicture(), Quad::FromRect(rect), Color::White(), 2.35f);
+    const PixelBuffer frame = Frame();
+    auto isBlack = [](Rgba8 p) { return IsColor(p, kBlack); };
+    // Every pixel whose centre is well inside the panel is drawn.
+    EXPECT_EQ(frame.Count(11, 7, 60, 42, isBlack), 0);
+}
+
 TEST_F(RendererTest, NineSliceSmallerThanItsBordersShrinksThem) {
     renderer->DrawNineSlice(*NineSlicePicture(), Quad::FromRect(Rect(0, 0, 8, 8)), Color::White(),
                             8);

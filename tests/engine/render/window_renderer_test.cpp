@@ -46,6 +46,48 @@ TEST(WindowRendererTest, TheLastFrameCanBeReadAfterItWasPresented) {
     EXPECT_EQ(window->Stats().frames, 1);
 }
 
+// After a resize the frame is drawn at the window's new size, and a window point maps to the
+// pixel drawn under it: the size must not be read through the off-screen target that stays
+// bound between frames (which still has the old size).
+TEST(WindowRendererTest, AResizedWindowIsDrawnAndHitTestedAtItsNewSize) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    }
+    WindowOptions options;
+    options.width = 120;
+    options.height = 200;
+    options.vsync = VSync::Off;
+    options.kind = RendererKind::Software;
+    std::string error;
+    auto window = WindowRenderer::Create(options, &error);
+    if (window == nullptr) {
+        GTEST_SKIP() << "no video driver here: " << error;
+    }
+    window->BeginFrame(Color::Black());
+    window->EndFrame();
+
+    SDL_SetWindowSize(window->Window(), 300, 140);
+    SDL_PumpEvents();
+    window->SyncSize();
+    const Screen& screen = Screen::Instance();
+    EXPECT_EQ(window->WindowSize(), math::Vector2(300, 140));
+    EXPECT_EQ(screen.Width(), 300);
+    EXPECT_EQ(screen.Height(), 140);
+    EXPECT_FLOAT_EQ(screen.PixelRatio(), 1);
+    // A point near the bottom-left corner of the window lands near the bottom-left pixel.
+    EXPECT_EQ(screen.WindowPointToPixel(10, 130), math::Vector2(10, 10));
+
+    window->BeginFrame(Color::Black());
+    window->DrawQuad(nullptr, Rect(280, 0, 20, 20), Color(1, 0, 0));  // the bottom-right corner
+    window->EndFrame();
+    const PixelBuffer frame = window->ReadPixels();
+    ASSERT_EQ(frame.Width(), 300);
+    ASSERT_EQ(frame.Height(), 140);
+    EXPECT_TRUE(fixtures::IsColor(frame.At(290, 10), fixtures::kRed));
+    EXPECT_TRUE(fixtures::IsColor(frame.At(250, 10), fixtures::kBlack));
+    Screen::Instance().Reset();
+}
+
 TEST(ScreenTest, SafeAreaIsTheScreenUnlessOverriddenAndStaysInside) {
     Screen& screen = Screen::Instance();
     screen.Reset();

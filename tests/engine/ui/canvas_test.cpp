@@ -17,6 +17,7 @@ struct ScalerCase {
     Vector2 screen;
     float match;
     float factor;
+    bool isMatchingOrientation = false;
 };
 
 TEST(CanvasScalerTest, FactorFollowsScreenAgainstReference) {
@@ -26,12 +27,18 @@ TEST(CanvasScalerTest, FactorFollowsScreenAgainstReference) {
         {{720, 1920}, 0, 2.0f / 3},  // a narrow phone: width decides
         {{1080, 960}, 1, 0.5f},      // matching height instead
         {{2160, 960}, 0.5f, 1},      // half-way match in log space: twice as wide, half as tall
+        // Held sideways, matched as the same screen upright: its height meets the width.
+        {{1280, 720}, 0, 720.0f / 1080, true},
+        {{1280, 720}, 0, 1280.0f / 1080, false},
+        {{540, 720}, 0, 0.5f, true},  // upright already: as without the switch
     };
     for (const ScalerCase& c : cases) {
         CanvasScaler scaler;
         scaler.matchWidthOrHeight = c.match;
+        scaler.isMatchingOrientation = c.isMatchingOrientation;
         EXPECT_NEAR(scaler.ScaleFactorFor(c.screen), c.factor, 1e-5f)
-            << c.screen.x << "x" << c.screen.y << " match " << c.match;
+            << c.screen.x << "x" << c.screen.y << " match " << c.match << " orientation "
+            << c.isMatchingOrientation;
     }
     CanvasScaler broken;
     broken.referenceResolution = {0, 0};

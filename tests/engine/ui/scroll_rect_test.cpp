@@ -247,6 +247,25 @@ TEST_F(ScrollRectTest, AViewSwitchedOnOverUnchangedContentShowsItsBarsAtOnce) {
     EXPECT_NEAR(bar.Value(), 1, 1e-3f) << "the content stands at its top end";
 }
 
+TEST_F(ScrollRectTest, ABarShowsOnlyWhileTheContentIsLongerThanTheView) {
+    scene::SceneObject& track = MakeElement("Track", *view, {380, 0, 20, 400});
+    Scrollbar& bar = track.AddComponent<Scrollbar>();
+    bar.SetDirection(ScrollbarDirection::BottomToTop);
+    scroll->SetVerticalScrollbar(&bar);
+    harness.RunFrame();
+    EXPECT_TRUE(track.IsActiveSelf()) << "1600 units in a 400-unit view";
+
+    content->Transform().SetSizeDelta({0, 400});  // just fits
+    harness.RunFrame();
+    EXPECT_FALSE(track.IsActiveSelf());
+    content->Transform().SetSizeDelta({0, 120});
+    harness.RunFrame();
+    EXPECT_FALSE(track.IsActiveSelf());
+    content->Transform().SetSizeDelta({0, 401});
+    harness.RunFrame();
+    EXPECT_TRUE(track.IsActiveSelf()) << "longer again";
+}
+
 TEST_F(ScrollRectTest, HorizontalZeroIsTheLeftEnd) {
     scroll->SetIsHorizontal(true);
     scroll->SetIsVertical(false);

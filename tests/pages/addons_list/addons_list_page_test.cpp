@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ads/native/native_containers_pool.h"
 #include "engine/core/task_extensions.h"
+#include "engine/render/screen.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "pages/addon_page/addon_page.h"
@@ -216,6 +220,137 @@ TEST_F(AddonsListPageTest, ScrollingDownAndBackPutsTheAdsInTheSamePlaces) {
     // again; reuse is checked where the test can wait for the fillings to end), but never more
     // are attached than the window holds.
     EXPECT_LE(mostInUse, 8u) << "attached cards are bounded by the window (it holds about 6)";
+}
+
+TEST(AddonsListColumnsTest, ColumnsFollowTheViewsWidthWithTwoAtLeastInLandscape) {
+    const struct {
+        float width;
+        bool isLandscape;
+        int columns;
+    } cases[] = {
+        {1080, false, 1},  // an upright window: one card across, as drawn up
+        {1199, false, 1},      {1200, false, 2},
+        {1920, true, 3},       {1080, true, 2},  // landscape but narrow: still two
+        {1799.9998f, true, 3},                   // 1000 × 600: three wide, give or take the float
+        {0, false, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AddonsListDynamicScrollRect::ColumnsFor(c.width, c.isLandscape), c.columns)
+            << c.width << (c.isLandscape ? " landscape" : " portrait");
+    }
+}
+
+// A landscape window: the page is 1920 units wide, so the cards stand three to a row.
+class AddonsListLandscapeTest : public AddonsListFixture {
+protected:
+    AddonsListLandscapeTest() {
+        engine::render::Screen::Instance().SetPixelSize(1280, 720);
+        BuildScene();
+    }
+
+    // Each card's place on screen, by index.
+    static std::map<int, engine::math::Rect> Places(const AddonsListPage& page) {
+        std::map<int, engine::math::Rect> places;
+        for (const auto& card : ListOf(page).CardsInUse()) {
+            places[card.Index] = card.Card->Object().Transform().WorldRect();
+        }
+        return places;
+    }
+    // The content's children in order, each row as the indices of its cards: "0 1 2", "ad 5".
+    static std::vector<std::string> Rows(const AddonsListPage& page) {
+        std::vector<std::string> rows;
+        SceneObject& content = ListOf(page).ScrollRect()->Content()->Object();
+        for (size_t i = 0; i < content.ChildCount(); ++i) {
+            SceneObject& child = content.Child(i);
+            if (!child.IsActiveSelf() || child.IsDestroyed()) {
+                continue;
+            }
+            if (child.Name() == "AddonsListRow") {
+                std::string row;
+                for (size_t j = 0; j < child.ChildCount(); ++j) {
+                    row += (j > 0 ? " " : "") + child.Child(j).Name().substr(15);
+                }
+                rows.push_back(row);
+            } else if (child.Name().rfind("AddonsListNative_", 0) == 0) {
+                rows.push_back("ad " + child.Name().substr(17));
+            }
+        }
+        return rows;
+    }
+};
+
+TEST_F(AddonsListLandscapeTest, CardsStandInRowsAndNoCardMovesWhenAnotherComesOrGoes) {
+    FillStore(40);
+    std::shared_ptr<AddonsListPage> page = OpenList();
+    // Two rows and the ad after them cover the window.
+    ASSERT_TRUE(RunUntilCards(*page, 5));
+    FinishAnimations();
+    ASSERT_EQ(ListOf(*page).Columns(), 3);
+    // Rows of three within each run of five cards, the ad after the run.
+    const std::vector<std::string> rows = Rows(*page);
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[0], "0 1 2");
+    EXPECT_EQ(rows[1], "3 4");
+    EXPECT_EQ(rows[2], "ad 5");
+    std::map<int, engine::math::Rect> places = Places(*page);
+    const engine::math::Rect view = ListOf(*page).Object().Transform().WorldRect();
+    EXPECT_FLOAT_EQ(places[1].y, places[0].y);
+    EXPECT_GT(places[1].x, places[0].XMax());
+    EXPECT_GE(places[0].x, view.x);
+    EXPECT_LE(places[2].XMax(), view.XMax());
+    EXPECT_LT(places[3].YMax(), places[0].y) << "the next row is below";
+
+    // Down and back: between two frames every card that stays attached moves by one and the
+    // same offset (the scroll), and at most one card comes or goes.
+    int deepest = 0;
+    auto check = [&] {
+        std::map<int, engine::math::Rect> now = Places(*page);
+        std::optional<Vector2> shift;
+        for (const auto& [index, place] : now) {
+            auto before = places.find(index);
+            if (before == places.end()) {
+                continue;
+            }
+            const Vector2 moved(place.x - before->second.x, place.y - before->second.y);
+            if (!shift) {
+                shift = moved;
+            }
+            ASSERT_NEAR(moved.x, 0, 0.01f) << "card " << index << " changed column";
+            ASSERT_NEAR(moved.y, shift->y, 0.01f) << "card " << index << " moved on its own";
+        }
+        const auto size = [](const std::map<int, engine::math::Rect>& m) {
+            return static_cast<int>(m.size());
+        };
+        ASSERT_LE(std::abs(size(now) - size(places)), 1);
+        places = std::move(now);
+        deepest = std::max(deepest, FirstIndex(*page));
+    };
+    for (int fling = 0; fling < 6 && ListOf(*page).LastUsedIndex() < 39; ++fling) {
+        Fling({640, 150}, {640, 600}, check);
+    }
+    EXPECT_GE(deepest, 10) << "the top rows were detached";
+    for (int fling = 0; fling < 8 && FirstIndex(*page) != 0; ++fling) {
+        Fling({640, 600}, {640, 150}, check);
+    }
+    EXPECT_EQ(FirstIndex(*page), 0);
+}
+
+TEST_F(AddonsListLandscapeTest, AWindowTurnedUprightFillsTheListAgainInOneColumn) {
+    FillStore(12);
+    std::shared_ptr<AddonsListPage> page = OpenList();
+    // Two rows and the ad after them cover the window.
+    ASSERT_TRUE(RunUntilCards(*page, 5));
+    ASSERT_EQ(ListOf(*page).Columns(), 3);
+    engine::render::Screen::Instance().SetPixelSize(540, 960);
+    ASSERT_TRUE(RunUntil([&] { return ListOf(*page).Columns() == 1; }, 10));
+    ASSERT_TRUE(RunUntilCards(*page, 3));
+    const std::vector<std::string> shown = Shown(*page);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[0], "card 0");
+    EXPECT_EQ(shown[1], "card 1");
+    for (const auto& card : ListOf(*page).CardsInUse()) {
+        EXPECT_EQ(card.Card->Object().Transform().LocalScale().x, 1) << card.Index;
+    }
 }
 
 TEST_F(AddonsListPageTest, ClosingGivesEverythingBackAndReopeningReusesIt) {

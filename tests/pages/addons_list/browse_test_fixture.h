@@ -172,8 +172,11 @@ protected:
         creator.canvasTemplate = [](SceneObject* parent) -> SceneObject& {
             SceneObject& canvas = SceneObject::Create("PageCanvas", parent);
             canvas.AddComponent<engine::ui::Canvas>();
-            canvas.AddComponent<engine::ui::CanvasScaler>().referenceResolution = {
-                widgets::PageStyle::ReferenceWidth, widgets::PageStyle::ReferenceHeight};
+            auto& scaler = canvas.AddComponent<engine::ui::CanvasScaler>();
+            scaler.referenceResolution = {widgets::PageStyle::ReferenceWidth,
+                                          widgets::PageStyle::ReferenceHeight};
+            // As the app's page canvases: a landscape window is matched as if upright.
+            scaler.isMatchingOrientation = true;
             canvas.AddComponent<app::CanvasForPage>();
             return canvas;
         };

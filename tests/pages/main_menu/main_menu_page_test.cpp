@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "app/app_scene_fixture.h"
+#include "effects/audio_mute_changer.h"
 #include "engine/core/log.h"
+#include "engine/render/screen.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/sdl_input.h"
 #include "engine/ui/text.h"
 #include "localization/now_language.h"
 #include "pages/addons_list/addons_list_page.h"
@@ -101,6 +104,40 @@ TEST_F(MainMenuPageTest, TheAddonsButtonRaisesTheHookWithTheMenuAndTheListOpens)
     EXPECT_EQ(opened, std::vector<MainMenuPage*>{menu});
     ASSERT_EQ(Main().Count(), 2);
     EXPECT_NE(dynamic_cast<addons_list::AddonsListPage*>(Main().At(1).get()), nullptr);
+}
+
+TEST_F(MainMenuPageTest, AShortWindowScrollsTheMenuToItsSoundSwitchAndKeepsItAboveTheBanner) {
+    using engine::math::Rect;
+    const engine::scene::SceneObject* root = harness.FindObject("MainMenuPage");
+    ASSERT_NE(root, nullptr);
+    const engine::scene::SceneObject* view = root->FindDeep("PageScrollRect");
+    const engine::scene::SceneObject* sound = root->FindDeep("AudioToggleButton");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(sound, nullptr);
+    const engine::scene::SceneObject* bar = view->Find("Scrollbar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->IsActiveSelf()) << "the whole menu fits an upright phone: no bar";
+
+    engine::render::Screen::Instance().SetPixelSize(540, 720);
+    harness.RunFrames(2);
+    const Rect shown = view->Transform().WorldRect();
+    // The page ends above the banner's strip (twice its 50 px) and scrolls inside.
+    EXPECT_GE(shown.y, 100 - 0.5f);
+    ASSERT_LT(sound->Transform().WorldRect().y, shown.y) << "the switch starts below the fold";
+    EXPECT_TRUE(bar->IsActiveSelf());
+
+    harness.PointerMove(shown.Center());
+    harness.RunFrame();
+    int notches = 0;
+    while (sound->Transform().WorldRect().y < shown.y && notches < 20) {
+        harness.Scroll({0, -engine::ui::SdlInput::kWheelNotchDelta});
+        harness.RunFrames(30);  // the wheel's elastic step settles
+        ++notches;
+    }
+    ASSERT_GE(sound->Transform().WorldRect().y, shown.y) << "the wheel never brought it up";
+    const bool wasMute = effects::AudioMuteChanger::Instance().IsMute();
+    harness.Tap(engine::testing::EngineHarness::ScreenCenterOf(*sound));
+    EXPECT_NE(effects::AudioMuteChanger::Instance().IsMute(), wasMute);
 }
 
 TEST_F(MainMenuPageTest, ADisposedMenuStopsFollowingTheLanguageAndItsContainerIsReset) {
