@@ -53,7 +53,7 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
     const std::filesystem::path temporary = folder / (RandomFileName() + ".temp");
     files.CreateDirectory(folder);
 
-    auto isAlive = _lifetime.Watch();
+    auto self = _lifetime.Weak(this);
     _isBusy = true;
     LoadResult result{0, std::nullopt, urlToDownloadFrom};
     std::exception_ptr failure;
@@ -64,11 +64,11 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
         files.OpenForWrite(temporary)->Close();
         auto transfer = LoadInternal(urlToDownloadFrom, temporary);
         std::shared_ptr<WebRequest> request = co_await transfer;
-        std::string error = *isAlive ? request->Error() : AbortText;
+        std::string error = self ? request->Error() : AbortText;
         if (error.empty()) {
             files.Move(temporary, filePathToWrite);
         }
-        result.ResponseCode = *isAlive ? static_cast<int32_t>(request->ResponseCode()) : 0;
+        result.ResponseCode = self ? static_cast<int32_t>(request->ResponseCode()) : 0;
         if (!error.empty()) {
             result.Error = std::move(error);
         }
@@ -82,7 +82,7 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
     } catch (...) {
         deletionFailure = std::current_exception();
     }
-    if (*isAlive) {
+    if (self) {
         _isBusy = false;
     }
     if (failure) {
@@ -98,7 +98,7 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
 // request that is already done raises no progress. On every path out the loader is idle again.
 Task<std::shared_ptr<WebRequest>> TesselWebRequestRawLoader::LoadInternal(
     std::string urlToDownloadFrom, std::filesystem::path filePathToWrite) {
-    auto isAlive = _lifetime.Watch();
+    auto self = _lifetime.Weak(this);
     std::shared_ptr<WebRequest> request = WebRequest::Get(std::move(urlToDownloadFrom));
     _webRequest = request;
     std::exception_ptr failure;
@@ -110,7 +110,7 @@ Task<std::shared_ptr<WebRequest>> TesselWebRequestRawLoader::LoadInternal(
             InvokeOnProgressUpdateIfProgressChanged(request->DownloadProgress());
             auto frame = engine::core::NextFrame();
             co_await frame;
-            if (!*isAlive) {
+            if (!self) {
                 // The destructor aborted it; nothing of this loader may be touched now.
                 co_return request;
             }
