@@ -22,11 +22,11 @@ int32_t AdMediationBaseClass::CoolDownMilliseconds(float seconds) {
 }
 
 engine::core::Task<> AdMediationBaseClass::WaitForCoolDown(int32_t milliseconds) {
-    std::shared_ptr<const bool> isAlive = _lifetime.Watch();
+    auto self = _lifetime.Weak(this);
     _isCoolDownEnd = false;
     auto wait = engine::core::Delay(std::chrono::milliseconds(milliseconds));
     co_await wait;
-    if (*isAlive) {
+    if (self) {
         _isCoolDownEnd = true;
     }
 }
@@ -40,13 +40,13 @@ void AdMediationBaseClass::ShowFromWaterfall(const std::list<IAds*>& waterfall,
         return;
     }
     if (IAds* loaded = FirstLoaded(waterfall)) {
-        std::shared_ptr<const bool> isAlive = _lifetime.Watch();
-        loaded->ShowAd([this, isAlive, coolDownSeconds,
+        auto self = _lifetime.Weak(this);
+        loaded->ShowAd([this, self, coolDownSeconds,
                         resultAction = std::move(resultAction)](AdsResult result) {
             if (resultAction) {
                 resultAction(result);
             }
-            if (*isAlive) {
+            if (self) {
                 // Not awaited: the mediation only needs the flag the wait sets.
                 WaitForCoolDown(CoolDownMilliseconds(coolDownSeconds));
             }

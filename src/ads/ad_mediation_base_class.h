@@ -5,8 +5,8 @@
 
 #include "ads/ads_result.h"
 #include "ads/i_ads.h"
+#include "engine/core/object_ref.h"
 #include "engine/core/task.h"
-#include "loaders/lifetime_guard.h"
 
 namespace ads {
 
@@ -51,7 +51,7 @@ protected:
 
 private:
     // Last: reports the mediation gone before anything else is destroyed.
-    loaders::LifetimeGuard _lifetime;
+    engine::core::Lifetime _lifetime;
 };
 
 }  // namespace ads

@@ -51,10 +51,9 @@ void UIBasePage::InitializeProperties(BaseElementsContainer& container) {
     _isHideByEscape = container.isHideByEscape;
     _isShowInterAdAfterHide = container.isShowInterAdAfterHide;
     if (BasePageAnimator* animator = _animator.Get()) {
-        std::weak_ptr<bool> alive = _aliveToken;
-        animator->OnHideAnimationEnd.Subscribe([this, alive] {
-            if (!alive.expired()) {
-                DisposeIfOutOfStack();
+        animator->OnHideAnimationEnd.Subscribe([self = _lifetime.Weak(this)] {
+            if (self) {
+                self->DisposeIfOutOfStack();
             }
         });
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/event.h"
+#include "engine/core/object_ref.h"
 #include "engine/scene/object_ref.h"
 
 namespace engine::ui {
@@ -40,6 +41,14 @@ public:
     BasePageAnimator* Animator() const { return _animator.Get(); }
     bool IsInStack() const { return _isInStack; }
     bool IsDisposed() const { return _isDisposed; }
+    // A weak handle to this page as T (a null handle when it is not a T). A step that waits
+    // (an await, a callback) takes it first and afterwards goes on only while it tests true:
+    // pages are shared, and the last reference may be dropped meanwhile. Whether the page is
+    // still shown is a separate question, IsDisposed().
+    template <typename T>
+    engine::core::ObjectRef<T> Weak() {
+        return _lifetime.Weak(dynamic_cast<T*>(this));
+    }
     // The hit-test switch of the page's canvas group: whether its elements receive input.
     bool IsTakingInput() const;
     // The stack the page is shown on (for a popup, the local stack of the page under it).
@@ -82,8 +91,9 @@ private:
     bool _isShowInterAdAfterHide = true;
     bool _isInStack = false;
     bool _isDisposed = false;
-    // The animator's handler holds this weakly, so a page destroyed undisposed is never called.
-    std::shared_ptr<bool> _aliveToken = std::make_shared<bool>(true);
+    // Last: a page destroyed undisposed is missing to its handles (the animator's handler among
+    // them) before anything else of it is destroyed.
+    engine::core::Lifetime _lifetime;
 };
 
 }  // namespace app

@@ -51,10 +51,10 @@ BucketObjectsLoader::BucketObjectsLoader(std::unique_ptr<loaders::IFileLoader> o
 
 Task<LoadStatus> BucketObjectsLoader::Load() {
     OnLoadingStart.Raise();
-    auto isAlive = _lifetime.Watch();
+    auto self = _lifetime.Weak(this);
     auto fetch = _objectsListLoader->Load();
     LoadStatus status = co_await fetch;
-    if (!*isAlive) {
+    if (!self) {
         co_return LoadStatus::Cancel;
     }
     if (status == LoadStatus::Success) {
@@ -65,7 +65,7 @@ Task<LoadStatus> BucketObjectsLoader::Load() {
             };
             auto parse = engine::core::RunOnWorker(std::move(job));
             std::vector<AddonPageDataKeys> entries = co_await parse;
-            if (!*isAlive) {
+            if (!self) {
                 co_return LoadStatus::Cancel;
             }
             _bucketObjects = std::move(entries);
@@ -73,7 +73,7 @@ Task<LoadStatus> BucketObjectsLoader::Load() {
             failure = std::current_exception();
         }
         if (failure) {
-            if (!*isAlive) {
+            if (!self) {
                 co_return LoadStatus::Cancel;
             }
             auto broken = FailBrokenIndex(failure);
@@ -91,7 +91,7 @@ Task<LoadStatus> BucketObjectsLoader::Load() {
 Task<LoadStatus> BucketObjectsLoader::FailBrokenIndex(std::exception_ptr failure) {
     engine::core::Log::Exception(failure);
     engine::core::Analytics::ReportUnhandledException(failure);
-    auto isAlive = _lifetime.Watch();
+    auto self = _lifetime.Weak(this);
     std::filesystem::path cached = _objectsListLoader->PathToLoadedFile().value_or("");
     std::exception_ptr deletionFailure;
     try {
@@ -103,7 +103,7 @@ Task<LoadStatus> BucketObjectsLoader::FailBrokenIndex(std::exception_ptr failure
     if (deletionFailure) {
         engine::core::Log::Exception(deletionFailure);
     }
-    if (!*isAlive) {
+    if (!self) {
         co_return LoadStatus::Cancel;
     }
     const LoadStatus status = StatusOfBrokenIndex(failure);

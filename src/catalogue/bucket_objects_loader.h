@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "catalogue/addon_page_data_keys.h"
+#include "engine/core/object_ref.h"
 #include "loaders/i_file_loader.h"
-#include "loaders/lifetime_guard.h"
 
 namespace catalogue {
 
@@ -43,7 +43,7 @@ private:
 
     std::unique_ptr<loaders::IFileLoader> _objectsListLoader;
     std::optional<std::vector<AddonPageDataKeys>> _bucketObjects;
-    loaders::LifetimeGuard _lifetime;  // last member: reports the loader gone first
+    engine::core::Lifetime _lifetime;  // last member: its handles go missing first
 };
 
 }  // namespace catalogue

@@ -42,7 +42,7 @@ Task<LoadStatus> FileLoader::Load() {
         co_return LoadStatus::InProgress;
     }
     OnLoadingStart.Raise();
-    auto isAlive = _lifetime.Watch();
+    auto self = _lifetime.Weak(this);
     std::optional<std::filesystem::path> localPath;
     LoadStatus outcome = LoadStatus::UnknownError;
     try {
@@ -57,7 +57,7 @@ Task<LoadStatus> FileLoader::Load() {
             auto load = LoadWithTryCatch(*localPath);
             LoadStatus loaded = co_await load;
             outcome = loaded;
-            if (!*isAlive) {
+            if (!self) {
                 co_return LoadStatus::Cancel;
             }
         }

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/object_ref.h"
 #include "loaders/content_location.h"
 #include "loaders/i_file_loader.h"
-#include "loaders/lifetime_guard.h"
 #include "loaders/tessel_web_request_raw_loader.h"
 #include "platform/storage/io_error.h"
 
@@ -55,7 +55,7 @@ private:
     ContentLocation _location;
     TesselWebRequestRawLoader _loader;
     std::optional<std::filesystem::path> _pathToLoadedFile;
-    LifetimeGuard _lifetime;  // last member: reports the loader gone before the rest is destroyed
+    engine::core::Lifetime _lifetime;  // last member: its handles go missing first
 };
 
 }  // namespace loaders

@@ -48,7 +48,7 @@ Task<LoadStatus> FileLoaderFromStreamingAssets::Load() {
         co_return LoadStatus::Success;
     }
     OnLoadingStart.Raise();
-    auto isAlive = _lifetime.Watch();
+    auto self = _lifetime.Weak(this);
     std::string source;
     std::string target;
     std::optional<LoadResult> result;
@@ -62,7 +62,7 @@ Task<LoadStatus> FileLoaderFromStreamingAssets::Load() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!*isAlive) {
+    if (!self) {
         co_return LoadStatus::Cancel;
     }
     LoadStatus status =

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/object_ref.h"
 #include "loaders/i_file_loader.h"
-#include "loaders/lifetime_guard.h"
 #include "loaders/tessel_web_request_raw_loader.h"
 
 namespace loaders {
@@ -51,7 +51,7 @@ private:
     std::filesystem::path _cacheFolder;
     TesselWebRequestRawLoader _loader;
     std::optional<std::filesystem::path> _pathToLoadedFile;
-    LifetimeGuard _lifetime;  // last member: reports the loader gone before the rest is destroyed
+    engine::core::Lifetime _lifetime;  // last member: its handles go missing first
 };
 
 }  // namespace loaders

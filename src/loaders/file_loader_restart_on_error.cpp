@@ -30,7 +30,7 @@ Task<LoadStatus> FileLoaderRestartOnError::Load() {
         co_return LoadStatus::InProgress;
     }
     OnLoadingStart.Raise();
-    auto isAlive = _lifetime.Watch();
+    auto self = _lifetime.Weak(this);
     LoadStatus outcome = LoadStatus::Success;
     if (!IsLoaded()) {
         _isLoadRunning = true;
@@ -43,7 +43,7 @@ Task<LoadStatus> FileLoaderRestartOnError::Load() {
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!*isAlive) {
+        if (!self) {
             co_return LoadStatus::Cancel;
         }
         _isLoadRunning = false;
@@ -60,11 +60,11 @@ Task<LoadStatus> FileLoaderRestartOnError::Load() {
 }
 
 Task<LoadStatus> FileLoaderRestartOnError::LoadWhileSuccessOrCancelled() {
-    auto isAlive = _lifetime.Watch();
+    auto self = _lifetime.Weak(this);
     while (true) {
         auto attempt = _fileLoader->Load();
         LoadStatus status = co_await attempt;
-        if (!*isAlive) {
+        if (!self) {
             co_return LoadStatus::Cancel;
         }
         if (status == LoadStatus::Success || status == LoadStatus::Cancel) {
@@ -80,14 +80,14 @@ Task<LoadStatus> FileLoaderRestartOnError::LoadWhileSuccessOrCancelled() {
         } catch (const engine::core::OperationCanceledError&) {
             isCancelled = true;
         }
-        if (isCancelled || !*isAlive) {
+        if (isCancelled || !self) {
             co_return LoadStatus::Cancel;
         }
     }
 }
 
 Task<> FileLoaderRestartOnError::WaitCoolDown() {
-    auto isAlive = _lifetime.Watch();
+    auto self = _lifetime.Weak(this);
     engine::core::CancellationSource source;
     _cooldownToken = source;
     auto token = source.Token();
@@ -99,7 +99,7 @@ Task<> FileLoaderRestartOnError::WaitCoolDown() {
         failure = std::current_exception();
     }
     source.Dispose();
-    if (!*isAlive) {
+    if (!self) {
         throw engine::core::OperationCanceledError();
     }
     _cooldownToken.reset();

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "engine/core/cancellation_source.h"
+#include "engine/core/object_ref.h"
 #include "loaders/i_file_loader.h"
-#include "loaders/lifetime_guard.h"
 
 namespace loaders {
 
@@ -52,7 +52,7 @@ private:
     bool _isLoadRunning = false;
     bool _isCancelRequested = false;
     int32_t _cooldownBeforeNextRequest = 1;
-    LifetimeGuard _lifetime;  // last member: reports the loader gone before the rest is destroyed
+    engine::core::Lifetime _lifetime;  // last member: its handles go missing first
 };
 
 }  // namespace loaders

@@ -50,7 +50,7 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
     const std::filesystem::path temporary = folder / (RandomFileName() + ".temp");
     files.CreateDirectory(folder);
 
-    auto isAlive = _lifetime.Watch();
+    auto self = _lifetime.Weak(this);
     _isBusy = true;
     LoadResult result{0, std::nullopt, urlToDownloadFrom};
     std::unique_ptr<platform::storage::FileLock> ownership;
@@ -64,9 +64,8 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
         ownership = platform::storage::FileLock::Create(temporary);
         auto transfer = LoadInternal(urlToDownloadFrom, temporary);
         std::shared_ptr<WebRequest> request = co_await transfer;
-        result.Outcome = *isAlive ? request->Outcome() : TransferOutcome::Aborted;
-        std::string error =
-            *isAlive ? request->Error() : std::string(platform::web::AbortedErrorText);
+        result.Outcome = self ? request->Outcome() : TransferOutcome::Aborted;
+        std::string error = self ? request->Error() : std::string(platform::web::AbortedErrorText);
         if (result.Outcome == TransferOutcome::Completed) {
             // On the device before it takes the target's name: after a power cut the cache
             // must not hold an empty file that the next run takes as the download.
@@ -75,7 +74,7 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
             co_await sync;
             files.Move(temporary, filePathToWrite);
         }
-        result.ResponseCode = *isAlive ? static_cast<int32_t>(request->ResponseCode()) : 0;
+        result.ResponseCode = self ? static_cast<int32_t>(request->ResponseCode()) : 0;
         if (!error.empty()) {
             result.Error = std::move(error);
         }
@@ -90,7 +89,7 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
         deletionFailure = std::current_exception();
     }
     ownership.reset();
-    if (*isAlive) {
+    if (self) {
         _isBusy = false;
     }
     if (failure) {
@@ -106,7 +105,7 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
 // request that is already done raises no progress. On every path out the loader is idle again.
 Task<std::shared_ptr<WebRequest>> TesselWebRequestRawLoader::LoadInternal(
     std::string urlToDownloadFrom, std::filesystem::path filePathToWrite) {
-    auto isAlive = _lifetime.Watch();
+    auto self = _lifetime.Weak(this);
     std::shared_ptr<WebRequest> request = WebRequest::Get(std::move(urlToDownloadFrom));
     _webRequest = request;
     std::exception_ptr failure;
@@ -118,7 +117,7 @@ Task<std::shared_ptr<WebRequest>> TesselWebRequestRawLoader::LoadInternal(
             InvokeOnProgressUpdateIfProgressChanged(request->DownloadProgress());
             auto frame = engine::core::NextFrame();
             co_await frame;
-            if (!*isAlive) {
+            if (!self) {
                 // The destructor aborted it; nothing of this loader may be touched now.
                 co_return request;
             }

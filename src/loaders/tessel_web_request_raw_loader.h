@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/event.h"
+#include "engine/core/object_ref.h"
 #include "engine/core/task.h"
-#include "loaders/lifetime_guard.h"
 #include "loaders/load_result.h"
 
 namespace platform::web {
@@ -63,7 +63,7 @@ private:
     std::shared_ptr<platform::web::WebRequest> _webRequest;
     int32_t _lastPercentShown = -1;
     bool _isBusy = false;
-    LifetimeGuard _lifetime;  // last member: reports the loader gone before the rest is destroyed
+    engine::core::Lifetime _lifetime;  // last member: its handles go missing first
 };
 
 }  // namespace loaders

@@ -16,9 +16,8 @@ BannerAd::BannerAd(AdmobController& admobController)
       _bannerAd(platform::ads_sdk::AdmobBannerView::Create(
           admobController.Keys().BannerId, platform::ads_sdk::AdmobAdSize::Banner,
           platform::ads_sdk::AdmobAdPosition::Bottom)) {
-    std::shared_ptr<const bool> isAlive = _lifetime.Watch();
-    _onLoadedId =
-        _bannerAd->OnBannerAdLoaded().Subscribe([this, isAlive] { OnBannerLoaded(isAlive); });
+    auto self = _lifetime.Weak(this);
+    _onLoadedId = _bannerAd->OnBannerAdLoaded().Subscribe([this, self] { OnBannerLoaded(self); });
     _onLoadFailedId = _bannerAd->OnBannerAdLoadFailed().Subscribe(
         [](const AdmobAdError* error) { OnBannerLoadFailed(error); });
 }
@@ -45,14 +44,14 @@ void BannerAd::Hide() {
     _bannerAd->Hide();
 }
 
-void BannerAd::OnBannerLoaded(const std::shared_ptr<const bool>& isAlive) {
+void BannerAd::OnBannerLoaded(const engine::core::ObjectRef<BannerAd>& self) {
     // Hidden here, where the SDK raises the event, so it never shows before the mediation
     // chooses it. The mediation's state belongs to the frame thread, so OnLoadedEvent is
     // raised there.
     _bannerAd->Hide();
     _bannerAd->OnBannerAdLoaded().Remove(_onLoadedId);
-    platform::ads_sdk::AdmobEventExecutor::ExecuteInUpdate([this, isAlive] {
-        if (*isAlive) {
+    platform::ads_sdk::AdmobEventExecutor::ExecuteInUpdate([this, self] {
+        if (self) {
             _onLoadedEvent.Raise(*this);
         }
     });

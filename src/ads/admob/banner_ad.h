@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "ads/i_banner.h"
-#include "loaders/lifetime_guard.h"
+#include "engine/core/object_ref.h"
 #include "platform/ads_sdk/admob_ad_error.h"
 #include "platform/ads_sdk/admob_banner_view.h"
 
@@ -32,7 +32,7 @@ public:
 
 private:
     // Both come on the SDK's thread.
-    void OnBannerLoaded(const std::shared_ptr<const bool>& isAlive);
+    void OnBannerLoaded(const engine::core::ObjectRef<BannerAd>& self);
     static void OnBannerLoadFailed(const platform::ads_sdk::AdmobAdError* error);
 
     AdmobController& _admobController;
@@ -40,7 +40,7 @@ private:
     engine::core::Event<IBanner&> _onLoadedEvent;
     uint64_t _onLoadedId = 0;
     uint64_t _onLoadFailedId = 0;
-    loaders::LifetimeGuard _lifetime;
+    engine::core::Lifetime _lifetime;
 };
 
 }  // namespace ads::admob

@@ -16,11 +16,11 @@ InterAd::InterAd(AdmobController& admobController)
     : _admobController(admobController),
       _interstitialAd(
           platform::ads_sdk::AdmobInterstitialAd::Create(admobController.Keys().InterstitialAdId)) {
-    std::shared_ptr<const bool> isAlive = _lifetime.Watch();
+    auto self = _lifetime.Weak(this);
     _onClosedId = _interstitialAd->OnAdClosed().Subscribe(
-        [this, isAlive] { ReportResult(AdsResult::Watched, isAlive); });
+        [this, self] { ReportResult(AdsResult::Watched, self); });
     _onFailedToShowId = _interstitialAd->OnAdFailedToShow().Subscribe(
-        [this, isAlive](const AdmobAdError*) { ReportResult(AdsResult::Error, isAlive); });
+        [this, self](const AdmobAdError*) { ReportResult(AdsResult::Error, self); });
     _onFailedToLoadId =
         _interstitialAd->OnAdFailedToLoad().Subscribe([](const AdmobAdError* error) {
             std::string text = "interstitialAd FailedToLoadError Message is ";
@@ -43,7 +43,7 @@ void InterAd::ShowAd(AdsResultAction resultAction) {
     if (_interstitialAd->IsLoaded()) {
         _interstitialAd->Show();
     } else {
-        ReportResult(AdsResult::NotReady, _lifetime.Watch());
+        ReportResult(AdsResult::NotReady, _lifetime.Weak(this));
     }
 }
 
@@ -72,9 +72,9 @@ void InterAd::UnblockScreen() {
     }
 }
 
-void InterAd::ReportResult(AdsResult result, const std::shared_ptr<const bool>& isAlive) {
-    platform::ads_sdk::AdmobEventExecutor::ExecuteInUpdate([this, isAlive, result] {
-        if (*isAlive) {
+void InterAd::ReportResult(AdsResult result, const engine::core::ObjectRef<InterAd>& self) {
+    platform::ads_sdk::AdmobEventExecutor::ExecuteInUpdate([this, self, result] {
+        if (self) {
             OnResultOnFrameThread(result);
         }
     });

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "ads/i_ads.h"
+#include "engine/core/object_ref.h"
 #include "engine/scene/object_ref.h"
 #include "engine/ui/canvas_group.h"
-#include "loaders/lifetime_guard.h"
 #include "platform/ads_sdk/admob_ad_error.h"
 #include "platform/ads_sdk/admob_interstitial_ad.h"
 
@@ -42,7 +42,7 @@ public:
 
 private:
     // From any thread: the rest runs on the frame thread.
-    void ReportResult(AdsResult result, const std::shared_ptr<const bool>& isAlive);
+    void ReportResult(AdsResult result, const engine::core::ObjectRef<InterAd>& self);
     void OnResultOnFrameThread(AdsResult result);
 
     AdmobController& _admobController;
@@ -52,7 +52,7 @@ private:
     uint64_t _onClosedId = 0;
     uint64_t _onFailedToShowId = 0;
     uint64_t _onFailedToLoadId = 0;
-    loaders::LifetimeGuard _lifetime;
+    engine::core::Lifetime _lifetime;
 };
 
 }  // namespace ads::admob

@@ -30,10 +30,10 @@ void VideoAd::LoadAd() {
     }
     Unsubscribe();
     _rewardedAd = platform::ads_sdk::AdmobRewardedAd::Create(_admobController.Keys().RewardedAdId);
-    std::shared_ptr<const bool> isAlive = _lifetime.Watch();
+    auto self = _lifetime.Weak(this);
     _onRewardId = _rewardedAd->OnUserEarnedReward().Subscribe(
-        [this, isAlive](const platform::ads_sdk::AdmobReward&) {
-            ReportResult(AdsResult::Watched, isAlive);
+        [this, self](const platform::ads_sdk::AdmobReward&) {
+            ReportResult(AdsResult::Watched, self);
         });
     _onFailedToLoadId = _rewardedAd->OnAdFailedToLoad().Subscribe([](const AdmobAdError* error) {
         std::string text = "rewardedAd loadAdError Message is ";
@@ -54,13 +54,13 @@ void VideoAd::ShowAd(AdsResultAction resultAction) {
     if (IsLoaded()) {
         _rewardedAd->Show();
     } else {
-        ReportResult(AdsResult::NotReady, _lifetime.Watch());
+        ReportResult(AdsResult::NotReady, _lifetime.Weak(this));
     }
 }
 
-void VideoAd::ReportResult(AdsResult result, const std::shared_ptr<const bool>& isAlive) {
-    platform::ads_sdk::AdmobEventExecutor::ExecuteInUpdate([this, isAlive, result] {
-        if (*isAlive) {
+void VideoAd::ReportResult(AdsResult result, const engine::core::ObjectRef<VideoAd>& self) {
+    platform::ads_sdk::AdmobEventExecutor::ExecuteInUpdate([this, self, result] {
+        if (self) {
             OnResultOnFrameThread(result);
         }
     });

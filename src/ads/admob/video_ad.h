@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "ads/i_ads.h"
-#include "loaders/lifetime_guard.h"
+#include "engine/core/object_ref.h"
 #include "platform/ads_sdk/admob_rewarded_ad.h"
 
 namespace ads::admob {
@@ -30,7 +30,7 @@ public:
 
 private:
     void Unsubscribe();
-    void ReportResult(AdsResult result, const std::shared_ptr<const bool>& isAlive);
+    void ReportResult(AdsResult result, const engine::core::ObjectRef<VideoAd>& self);
     void OnResultOnFrameThread(AdsResult result);
 
     AdmobController& _admobController;
@@ -38,7 +38,7 @@ private:
     AdsResultAction _resultAction;
     uint64_t _onRewardId = 0;
     uint64_t _onFailedToLoadId = 0;
-    loaders::LifetimeGuard _lifetime;
+    engine::core::Lifetime _lifetime;
 };
 
 }  // namespace ads::admob

@@ -70,22 +70,22 @@ void NativeAdController::LoadAd() {
     LoaderEntry entry;
     entry.loader = AdmobAdLoader::Builder(_admobController.Keys().NativeAdId).ForNativeAd().Build();
     std::weak_ptr<AdmobAdLoader> weakLoader = entry.loader;
-    std::shared_ptr<const bool> isAlive = _lifetime.Watch();
+    auto self = _lifetime.Weak(this);
     entry.onLoadedId = entry.loader->OnNativeAdLoaded().Subscribe(
-        [this, isAlive, weakLoader](AdmobAdLoader*,
-                                    const platform::ads_sdk::AdmobNativeAdEventArgs& args) {
+        [this, self, weakLoader](AdmobAdLoader*,
+                                 const platform::ads_sdk::AdmobNativeAdEventArgs& args) {
             std::shared_ptr<AdmobNativeAd> ad = args.nativeAd;
-            AdmobEventExecutor::ExecuteInUpdate([this, isAlive, weakLoader, ad] {
+            AdmobEventExecutor::ExecuteInUpdate([this, self, weakLoader, ad] {
                 auto loader = weakLoader.lock();
-                if (*isAlive && loader) {
+                if (self && loader) {
                     OnNativeAdLoaded(loader, ad);
                 }
             });
         });
     entry.onClickedId =
-        entry.loader->OnNativeAdClicked().Subscribe([this, isAlive](AdmobAdLoader* sender) {
-            AdmobEventExecutor::ExecuteInUpdate([this, isAlive, sender] {
-                if (*isAlive) {
+        entry.loader->OnNativeAdClicked().Subscribe([this, self](AdmobAdLoader* sender) {
+            AdmobEventExecutor::ExecuteInUpdate([this, self, sender] {
+                if (self) {
                     OnNativeAdClicked(sender);
                 }
             });

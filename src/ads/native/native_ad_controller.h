@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ads/native/loaded_native_links.h"
+#include "engine/core/object_ref.h"
 #include "engine/scene/object_ref.h"
-#include "loaders/lifetime_guard.h"
 #include "platform/ads_sdk/admob_ad_error.h"
 
 namespace ads::admob {
@@ -69,7 +69,7 @@ private:
     std::deque<LoadedNativeLinks> _freeNativeAdsLinks;
     std::map<const platform::ads_sdk::AdmobAdLoader*, UsedNative> _usedNativeComponentsContainer;
     std::vector<LoaderEntry> _loaders;
-    loaders::LifetimeGuard _lifetime;
+    engine::core::Lifetime _lifetime;
 };
 
 }  // namespace ads::native

@@ -16,10 +16,10 @@ void BannerAd::LoadAd() {
     }
     TesselAdvertisement::Banner().SetPosition(
         platform::ads_sdk::TesselBannerPosition::BottomCenter);
-    std::shared_ptr<const bool> isAlive = _lifetime.Watch();
+    auto self = _lifetime.Weak(this);
     platform::ads_sdk::TesselBannerLoadOptions options;
-    options.loadCallback = [this, isAlive] {
-        if (*isAlive) {
+    options.loadCallback = [this, self] {
+        if (self) {
             OnBannerLoaded();
         }
     };

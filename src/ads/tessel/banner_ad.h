@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "ads/i_banner.h"
-#include "loaders/lifetime_guard.h"
+#include "engine/core/object_ref.h"
 
 namespace ads::tessel {
 
@@ -29,7 +29,7 @@ private:
     TesselAdsController& _adsController;
     bool _isBannerLoaded = false;
     engine::core::Event<IBanner&> _onLoadedEvent;
-    loaders::LifetimeGuard _lifetime;
+    engine::core::Lifetime _lifetime;
 };
 
 }  // namespace ads::tessel

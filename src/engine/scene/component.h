@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/scene/object_lifetime.h"
 #include "engine/scene/object_ref.h"
 
 namespace engine::scene {
@@ -48,10 +47,10 @@ public:
     // A weak handle to this component as T (nullptr handle when it is not a T).
     template <typename T>
     ObjectRef<T> Weak() {
-        return ObjectRef<T>(_lifetime, dynamic_cast<T*>(this));
+        return _lifetime.Weak(dynamic_cast<T*>(this));
     }
 
-    const std::shared_ptr<ObjectLifetime>& LifetimeHandle() const { return _lifetime; }
+    const std::shared_ptr<ObjectLifetime>& LifetimeHandle() const { return _lifetime.Handle(); }
 
 protected:
     virtual void Awake() {}
@@ -77,7 +76,7 @@ private:
     void SyncEnabledState();
 
     SceneObject* _object = nullptr;
-    std::shared_ptr<ObjectLifetime> _lifetime = std::make_shared<ObjectLifetime>();
+    core::Lifetime _lifetime;
     uint64_t _creationIndex = 0;
     bool _isEnabled = true;
     bool _isEnableNotified = false;

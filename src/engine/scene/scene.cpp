@@ -214,9 +214,9 @@ void Scene::DestroyTree(std::unique_ptr<SceneObject> root) {
     std::vector<SceneObject*> subtree;
     root->CollectSubtree(subtree);
     for (SceneObject* object : subtree) {
-        object->_lifetime->End();
+        object->_lifetime.End();
         for (const auto& component : object->_components) {
-            component->_lifetime->End();
+            component->_lifetime.End();
         }
     }
     auto isDying = [](const Component* component) { return component->_object->_isBeingDeleted; };

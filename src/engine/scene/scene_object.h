@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "engine/scene/object_lifetime.h"
 #include "engine/scene/object_ref.h"
 #include "engine/scene/rect_transform.h"
 
@@ -93,8 +92,8 @@ public:
     // end of the frame).
     bool IsDestroyed() const;
 
-    ObjectRef<SceneObject> Weak() { return ObjectRef<SceneObject>(_lifetime, this); }
-    const std::shared_ptr<ObjectLifetime>& LifetimeHandle() const { return _lifetime; }
+    ObjectRef<SceneObject> Weak() { return _lifetime.Weak(this); }
+    const std::shared_ptr<ObjectLifetime>& LifetimeHandle() const { return _lifetime.Handle(); }
 
 private:
     friend class Component;
@@ -124,7 +123,7 @@ private:
     SceneObject* _parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
-    std::shared_ptr<ObjectLifetime> _lifetime = std::make_shared<ObjectLifetime>();
+    core::Lifetime _lifetime;
     RectTransform _transform{*this};
 };
 

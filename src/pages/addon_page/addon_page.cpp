@@ -42,31 +42,30 @@ AddonPage::AddonPage(app::PageStack& mainPageStack) : UISimplePage(mainPageStack
     OnSupportedVersionsButtonClick.Subscribe([this] { SupportedVersionsButtonClick(); });
 }
 
-std::shared_ptr<AddonPage> AddonPage::Self() {
-    return std::static_pointer_cast<AddonPage>(shared_from_this());
-}
-
 void AddonPage::SetData(catalogue::AddonPageData& addonPageData) {
     _addonPageData = &addonPageData;
     // Not awaited: the step ends on its own, and quietly when the page is closed.
-    auto description = LoadAndSetAddonTextFill(Self());
+    auto description = LoadAndSetAddonTextFill(Weak<AddonPage>());
     LoadImages(addonPageData);
     SetRewardButtonAction(addonPageData.RewardAdType());
 }
 
 // ---- description ----
 
-Task<> AddonPage::LoadAndSetAddonTextFill(std::shared_ptr<AddonPage> self) {
+// Each step below asks `self` after every wait: the page may be gone meanwhile (its stack let
+// it go), and then it touches nothing of it. The item's loaders outlive the page.
+Task<> AddonPage::LoadAndSetAddonTextFill(Self self) {
     // Also while a cached file is read: the container must not show the last item's state.
     _elementsContainer->DescriptionLoadingElement().Object().SetActive(true);
     _elementsContainer->SupportedVersionsButton().Object().SetActive(false);
     auto step = loaders::LoaderExtensions::LoadOrJoinThenRead(
-        *_addonPageData->AddonTextFillLoader, [this] { return !IsDisposed(); }, {},
-        [this, self] { return SetAddonTextFillFromFile(self); });
+        *_addonPageData->AddonTextFillLoader, [self] { return self && !self->IsDisposed(); }, {},
+        [self] { return self->SetAddonTextFillFromFile(self); });
     co_await step;
 }
 
-Task<> AddonPage::SetAddonTextFillFromFile(std::shared_ptr<AddonPage> /*self*/) {
+Task<> AddonPage::SetAddonTextFillFromFile(Self self) {
+    loaders::IFileLoader& loader = *_addonPageData->AddonTextFillLoader;
     _addonTextFillSetterSource.emplace();
     CancellationSource source = *_addonTextFillSetterSource;
     std::exception_ptr failure;
@@ -74,7 +73,7 @@ Task<> AddonPage::SetAddonTextFillFromFile(std::shared_ptr<AddonPage> /*self*/) 
         auto read = _addonPageData->GetAddonTextFill(source.Token());
         catalogue::AddonTextFill textFill = co_await read;
         source.Token().ThrowIfCancellationRequested();
-        if (!IsDisposed()) {
+        if (self && !IsDisposed()) {
             _addonTextFill = std::move(textFill);
             _elementsContainer->DescriptionLoadingElement().Object().SetActive(false);
             _elementsContainer->SetDescription(_addonTextFill->Description);
@@ -87,10 +86,12 @@ Task<> AddonPage::SetAddonTextFillFromFile(std::shared_ptr<AddonPage> /*self*/) 
         failure = std::current_exception();
     }
     source.Dispose();
-    _addonTextFillSetterSource.reset();
+    if (self) {
+        _addonTextFillSetterSource.reset();
+    }
     if (failure) {
         // Nobody awaits this step: without the entry a broken file would be a silent spinner.
-        LogUnreadableFile("description", *_addonPageData->AddonTextFillLoader, failure);
+        LogUnreadableFile("description", loader, failure);
         std::rethrow_exception(failure);
     }
 }
@@ -118,7 +119,7 @@ void AddonPage::FollowGallery(int32_t shown) {
         if (distance <= ScreenshotLoadRadius && state == ScreenshotState::Idle) {
             state = ScreenshotState::Started;
             // Not awaited; a screenshot that cannot be read keeps its spinner, unreported.
-            auto image = LoadAndSetImage(Self(), index);
+            auto image = LoadAndSetImage(Weak<AddonPage>(), index);
         } else if (distance > ScreenshotKeepRadius && state == ScreenshotState::Shown) {
             state = ScreenshotState::Idle;
             _elementsContainer->Images()[i]->SetLoadingState();
@@ -126,13 +127,13 @@ void AddonPage::FollowGallery(int32_t shown) {
     }
 }
 
-Task<> AddonPage::LoadAndSetImage(std::shared_ptr<AddonPage> self, int32_t index) {
+Task<> AddonPage::LoadAndSetImage(Self self, int32_t index) {
     widgets::ImageControllerWithLoadingElement* view =
         _elementsContainer->Images()[static_cast<size_t>(index)];
     auto step = loaders::LoaderExtensions::LoadOrJoinThenRead(
-        *_addonPageData->ImageLoaders[static_cast<size_t>(index)], [this] { return !IsDisposed(); },
-        [view] { view->SetLoadingState(); },
-        [this, self, index] { return SetImageFromFile(self, index); });
+        *_addonPageData->ImageLoaders[static_cast<size_t>(index)],
+        [self] { return self && !self->IsDisposed(); }, [view] { view->SetLoadingState(); },
+        [self, index] { return self->SetImageFromFile(self, index); });
     co_await step;
 }
 
@@ -152,7 +153,8 @@ engine::render::PictureBounds AddonPage::ScreenshotBounds(int32_t index) const {
 // One read at a time: the frame thread uploads each decoded picture (about 20 ms for a
 // 1920 × 1080 one), and eight reads finishing together made one frame of 140 ms or more. The
 // downloads still run side by side; only the reads wait for their turn.
-Task<> AddonPage::SetImageFromFile(std::shared_ptr<AddonPage> /*self*/, int32_t index) {
+Task<> AddonPage::SetImageFromFile(Self self, int32_t index) {
+    loaders::IFileLoader& loader = *_addonPageData->ImageLoaders[static_cast<size_t>(index)];
     const uint64_t id = ++_lastImageGetterId;
     CancellationSource source;
     _imageGetterTokens.emplace(id, source);
@@ -165,10 +167,12 @@ Task<> AddonPage::SetImageFromFile(std::shared_ptr<AddonPage> /*self*/, int32_t 
             co_await previousRead;
         }
         source.Token().ThrowIfCancellationRequested();
+        if (!self) {
+            throw OperationCanceledError();  // the page is gone: its turn passes on at once
+        }
         // As the record's GetImage reads it, but shrunk to the view, and a file that cannot be
         // decoded is dropped from the cache so that the next opening fetches it again.
-        const std::optional<std::filesystem::path>& path =
-            _addonPageData->ImageLoaders[static_cast<size_t>(index)]->PathToLoadedFile();
+        const std::optional<std::filesystem::path>& path = loader.PathToLoadedFile();
         if (!path) {
             throw std::logic_error("The screenshot " + std::to_string(index) +
                                    " is not loaded yet: run its loader first");
@@ -179,10 +183,10 @@ Task<> AddonPage::SetImageFromFile(std::shared_ptr<AddonPage> /*self*/, int32_t 
         auto read = widgets::SpriteLoader::LoadSpriteFromFile(*path, source.Token(), options);
         engine::render::SpritePtr sprite = co_await read;
         const size_t at = static_cast<size_t>(index);
-        const int32_t shown = _elementsContainer->ImagesScrollRect().NowChild();
-        if (IsDisposed()) {
-            // The container went back to its pool.
-        } else if (std::abs(index - shown) <= ScreenshotKeepRadius) {
+        if (!self || IsDisposed()) {
+            // The page is gone, or its container went back to its pool.
+        } else if (std::abs(index - _elementsContainer->ImagesScrollRect().NowChild()) <=
+                   ScreenshotKeepRadius) {
             _elementsContainer->Images()[at]->SetSprite(sprite);
             _screenshotStates[at] = ScreenshotState::Shown;
         } else {
@@ -194,12 +198,13 @@ Task<> AddonPage::SetImageFromFile(std::shared_ptr<AddonPage> /*self*/, int32_t 
     } catch (...) {
         failure = std::current_exception();
     }
-    _imageGetterTokens.erase(id);
+    if (self) {
+        _imageGetterTokens.erase(id);
+    }
     source.Dispose();
     thisRead.SetResult();
     if (failure) {
-        LogUnreadableFile("screenshot " + std::to_string(index),
-                          *_addonPageData->ImageLoaders[static_cast<size_t>(index)], failure);
+        LogUnreadableFile("screenshot " + std::to_string(index), loader, failure);
         std::rethrow_exception(failure);
     }
 }
@@ -238,11 +243,11 @@ void AddonPage::ShowDialogueBoxWithVideoAdQuestion() {
 namespace {
 
 // Whatever the ad's outcome, the download goes on, unless the page has been closed meanwhile.
-ads::AdsResultAction OpenModPageAfterAd(std::weak_ptr<AddonPage> page, void (AddonPage::*start)()) {
+ads::AdsResultAction OpenModPageAfterAd(engine::core::ObjectRef<AddonPage> page,
+                                        void (AddonPage::*start)()) {
     return [page = std::move(page), start](ads::AdsResult) {
-        std::shared_ptr<AddonPage> alive = page.lock();
-        if (alive && !alive->IsDisposed()) {
-            ((*alive).*start)();
+        if (page && !page->IsDisposed()) {
+            ((*page).*start)();
         }
     };
 }
@@ -251,7 +256,7 @@ ads::AdsResultAction OpenModPageAfterAd(std::weak_ptr<AddonPage> page, void (Add
 
 void AddonPage::ShowInterAdWithRewardAction() {
     ads::AdsResultAction action =
-        OpenModPageAfterAd(Self(), &AddonPage::StartLoadingAddonAndOpenModPage);
+        OpenModPageAfterAd(Weak<AddonPage>(), &AddonPage::StartLoadingAddonAndOpenModPage);
     ads::AdsController* controller = ads::AdsController::Instance();
     if (controller == nullptr) {
         action(ads::AdsResult::NotReady);  // a scene without ads
@@ -262,7 +267,7 @@ void AddonPage::ShowInterAdWithRewardAction() {
 
 void AddonPage::ShowVideoAdWithRewardAction() {
     ads::AdsResultAction action =
-        OpenModPageAfterAd(Self(), &AddonPage::StartLoadingAddonAndOpenModPage);
+        OpenModPageAfterAd(Weak<AddonPage>(), &AddonPage::StartLoadingAddonAndOpenModPage);
     ads::AdsController* controller = ads::AdsController::Instance();
     if (controller == nullptr) {
         action(ads::AdsResult::NotReady);

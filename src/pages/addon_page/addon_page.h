@@ -20,6 +20,7 @@
 #include "engine/core/cancellation_source.h"
 #include "engine/core/event.h"
 #include "engine/core/event_subscription.h"
+#include "engine/core/object_ref.h"
 #include "engine/core/task.h"
 #include "engine/render/decoded_image.h"
 #include "localization/language_id.h"
@@ -35,8 +36,9 @@ namespace pages::addon_page {
 // RewardAdType says) and then opens the open-mod page. Everything is fetched through the item's
 // loaders when the page opens and cancelled when it is disposed.
 //
-// Made with std::make_shared: the page's detached steps keep it alive until they end, and each
-// step touches the container only while the page is not disposed.
+// Made with std::make_shared. The page's detached steps hold it weakly (Weak<AddonPage>()): after
+// each wait a step goes on only while the page is still there, and touches the container only
+// while the page is not disposed.
 //
 // The gallery shows at most MaxScreenshots screenshots. They are fetched as the gallery nears
 // them: the shown one and the ScreenshotLoadRadius on either side; one that the gallery leaves
@@ -97,15 +99,15 @@ public:
     void Dispose() override;
 
 private:
-    std::shared_ptr<AddonPage> Self();
+    using Self = engine::core::ObjectRef<AddonPage>;
 
-    engine::core::Task<> LoadAndSetAddonTextFill(std::shared_ptr<AddonPage> self);
-    engine::core::Task<> SetAddonTextFillFromFile(std::shared_ptr<AddonPage> self);
+    engine::core::Task<> LoadAndSetAddonTextFill(Self self);
+    engine::core::Task<> SetAddonTextFillFromFile(Self self);
     void LoadImages(catalogue::AddonPageData& addonPageData);
     // Starts the screenshots near `shown` and lets go of those far from it.
     void FollowGallery(int32_t shown);
-    engine::core::Task<> LoadAndSetImage(std::shared_ptr<AddonPage> self, int32_t index);
-    engine::core::Task<> SetImageFromFile(std::shared_ptr<AddonPage> self, int32_t index);
+    engine::core::Task<> LoadAndSetImage(Self self, int32_t index);
+    engine::core::Task<> SetImageFromFile(Self self, int32_t index);
     engine::render::PictureBounds ScreenshotBounds(int32_t index) const;
     static void LogUnreadableFile(const std::string& what, const loaders::IFileLoader& loader,
                                   std::exception_ptr failure);

@@ -358,6 +358,39 @@ TEST_F(AddonPageTest, ClosingThePageCancelsItsDownloadsAndReopeningStartsThemAga
     EXPECT_EQ(server.RequestCount(route), 2u);
 }
 
+// The page's steps hold it weakly: a closed page that nobody keeps goes at once, while its
+// screenshot steps still wait, and they end later without touching it.
+TEST_F(AddonPageTest, AClosedPageLetGoWhileItsScreenshotsWaitGoesAndTheItemOpensAgain) {
+    ItemFiles files = Files("let-go");
+    files.isScreenshotHeld = true;
+    catalogue::AddonPageData& item = Record(files, RewardAdType::InterAd);
+    std::shared_ptr<AddonPage> page = Open(item);
+    ASSERT_TRUE(server.WaitForRequest("/v12/items/let-go/scr/1.png", std::chrono::seconds(5)));
+    ASSERT_TRUE(item.ImageLoaders[1]->IsLoading());
+
+    harness.PressBack();
+    FinishAnimations();
+    std::weak_ptr<AddonPage> closed = page;
+    page.reset();
+    EXPECT_TRUE(closed.expired()) << "its waiting steps do not keep it";
+    for (int i = 0; i < files.screenshotCount; ++i) {
+        server.Release("/v12/items/let-go/scr/" + std::to_string(i) + ".png");
+    }
+    ASSERT_TRUE(RunUntil([&] {
+        for (const auto& loader : item.ImageLoaders) {
+            if (loader->IsLoading()) {
+                return false;
+            }
+        }
+        return true;
+    }));
+    harness.RunFrames(5);  // room for a step that would still run
+
+    page = Open(item);
+    EXPECT_TRUE(RunUntilScreenshotsShown(*page));
+    EXPECT_TRUE(RunUntilDescribed(*page));
+}
+
 TEST_F(AddonPageTest, ADescriptionOrScreenshotThatCannotBeHadKeepsItsSpinnerAndThePageWorks) {
     struct Case {
         const char* slug;
