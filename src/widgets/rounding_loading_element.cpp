@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 
 namespace widgets {
@@ -28,6 +29,8 @@ void RoundingLoadingElement::Update() {
     // Per frame, not per second: the ring turns roundingSpeed degrees a second at 60 fps.
     if (_imageTransform != nullptr && image) {
         _imageTransform->Rotate(roundingSpeed / 60);
+        // Turning while shown: keep the frames coming.
+        engine::scene::FrameLoop::Instance().RequestFrame();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -25,6 +26,8 @@ SDL_Surface* ToRgba(SDL_Surface* surface) {
 
 Texture::Texture(SDL_Surface* rgbaSurface)
     : _surface(rgbaSurface), _width(rgbaSurface->w), _height(rgbaSurface->h) {
+    static std::atomic<uint64_t> lastSerial{0};
+    _serial = ++lastSerial;
     // Drawing with the picture's own alpha is what every UI picture wants.
     SDL_SetSurfaceBlendMode(_surface, SDL_BLENDMODE_BLEND);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine::scene {
@@ -22,6 +24,15 @@ using PhaseHandlerId = uint64_t;
 //                                          12. end-of-frame destruction
 // An exception thrown by a hook, a handler or posted work is written to the log as an
 // exception entry and the frame goes on.
+//
+// Demand: a host that runs frames only when there is something to do (AppHost) asks
+// IsFrameWanted after each frame and otherwise waits until the next timer or a FrameSignal.
+// Whatever changes the scene or keeps moving asks for the next frame with RequestFrame: tree,
+// transform and layout changes, new components, running tweens, moving scroll views, spinners,
+// live particles, open full-screen ads, a pressed pointer, a frame that ran posted work, started
+// components, delivered size notifications or destroyed objects, and a frame whose picture
+// changed. Posted work, due timers and frame waiters (NextFrame) count by themselves. Tests that
+// step frames themselves are not affected: RunFrame never waits.
 class FrameLoop {
 public:
     static FrameLoop& Instance();
@@ -29,6 +40,15 @@ public:
     void RunFrame(double unscaledDeltaSeconds);
     void RunFrames(int count, double unscaledDeltaSeconds);
     bool IsInFrame() const { return _isInFrame; }
+
+    // Asks for one more frame: during a frame, for the one after it; between frames, for the
+    // next. Any thread may ask; from another thread it also wakes a waiting host.
+    void RequestFrame();
+    // Whether the next frame has something to do (see Demand above).
+    bool IsFrameWanted() const;
+    // Unscaled seconds until the frame thread's next timer is due (0 when overdue); none when
+    // no timer waits.
+    std::optional<double> SecondsUntilNextTimer() const;
 
     // Handlers of one phase run in the order they were added; a handler added during a frame
     // first runs in the next one.
@@ -53,6 +73,7 @@ private:
     std::vector<PhaseHandler> _handlers;
     PhaseHandlerId _nextId = 1;
     bool _isInFrame = false;
+    std::atomic<bool> _isFrameRequested{false};
 };
 
 }  // namespace engine::scene

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 
@@ -224,6 +225,8 @@ void RectTransform::EnsureMatrix() const {
 }
 
 void RectTransform::Invalidate(Change change) {
+    // Moved or resized: the picture may change, so a waiting host must run a frame.
+    FrameLoop::Instance().RequestFrame();
     InvalidateSubtree(change);
 }
 

@@ -22,6 +22,11 @@ void TweenSystem::Add(std::shared_ptr<Playable> playable) {
 // callback throws is killed (its kill notification still runs) and the error logged.
 void TweenSystem::Step(float deltaTime) {
     size_t count = _playing.size();
+    // Playing tweens move things in the next frame too; the one after the last tween ended
+    // settles what its completion set off.
+    if (count > 0) {
+        scene::FrameLoop::Instance().RequestFrame();
+    }
     for (size_t i = 0; i < count; ++i) {
         std::shared_ptr<Playable> playable = _playing[i];
         if (!playable->IsScheduled()) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/clock.h"
+#include "engine/scene/frame_loop.h"
 #include "platform/ads_sdk/sdk_widgets.h"
 
 namespace platform::ads_sdk {
@@ -113,6 +114,8 @@ void FullScreenAdView::Update() {
     if (_isClosed) {
         return;
     }
+    // The close button's delay and the reward countdown run on frames.
+    engine::scene::FrameLoop::Instance().RequestFrame();
     // Real time: the app may have stopped its own clock while the ad is up.
     double delta = engine::core::Clock::Instance().UnscaledDeltaTime();
     _elapsedSeconds += delta;

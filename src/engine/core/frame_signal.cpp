@@ -1,0 +1,60 @@
+#include "engine/core/frame_signal.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace engine::core {
+
+namespace {
+
+struct SignalState {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool isPending = false;
+    std::function<void()> waker;
+};
+
+// Never destroyed: worker threads may still post while the program exits.
+SignalState& State() {
+    static SignalState& state = *new SignalState();
+    return state;
+}
+
+}  // namespace
+
+void FrameSignal::Notify() {
+    SignalState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.isPending) {
+        return;
+    }
+    state.isPending = true;
+    state.changed.notify_all();
+    if (state.waker) {
+        state.waker();
+    }
+}
+
+bool FrameSignal::WaitFor(double timeoutSeconds) {
+    SignalState& state = State();
+    std::unique_lock lock(state.mutex);
+    return state.changed.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
+                                  [&state] { return state.isPending; });
+}
+
+bool FrameSignal::Take() {
+    SignalState& state = State();
+    std::lock_guard lock(state.mutex);
+    const bool wasPending = state.isPending;
+    state.isPending = false;
+    return wasPending;
+}
+
+void FrameSignal::SetWaker(std::function<void()> waker) {
+    SignalState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.waker = std::move(waker);
+}
+
+}  // namespace engine::core
