@@ -1,8 +1,11 @@
 #include "engine/core/frame_signal.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+
+#include "engine/core/synchronization_context.h"
 
 namespace engine::core {
 
@@ -24,6 +27,10 @@ SignalState& State() {
 }  // namespace
 
 void FrameSignal::Notify() {
+    // The frame thread looks for work itself before it waits; only other threads must wake it.
+    if (SynchronizationContext::FrameThread().IsCurrentThread()) {
+        return;
+    }
     SignalState& state = State();
     std::lock_guard lock(state.mutex);
     if (state.isPending) {
@@ -55,6 +62,26 @@ void FrameSignal::SetWaker(std::function<void()> waker) {
     SignalState& state = State();
     std::lock_guard lock(state.mutex);
     state.waker = std::move(waker);
+}
+
+namespace {
+
+std::atomic<bool> isFrameRequested{false};
+
+}  // namespace
+
+void FrameRequest::Raise() {
+    if (!isFrameRequested.exchange(true)) {
+        FrameSignal::Notify();
+    }
+}
+
+bool FrameRequest::IsRaised() {
+    return isFrameRequested;
+}
+
+void FrameRequest::Clear() {
+    isFrameRequested = false;
 }
 
 }  // namespace engine::core

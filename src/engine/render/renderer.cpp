@@ -9,7 +9,9 @@
 #include <array>
 #include <cmath>
 #include <mutex>
+#include <type_traits>
 
+#include "engine/core/frame_signal.h"
 #include "engine/core/log.h"
 #include "engine/render/screen.h"
 
@@ -490,7 +492,10 @@ namespace {
 // FNV-1a over the bytes of each value, in order.
 class Fingerprint {
 public:
+    // Numbers and enumerations only: anything else has its own overload below, so that a
+    // pointer is never taken for its address by mistake.
     template <typename T>
+    requires std::is_arithmetic_v<T> || std::is_enum_v<T>
     void Add(const T& value) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
         for (size_t i = 0; i < sizeof(T); ++i) {
@@ -519,7 +524,7 @@ public:
             return;
         }
         const SpriteBorder& border = sprite->Border();
-        Add(sprite->Texture().get()), Add(sprite->Region());
+        Add(static_cast<const Texture*>(sprite->Texture().get())), Add(sprite->Region());
         Add(border.left), Add(border.bottom), Add(border.right), Add(border.top);
     }
     uint64_t Value() const { return _value; }
@@ -595,6 +600,11 @@ void Renderer::Replay(const RecordedDraw& draw) {
             PopClip();
             break;
     }
+}
+
+void Renderer::Invalidate() {
+    _isPresentedStale = true;
+    core::FrameRequest::Raise();
 }
 
 bool Renderer::PresentRecording() {

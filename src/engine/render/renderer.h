@@ -90,7 +90,7 @@ public:
     bool IsRecording() const { return _isRecording; }
     // The next recording is presented even when unchanged (the window was exposed or resized,
     // the target was lost).
-    void Invalidate() { _isPresentedStale = true; }
+    void Invalidate();
 
     // The pixels drawn so far in this frame, or of the last frame once it ended.
     PixelBuffer ReadPixels();

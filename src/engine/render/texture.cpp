@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "engine/core/frame_signal.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
 
@@ -154,6 +155,8 @@ void Texture::Replace(SDL_Surface* surface) {
     _width = rgba->w;
     _height = rgba->h;
     ++_version;
+    // What shows this picture looks different now.
+    core::FrameRequest::Raise();
 }
 
 void Texture::DropNativeTextures() {

@@ -34,7 +34,7 @@ void FrameLoop::RunFrame(double unscaledDeltaSeconds) {
     SCENE_ASSERT(!_isInFrame, "a frame cannot run inside another frame");
     _isInFrame = true;
     // What asks from here on asks for the frame after this one.
-    _isFrameRequested = false;
+    core::FrameRequest::Clear();
     Scene& scene = Scene::Instance();
     core::Clock::Instance().BeginFrame(unscaledDeltaSeconds);
     RunPhase(FramePhase::Input);
@@ -65,16 +65,11 @@ void FrameLoop::RunFrames(int count, double unscaledDeltaSeconds) {
 }
 
 void FrameLoop::RequestFrame() {
-    if (_isFrameRequested.exchange(true)) {
-        return;
-    }
-    if (!core::SynchronizationContext::FrameThread().IsCurrentThread()) {
-        core::FrameSignal::Notify();
-    }
+    core::FrameRequest::Raise();
 }
 
 bool FrameLoop::IsFrameWanted() const {
-    if (_isFrameRequested) {
+    if (core::FrameRequest::IsRaised()) {
         return true;
     }
     core::SynchronizationContext& context = core::SynchronizationContext::FrameThread();

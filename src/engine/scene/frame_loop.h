@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -73,7 +72,6 @@ private:
     std::vector<PhaseHandler> _handlers;
     PhaseHandlerId _nextId = 1;
     bool _isInFrame = false;
-    std::atomic<bool> _isFrameRequested{false};
 };
 
 }  // namespace engine::scene

@@ -16,6 +16,8 @@ TweenSystem& TweenSystem::Instance() {
 void TweenSystem::Add(std::shared_ptr<Playable> playable) {
     EnsureRegistered();
     _playing.push_back(std::move(playable));
+    // It takes its first step in the next frame's tween step.
+    scene::FrameLoop::Instance().RequestFrame();
 }
 
 // Only what was playing when the step began is stepped; a tween whose getter, setter or
