@@ -32,6 +32,13 @@ void CanvasGroup::SetAlpha(float alpha) {
     }
 }
 
+void CanvasGroup::SetIsInteractable(bool isInteractable) {
+    if (isInteractable != _isInteractable) {
+        _isInteractable = isInteractable;
+        scene::FrameLoop::Instance().RequestFrame();
+    }
+}
+
 float CanvasGroup::AlphaAt(const scene::SceneObject& object) {
     float alpha = 1;
     ForEachGroupAbove(object, [&](const CanvasGroup& group) {
