@@ -45,6 +45,7 @@
 #include "catalogue/bucket_data.h"
 #include "engine/automation/app_host.h"
 #include "engine/core/log.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
@@ -196,7 +197,8 @@ Run Measure(engine::automation::AppHost& host, catalogue::AddonPageData& item) {
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     run.isComplete = AreAllShown(*page);
     stack.HideLastPage();
-    for (int i = 0; i < 60; ++i) {
+    // Until the page is gone and the scene at rest: the host would wait for a reason after that.
+    for (int i = 0; i < 600 && engine::scene::FrameLoop::Instance().IsFrameWanted(); ++i) {
         host.RunOneFrame();
     }
     return run;
