@@ -502,13 +502,11 @@ public:
             _value = (_value ^ bytes[i]) * 1099511628211ull;
         }
     }
-    void Add(const math::Rect& rect) {
-        Add(rect.x), Add(rect.y), Add(rect.width), Add(rect.height);
-    }
-    void Add(math::Vector2 point) { Add(point.x), Add(point.y); }
-    void Add(math::Color color) { Add(color.r), Add(color.g), Add(color.b), Add(color.a); }
+    void Add(const math::Rect& rect) { AddAll(rect.x, rect.y, rect.width, rect.height); }
+    void Add(math::Vector2 point) { AddAll(point.x, point.y); }
+    void Add(math::Color color) { AddAll(color.r, color.g, color.b, color.a); }
     void Add(const Quad& quad) {
-        Add(quad.bottomLeft), Add(quad.topLeft), Add(quad.topRight), Add(quad.bottomRight);
+        AddAll(quad.bottomLeft, quad.topLeft, quad.topRight, quad.bottomRight);
     }
     // A picture by what it shows: never by its address, which a new picture may reuse.
     void Add(const Texture* texture) {
@@ -516,7 +514,7 @@ public:
             Add(uint64_t{0});
             return;
         }
-        Add(texture->Serial()), Add(texture->Version()), Add(texture->Filter());
+        AddAll(texture->Serial(), texture->Version(), texture->Filter());
     }
     void Add(const Sprite* sprite) {
         if (sprite == nullptr) {
@@ -524,8 +522,12 @@ public:
             return;
         }
         const SpriteBorder& border = sprite->Border();
-        Add(static_cast<const Texture*>(sprite->Texture().get())), Add(sprite->Region());
-        Add(border.left), Add(border.bottom), Add(border.right), Add(border.top);
+        AddAll(static_cast<const Texture*>(sprite->Texture().get()), sprite->Region(), border.left,
+               border.bottom, border.right, border.top);
+    }
+    template <typename... Values>
+    void AddAll(const Values&... values) {
+        (Add(values), ...);
     }
     uint64_t Value() const { return _value; }
     void Seed(uint64_t value) { _value = value; }
@@ -554,19 +556,17 @@ void Renderer::Record(const RecordedDraw& draw) {
     print.Add(draw.kind);
     switch (draw.kind) {
         case DrawKind::Quad:
-            print.Add(draw.sprite), print.Add(draw.quad), print.Add(draw.tint);
+            print.AddAll(draw.sprite, draw.quad, draw.tint);
             break;
         case DrawKind::NineSlice:
-            print.Add(draw.sprite), print.Add(draw.quad), print.Add(draw.tint);
-            print.Add(draw.value);
+            print.AddAll(draw.sprite, draw.quad, draw.tint, draw.value);
             break;
         case DrawKind::Filled:
-            print.Add(draw.sprite), print.Add(draw.quad), print.Add(draw.tint);
-            print.Add(draw.value), print.Add(draw.method), print.Add(draw.origin);
-            print.Add(draw.direction);
+            print.AddAll(draw.sprite, draw.quad, draw.tint, draw.value, draw.method, draw.origin,
+                         draw.direction);
             break;
         case DrawKind::Texture:
-            print.Add(draw.texture), print.Add(draw.quad), print.Add(draw.tint);
+            print.AddAll(draw.texture, draw.quad, draw.tint);
             break;
         case DrawKind::PushClip:
             print.Add(draw.clip);
