@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 
 namespace widgets {
@@ -28,9 +27,8 @@ void RoundingLoadingElement::Update() {
     }
     // Per frame, not per second: the ring turns roundingSpeed degrees a second at 60 fps.
     if (_imageTransform != nullptr && image) {
+        // Turning asks for the next frame while the ring is drawn (see FrameLoop::RequestRedraw).
         _imageTransform->Rotate(roundingSpeed / 60);
-        // Turning while shown: keep the frames coming.
-        engine::scene::FrameLoop::Instance().RequestFrame();
     }
 }
 

@@ -67,6 +67,7 @@ void FrameSignal::SetWaker(std::function<void()> waker) {
 namespace {
 
 std::atomic<bool> isFrameRequested{false};
+std::atomic<bool> isRedrawRequested{false};
 
 }  // namespace
 
@@ -76,12 +77,23 @@ void FrameRequest::Raise() {
     }
 }
 
+void FrameRequest::RaiseVisual() {
+    if (!isRedrawRequested.exchange(true)) {
+        FrameSignal::Notify();
+    }
+}
+
 bool FrameRequest::IsRaised() {
-    return isFrameRequested;
+    return isFrameRequested || isRedrawRequested;
 }
 
 void FrameRequest::Clear() {
     isFrameRequested = false;
+    isRedrawRequested = false;
+}
+
+void FrameRequest::ClearVisual() {
+    isRedrawRequested = false;
 }
 
 }  // namespace engine::core

@@ -25,12 +25,20 @@ public:
 // The request for one more frame, kept here so that layers below the frame loop (pictures,
 // renderers) can ask too; scene::FrameLoop::RequestFrame is the usual way in. Any thread may
 // raise it; raising it also notifies the FrameSignal.
+//
+// A visual request only says that something drawn may look different (a moved element, a new
+// tint). The UI's render step drops the visual requests raised so far when its picture came
+// out unchanged: a ring turning where it is clipped away, or under a transparent group, then
+// asks for no more frames. Anything else (work to do, time that must pass) is a plain request.
 class FrameRequest {
 public:
     static void Raise();
+    static void RaiseVisual();
     static bool IsRaised();
-    // The frame loop clears it as a frame begins.
+    // The frame loop clears both as a frame begins.
     static void Clear();
+    // The picture came out unchanged: the visual requests so far are answered.
+    static void ClearVisual();
 };
 
 }  // namespace engine::core

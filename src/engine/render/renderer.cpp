@@ -542,6 +542,7 @@ void Renderer::BeginRecording(math::Color clearColor) {
     RefreshSize();
     _recorded.clear();
     _clips.clear();
+    _recordedCulled = 0;
     _recordedClear = clearColor;
     Fingerprint print;
     print.Add(clearColor);
@@ -551,6 +552,20 @@ void Renderer::BeginRecording(math::Color clearColor) {
 }
 
 void Renderer::Record(const RecordedDraw& draw) {
+    // What drawing would cull leaves no mark: a ring turning where a mask hides it changes
+    // nothing on screen.
+    const bool isPicture = draw.kind != DrawKind::PushClip && draw.kind != DrawKind::PopClip;
+    const bool isEmptyFill = draw.kind == DrawKind::Filled && draw.value <= 0;
+    if (isPicture && (draw.tint.a <= 0 || isEmptyFill)) {
+        return;
+    }
+    if (isPicture) {
+        const math::Rect visible = Intersect(draw.quad.Bounds(), CurrentClip());
+        if (visible.width <= 0 || visible.height <= 0) {
+            ++_recordedCulled;
+            return;
+        }
+    }
     Fingerprint print;
     print.Seed(_recordedPrint);
     print.Add(draw.kind);
@@ -623,6 +638,7 @@ bool Renderer::PresentRecording() {
         return false;
     }
     BeginFrame(_recordedClear);
+    _stats.culled += _recordedCulled;
     for (const RecordedDraw& draw : _recorded) {
         Replay(draw);
     }

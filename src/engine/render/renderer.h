@@ -165,6 +165,7 @@ private:
     math::Color _recordedClear{};
     std::vector<RecordedDraw> _recorded;
     uint64_t _recordedPrint = 0;
+    int _recordedCulled = 0;
     uint64_t _presentedPrint = 0;
     int _presentedWidth = 0;
     int _presentedHeight = 0;

@@ -156,7 +156,7 @@ void Texture::Replace(SDL_Surface* surface) {
     _height = rgba->h;
     ++_version;
     // What shows this picture looks different now.
-    core::FrameRequest::Raise();
+    core::FrameRequest::RaiseVisual();
 }
 
 void Texture::DropNativeTextures() {

@@ -68,6 +68,10 @@ void FrameLoop::RequestFrame() {
     core::FrameRequest::Raise();
 }
 
+void FrameLoop::RequestRedraw() {
+    core::FrameRequest::RaiseVisual();
+}
+
 bool FrameLoop::IsFrameWanted() const {
     if (core::FrameRequest::IsRaised()) {
         return true;

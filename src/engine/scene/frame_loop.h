@@ -26,12 +26,14 @@ using PhaseHandlerId = uint64_t;
 //
 // Demand: a host that runs frames only when there is something to do (AppHost) asks
 // IsFrameWanted after each frame and otherwise waits until the next timer or a FrameSignal.
-// Whatever changes the scene or keeps moving asks for the next frame with RequestFrame: tree,
-// transform and layout changes, new components, running tweens, moving scroll views, spinners,
-// live particles, open full-screen ads, a pressed pointer, a frame that ran posted work, started
-// components, delivered size notifications or destroyed objects, and a frame whose picture
-// changed. Posted work, due timers and frame waiters (NextFrame) count by themselves. Tests that
-// step frames themselves are not affected: RunFrame never waits.
+// Whatever changes the scene or keeps moving asks for the next frame with RequestFrame: tree
+// and layout changes, new components, running tweens, moving scroll views, live particles, open
+// full-screen ads, a pressed pointer, a frame that ran posted work, started components,
+// delivered size notifications or destroyed objects, and a frame whose picture changed. What
+// only changes how things look (a moved element, a turning spinner, a new tint) asks with
+// RequestRedraw, which the render step drops when the picture came out the same. Posted work,
+// due timers and frame waiters (NextFrame) count by themselves. Tests that step frames
+// themselves are not affected: RunFrame never waits.
 class FrameLoop {
 public:
     static FrameLoop& Instance();
@@ -43,6 +45,9 @@ public:
     // Asks for one more frame: during a frame, for the one after it; between frames, for the
     // next. Any thread may ask; from another thread it also wakes a waiting host.
     void RequestFrame();
+    // Asks for a frame to show a visual change (see core::FrameRequest): dropped when the
+    // frame's picture comes out unchanged.
+    void RequestRedraw();
     // Whether the next frame has something to do (see Demand above).
     bool IsFrameWanted() const;
     // Unscaled seconds until the frame thread's next timer is due (0 when overdue); none when

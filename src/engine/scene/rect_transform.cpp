@@ -225,8 +225,9 @@ void RectTransform::EnsureMatrix() const {
 }
 
 void RectTransform::Invalidate(Change change) {
-    // Moved or resized: the picture may change, so a waiting host must run a frame.
-    FrameLoop::Instance().RequestFrame();
+    // Moved or resized: the picture may change, so a waiting host must run a frame (a size
+    // change also queues a size check, which asks for one in any case).
+    FrameLoop::Instance().RequestRedraw();
     InvalidateSubtree(change);
 }
 

@@ -25,9 +25,12 @@ void TweenSystem::Add(std::shared_ptr<Playable> playable) {
 void TweenSystem::Step(float deltaTime) {
     size_t count = _playing.size();
     // Playing tweens move things in the next frame too; the one after the last tween ended
-    // settles what its completion set off.
-    if (count > 0) {
+    // settles what its completion set off. Decorations only ask to be seen.
+    if (std::any_of(_playing.begin(), _playing.end(),
+                    [](const auto& playable) { return !playable->IsDecoration(); })) {
         scene::FrameLoop::Instance().RequestFrame();
+    } else if (count > 0) {
+        scene::FrameLoop::Instance().RequestRedraw();
     }
     for (size_t i = 0; i < count; ++i) {
         std::shared_ptr<Playable> playable = _playing[i];

@@ -28,7 +28,7 @@ void CanvasGroup::SetAlpha(float alpha) {
     if (clamped != _alpha) {
         _alpha = clamped;
         // Drawn alpha changed: a waiting host must run a frame.
-        scene::FrameLoop::Instance().RequestFrame();
+        scene::FrameLoop::Instance().RequestRedraw();
     }
 }
 

@@ -15,7 +15,7 @@ void Graphic::SetColor(math::Color color) {
 }
 
 void Graphic::RequestRedraw() {
-    scene::FrameLoop::Instance().RequestFrame();
+    scene::FrameLoop::Instance().RequestRedraw();
 }
 
 ui::Canvas* Graphic::Canvas() const {

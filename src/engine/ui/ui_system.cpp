@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/frame_signal.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/ui/canvas.h"
@@ -45,6 +46,9 @@ void RenderStep() {
     UIRenderer::Instance().Draw(*renderer);
     if (renderer->PresentRecording()) {
         scene::FrameLoop::Instance().RequestFrame();
+    } else {
+        // What asked only to be seen did not change the picture: no frame for it.
+        core::FrameRequest::ClearVisual();
     }
 }
 

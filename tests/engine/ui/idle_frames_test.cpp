@@ -34,6 +34,12 @@ bool IsFrameWanted() {
     return FrameLoop::Instance().IsFrameWanted();
 }
 
+// Turns its element a degree a frame, as a loading ring does.
+class Turner : public scene::Component {
+protected:
+    void Update() override { Transform().Rotate(1); }
+};
+
 // A canvas with two 100 × 100 images, red at the origin and green beside it, drawn by the UI's
 // render step onto a headless target cleared to black.
 class IdleFramesTest : public UiTest {
@@ -204,6 +210,33 @@ TEST_F(IdleFramesTest, AHeldPointerKeepsFramesComingUntilItIsLetGo) {
     harness.RunFrames(30);
     EXPECT_TRUE(IsFrameWanted());
     harness.PointerUp({50, 50});
+    EXPECT_TRUE(Settle());
+}
+
+TEST_F(IdleFramesTest, SomethingTurningKeepsFramesComingOnlyWhileItIsDrawn) {
+    scene::SceneObject& view = MakeElement("View", *canvas, {0, 200, 200, 200});
+    view.AddComponent<RectMask>();
+    scene::SceneObject& ring = MakeElement("Ring", view, {50, 50, 100, 100});
+    ring.AddComponent<Image>();
+    ring.AddComponent<Turner>();
+    harness.RunFrames(30);
+    EXPECT_TRUE(IsFrameWanted());
+    int presented = Presented();
+    harness.RunFrames(30);
+    EXPECT_EQ(Presented(), presented + 30);
+
+    // Moved where the mask hides it: it still turns while frames run, but asks for none.
+    ring.Transform().SetAnchoredPosition({500, 50});
+    EXPECT_TRUE(Settle());
+    presented = Presented();
+    harness.RunFrames(10);
+    EXPECT_EQ(Presented(), presented);
+
+    // And under a transparent group.
+    ring.Transform().SetAnchoredPosition({50, 50});
+    harness.RunFrames(2);
+    EXPECT_TRUE(IsFrameWanted());
+    group->SetAlpha(0);
     EXPECT_TRUE(Settle());
 }
 
