@@ -3,11 +3,12 @@
 # main menu by its automation input and then left alone for 10 s, headless and in a 540×960
 # window under Xvfb. Measured: CPU time (utime + stime from /proc/PID/stat) as percent of one
 # core, and frames run per second (the automation dump's frame counter, read before and after;
-# the frame that runs the second dump is not counted). The consent page at rest is measured the
-# same way for 5 s. Peer, in the same run and at the same time: a small SDL program that opens
-# a window and waits on SDL_WaitEvent (bench/idle_peer), headless and under the same Xvfb.
-# Also: frames presented per second while the addons list is dragged in the window (six drags
-# of 700 px, back and forth). Headline last: frames per second at rest (the larger of the two).
+# the frame that runs the second dump is not counted). The consent page, and the addons list
+# after it was dragged, are measured the same way for 5 s each. Peer, in the same run and at
+# the same time: a small SDL program that opens a window and waits on SDL_WaitEvent
+# (bench/idle_peer), headless and under the same Xvfb. Also: frames presented per second while
+# the addons list is dragged in the window (six drags of 700 px, back and forth).
+# Headline last: frames per second at rest on the main menu (the larger of the two).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/lib/nginx.sh
@@ -163,6 +164,12 @@ a, b = (json.load(open(p)) for p in sys.argv[1:3])
 print("%.1f" % ((b["presented"] - a["presented"]) / (b["time"] - a["time"])))
 PY
 )
+# The list at rest once its glide is over.
+printf 'frames 120\n' >&"$app_input"
+sleep 1
+measure_rest window-list "$consent_seconds" AddonsScrollRect
+list_cpu=$rest_cpu
+list_fps=$rest_fps
 echo quit >&"$app_input"
 exec {app_input}>&-
 wait "$app_pid" || true
@@ -172,6 +179,8 @@ echo "figure idle_peer_cpu_percent_headless $peer_headless_cpu %"
 echo "figure idle_peer_cpu_percent_window $peer_window_cpu %"
 echo "figure idle_consent_cpu_percent_window $consent_cpu %"
 echo "figure idle_consent_frames_per_second_window $consent_fps frames/s"
+echo "figure idle_list_cpu_percent_window $list_cpu %"
+echo "figure idle_list_frames_per_second_window $list_fps frames/s"
 echo "figure list_scroll_frames_per_second_window $scroll_fps frames/s"
 echo "figure idle_frames_per_second_headless $headless_fps frames/s"
 echo "figure idle_frames_per_second_window $window_fps frames/s"
