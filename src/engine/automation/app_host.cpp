@@ -104,10 +104,26 @@ void AppHost::HandleEvent(const SDL_Event& event) {
     if (event.type == SDL_QUIT) {
         RequestQuit(0);
     }
-    // The window's picture may be gone (uncovered, resized, restored, a lost target): the next
-    // frame draws even when the scene is unchanged.
-    if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
-        event.type == SDL_RENDER_DEVICE_RESET) {
+    // The window's picture may be gone (uncovered, shown again, resized, a lost target): the
+    // next frame draws even when the scene is unchanged. Focus and pointer crossings are not.
+    bool isPictureLost =
+        event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET;
+    if (event.type == SDL_WINDOWEVENT) {
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_MOVED:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_RESTORED:
+                isPictureLost = true;
+                break;
+            default:
+                break;
+        }
+    }
+    if (isPictureLost) {
         _renderer->Invalidate();
     }
     ui::SdlInput::Handle(event);
