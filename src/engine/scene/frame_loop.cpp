@@ -120,6 +120,7 @@ bool FrameLoop::HasPhaseHandler(PhaseHandlerId id) const {
 void FrameLoop::Reset() {
     SCENE_ASSERT(!_isInFrame, "the frame loop cannot be reset inside a frame");
     _handlers.clear();
+    core::FrameRequest::Clear();
 }
 
 void FrameLoop::RunPhase(FramePhase phase) {

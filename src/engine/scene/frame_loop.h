@@ -60,7 +60,8 @@ public:
     void RemovePhaseHandler(PhaseHandlerId id);
     bool HasPhaseHandler(PhaseHandlerId id) const;
 
-    // Drops every phase handler (a fresh engine in tests). Ids are never reused.
+    // Drops every phase handler and the request for a frame (a fresh engine in tests). Ids are
+    // never reused.
     void Reset();
 
 private:
