@@ -1,15 +1,18 @@
 // The addon page opened for an item with 8 screenshots of 1920 × 1080 (JPEG, as the content
-// bucket holds them) served by nginx on loopback, headless at 540 × 960 through the app's own
-// frame host: every frame is timed from the page's first frame until all eight pictures show.
+// bucket holds them) served by nginx on loopback, headless at 540 × 960 (or the size given)
+// through the app's own frame host: every frame's work is timed, from the frame's start to its
+// present, from the page's first frame until all eight pictures show. Not counted: the host's
+// wait for something to do and its pause that keeps to about 60 frames a second.
 // The downloads run on the network thread and the decoding on workers; the frame thread polls,
 // uploads the decoded pictures and draws. Its peer, in the same run, is the same page with eight
 // 192 × 108 screenshots, so the difference is what the large pictures cost the frame thread.
 //
 //   bench_screenshot_decode --prepare DIR          writes the two items' files under DIR
-//   bench_screenshot_decode --bucket-url URL       runs both (the bucket served from DIR)
+//   bench_screenshot_decode --bucket-url URL [--size WxH]
+//                                                  runs both (the bucket served from DIR)
 //
-// Prints "figure NAME VALUE UNIT" lines, the headline (the longest frame with the large
-// pictures) last.
+// Prints "figure NAME VALUE UNIT" lines, the headline (the longest frame's work with the large
+// pictures) last; with --size, the names carry the size (decode_1080x2400_...).
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -40,6 +43,7 @@
 #include "catalogue/bucket_data.h"
 #include "engine/automation/app_host.h"
 #include "engine/core/log.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
@@ -187,15 +191,14 @@ Run Measure(engine::automation::AppHost& host, catalogue::AddonPageData& item) {
     Run run;
     const auto start = Clock::now();
     while (!AreAllShown(*page) && Clock::now() - start < std::chrono::seconds(30)) {
-        const auto frameStart = Clock::now();
         host.RunOneFrame();
-        run.frameMs.push_back(
-            std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+        run.frameMs.push_back(host.LastFrameWorkSeconds() * 1000);
     }
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     run.isComplete = AreAllShown(*page);
     stack.HideLastPage();
-    for (int i = 0; i < 60; ++i) {
+    // Until the page is gone and the scene at rest: the host would wait for a reason after that.
+    for (int i = 0; i < 600 && engine::scene::FrameLoop::Instance().IsFrameWanted(); ++i) {
         host.RunOneFrame();
     }
     return run;
@@ -209,7 +212,7 @@ double Percentile(std::vector<double> values, double q) {
     return values[static_cast<size_t>(q * static_cast<double>(values.size() - 1))];
 }
 
-int RunBench(const std::string& bucketUrl) {
+int RunBench(const std::string& bucketUrl, int width, int height, const std::string& prefix) {
     const fs::path work =
         fs::temp_directory_path() / ("bench-screenshots-" + std::to_string(::getpid()));
     const char* assets = std::getenv("ADDON_ASSETS_DIR");
@@ -221,6 +224,8 @@ int RunBench(const std::string& bucketUrl) {
 
     engine::automation::HostOptions options;
     options.isHeadless = true;
+    options.width = width;
+    options.height = height;
     engine::automation::AppHost host(options);
     std::string error;
     if (!host.Open(&error)) {
@@ -254,13 +259,14 @@ int RunBench(const std::string& bucketUrl) {
     auto longest = [](const Run& run) {
         return *std::max_element(run.frameMs.begin(), run.frameMs.end());
     };
-    std::printf("figure decode_small_longest_frame_ms %.2f ms\n", longest(smallRun));
-    std::printf("figure decode_small_seconds_until_shown %.3f s\n", smallRun.seconds);
-    std::printf("figure decode_frame_p50_ms %.2f ms\n", Percentile(largeRun.frameMs, 0.5));
-    std::printf("figure decode_frame_p99_ms %.2f ms\n", Percentile(largeRun.frameMs, 0.99));
-    std::printf("figure decode_frames_until_shown %zu frames\n", largeRun.frameMs.size());
-    std::printf("figure decode_seconds_until_shown %.3f s\n", largeRun.seconds);
-    std::printf("figure decode_longest_frame_ms %.2f ms\n", longest(largeRun));
+    const char* p = prefix.c_str();
+    std::printf("figure %s_small_longest_frame_work_ms %.2f ms\n", p, longest(smallRun));
+    std::printf("figure %s_small_seconds_until_shown %.3f s\n", p, smallRun.seconds);
+    std::printf("figure %s_frame_work_p50_ms %.2f ms\n", p, Percentile(largeRun.frameMs, 0.5));
+    std::printf("figure %s_frame_work_p99_ms %.2f ms\n", p, Percentile(largeRun.frameMs, 0.99));
+    std::printf("figure %s_frames_until_shown %zu frames\n", p, largeRun.frameMs.size());
+    std::printf("figure %s_seconds_until_shown %.3f s\n", p, largeRun.seconds);
+    std::printf("figure %s_longest_frame_work_ms %.2f ms\n", p, longest(largeRun));
     return 0;
 }
 
@@ -272,11 +278,19 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "--prepare") {
         return Prepare(args[1]);
     }
+    int width = 540;
+    int height = 960;
+    std::string prefix = "decode";
+    if (args.size() == 4 && args[2] == "--size" &&
+        std::sscanf(args[3].c_str(), "%dx%d", &width, &height) == 2 && width > 0 && height > 0) {
+        prefix = "decode_" + args[3];
+        args.resize(2);
+    }
     if (args.size() == 2 && args[0] == "--bucket-url") {
-        return RunBench(args[1]);
+        return RunBench(args[1], width, height, prefix);
     }
     std::fprintf(stderr,
                  "usage: bench_screenshot_decode --prepare DIR\n"
-                 "       bench_screenshot_decode --bucket-url URL\n");
+                 "       bench_screenshot_decode --bucket-url URL [--size WxH]\n");
     return 2;
 }

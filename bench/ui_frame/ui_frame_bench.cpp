@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
     std::printf("figure ui_frame_static_ms %.3f ms\n", still);
     std::printf("figure ui_frame_text_changing_vs_static %.2f x\n", changing / still);
     std::printf("figure ui_widget_page_static_ms %.3f ms\n", widgets.staticFrameMs);
+    std::printf("figure ui_widget_page_unchanged_ms %.3f ms\n", widgets.unchangedFrameMs);
     std::printf("figure ui_widget_page_text_changing_ms %.3f ms\n", widgets.changingFrameMs);
     std::printf("figure ui_widget_page_vs_plain_drawing %.2f x\n", widgets.staticFrameMs / still);
     std::printf("figure ui_widget_page_layout_ms %.3f ms\n", widgets.layoutMs);

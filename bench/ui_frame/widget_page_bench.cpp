@@ -14,6 +14,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/synchronization_context.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_library.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
@@ -124,9 +125,15 @@ WidgetPage BuildPage() {
     return page;
 }
 
-double RunFrame(WidgetPage& page, int frame, bool isTextChanging) {
+enum class Change { None, Redraw, Text };
+
+double RunFrame(WidgetPage& page, int frame, Change change) {
     auto start = std::chrono::steady_clock::now();
-    if (isTextChanging) {
+    // Unchanged, a frame is not drawn; this draws it anyway, as an uncovered window does.
+    if (change == Change::Redraw) {
+        engine::render::Renderer::Active()->Invalidate();
+    }
+    if (change == Change::Text) {
         for (size_t i = 0; i < page.labels.size(); ++i) {
             page.labels[i]->SetText(std::string(kTexts[i % 4]) + " " +
                                     std::to_string((frame + static_cast<int>(i)) % 100) + "%");
@@ -138,13 +145,13 @@ double RunFrame(WidgetPage& page, int frame, bool isTextChanging) {
     return Milliseconds(std::chrono::steady_clock::now() - start).count();
 }
 
-double MedianFrameMs(WidgetPage& page, bool isTextChanging) {
+double MedianFrameMs(WidgetPage& page, Change change) {
     for (int frame = 0; frame < kWarmUp; ++frame) {
-        RunFrame(page, frame, isTextChanging);
+        RunFrame(page, frame, change);
     }
     std::vector<double> times;
     for (int frame = 0; frame < kFrames; ++frame) {
-        times.push_back(RunFrame(page, kWarmUp + frame, isTextChanging));
+        times.push_back(RunFrame(page, kWarmUp + frame, change));
     }
     std::nth_element(times.begin(), times.begin() + kFrames / 2, times.end());
     return times[kFrames / 2];
@@ -171,8 +178,9 @@ WidgetPageFigures MeasureWidgetPage() {
     WidgetPage page = BuildPage();
 
     WidgetPageFigures figures;
-    figures.staticFrameMs = MedianFrameMs(page, false);
-    figures.changingFrameMs = MedianFrameMs(page, true);
+    figures.staticFrameMs = MedianFrameMs(page, Change::Redraw);
+    figures.unchangedFrameMs = MedianFrameMs(page, Change::None);
+    figures.changingFrameMs = MedianFrameMs(page, Change::Text);
     figures.layoutMs = MedianMs(
         200, [&] { ui::LayoutRebuilder::ForceRebuildLayoutImmediate(page.content->Transform()); });
     figures.raycastUs = 1000 * MedianMs(2000, [] {

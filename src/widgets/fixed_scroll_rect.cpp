@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/clock.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/pointer_event_data.h"
@@ -132,6 +133,7 @@ std::vector<Vector2> FixedScrollRect::GetChildPositions() const {
 void FixedScrollRect::LateUpdate() {
     if (_needLerp && !_childPositions.empty()) {
         Glide();
+        engine::scene::FrameLoop::Instance().RequestFrame();
     }
 }
 

@@ -27,6 +27,7 @@ void RoundingLoadingElement::Update() {
     }
     // Per frame, not per second: the ring turns roundingSpeed degrees a second at 60 fps.
     if (_imageTransform != nullptr && image) {
+        // Turning asks for the next frame while the ring is drawn (see FrameLoop::RequestRedraw).
         _imageTransform->Rotate(roundingSpeed / 60);
     }
 }

@@ -14,13 +14,16 @@ void StaticRoundingLoadingElement::OnDestroy() {
     RoundingLoadingElement::OnDestroy();
 }
 
+// The pulse never ends and only looks: while the ring is not seen it needs no frames.
 void StaticRoundingLoadingElement::StartFillToMax() {
     _fillTween = FillTo(maxFillAmount);
+    _fillTween->SetIsDecoration(true);
     _fillTween->OnComplete([this] { StartFillToMin(); });
 }
 
 void StaticRoundingLoadingElement::StartFillToMin() {
     _fillTween = FillTo(minFillAmount);
+    _fillTween->SetIsDecoration(true);
     _fillTween->OnComplete([this] { StartFillToMax(); });
 }
 

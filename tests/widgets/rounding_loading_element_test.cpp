@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/frame_loop.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/image.h"
 #include "layout_helpers_test.h"
@@ -104,6 +105,21 @@ TEST_F(RoundingLoadingElementTest, TheStaticSpinnerPulsesBetweenItsBoundsUntilDe
     engine::scene::Destroy(spinner.Object());
     harness.RunFrames(2);
     EXPECT_EQ(engine::tween::TweenSystem::Instance().PlayingCount(), 0u);
+}
+
+// A host that runs frames only on demand keeps running them for a turning ring, and rests once
+// it is hidden.
+TEST_F(RoundingLoadingElementTest, AShownSpinnerKeepsFramesComingAndAHiddenOneLetsThemRest) {
+    auto& loop = engine::scene::FrameLoop::Instance();
+    auto& spinner = MakeSpinner<RoundingLoadingElement>();
+    harness.RunFrames(120);
+    EXPECT_TRUE(loop.IsFrameWanted());
+    spinner.Object().SetActive(false);
+    EXPECT_TRUE(harness.RunUntil([&loop] { return !loop.IsFrameWanted(); }, 20));
+    spinner.Object().SetActive(true);
+    EXPECT_TRUE(loop.IsFrameWanted());
+    harness.RunFrames(120);
+    EXPECT_TRUE(loop.IsFrameWanted());
 }
 
 }  // namespace

@@ -5,9 +5,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 
+#include "engine/core/clock.h"
+#include "engine/core/frame_signal.h"
 #include "engine/core/log.h"
+#include "engine/core/timer_queue.h"
 #include "engine/render/headless_renderer.h"
 #include "engine/render/window_renderer.h"
 #include "engine/scene/frame_loop.h"
@@ -18,7 +23,11 @@ namespace engine::automation {
 
 AppHost::AppHost(HostOptions options) : _options(std::move(options)) {}
 
-AppHost::~AppHost() = default;
+AppHost::~AppHost() {
+    if (_wakeEventType != 0) {
+        core::FrameSignal::SetWaker({});
+    }
+}
 
 render::Renderer* AppHost::Renderer() const {
     return _renderer.get();
@@ -69,6 +78,20 @@ bool AppHost::Open(std::string* error) {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0 && SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
         core::Log::Error(std::string("SDL events: ") + SDL_GetError());
     }
+    // A window waits on its events: work posted from another thread pushes one to wake it.
+    if (!_options.isHeadless) {
+        _wakeEventType = SDL_RegisterEvents(1);
+        if (_wakeEventType == static_cast<uint32_t>(-1)) {
+            _wakeEventType = 0;
+        }
+    }
+    if (_wakeEventType != 0) {
+        core::FrameSignal::SetWaker([type = _wakeEventType] {
+            SDL_Event wake{};
+            wake.type = type;
+            SDL_PushEvent(&wake);
+        });
+    }
     if (_options.isHeadless && _options.automationPath.empty()) {
         core::Log::Info("headless without automation: running until interrupted");
     }
@@ -96,28 +119,111 @@ void AppHost::PumpEvents() {
         return;
     }
     while (SDL_PollEvent(&event) != 0) {
-        if (event.type == SDL_QUIT) {
-            RequestQuit(0);
-        }
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            // The new size before this frame's input: the canvases are fitted and laid out at
-            // it and the pointer is mapped through it, never through the old size.
-            _renderer->SyncSize();
-        }
-        ui::SdlInput::Handle(event);
+        HandleEvent(event);
     }
 }
 
+void AppHost::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) {
+        RequestQuit(0);
+    }
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        // The new size before this frame's input: the canvases are fitted and laid out at it
+        // and the pointer is mapped through it, never through the old size.
+        _renderer->SyncSize();
+    }
+    // The window's picture may be gone (uncovered, shown again, resized, a lost target): the
+    // next frame draws even when the scene is unchanged. Focus and pointer crossings are not.
+    bool isPictureLost =
+        event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET;
+    if (event.type == SDL_WINDOWEVENT) {
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_MOVED:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_RESTORED:
+                isPictureLost = true;
+                break;
+            default:
+                break;
+        }
+    }
+    if (isPictureLost) {
+        _renderer->Invalidate();
+    }
+    ui::SdlInput::Handle(event);
+}
+
+bool AppHost::IsFrameWanted() {
+    if (_isQuitting || scene::FrameLoop::Instance().IsFrameWanted() || _automation.WantsFrame()) {
+        return true;
+    }
+    if (_options.isHeadless) {
+        return false;
+    }
+    SDL_PumpEvents();
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+}
+
+double AppHost::WaitForReason() {
+    const uint64_t begin = SDL_GetPerformanceCounter();
+    auto waited = [begin] {
+        return static_cast<double>(SDL_GetPerformanceCounter() - begin) /
+               static_cast<double>(SDL_GetPerformanceFrequency());
+    };
+    double seconds = 0;
+    while (true) {
+        // Taken before looking, so that a notification from now on ends the wait below.
+        core::FrameSignal::Take();
+        if (IsFrameWanted()) {
+            break;
+        }
+        double timeout = _options.isHeadless ? kHeadlessWaitSeconds : kWindowWaitSeconds;
+        if (std::optional<double> untilTimer =
+                scene::FrameLoop::Instance().SecondsUntilNextTimer()) {
+            const double left = *untilTimer - seconds;
+            if (left <= core::TimerQueue::Tolerance) {
+                break;
+            }
+            timeout = std::min(timeout, left);
+        }
+        if (_options.isHeadless) {
+            core::FrameSignal::WaitFor(timeout);
+            SDL_Event event;
+            SDL_PumpEvents();
+            if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) {
+                RequestQuit(0);
+            }
+        } else {
+            SDL_Event event;
+            // Rounded up: waking a little late for a timer beats waking early and spinning.
+            const int milliseconds = static_cast<int>(std::ceil(timeout * 1000));
+            if (SDL_WaitEventTimeout(&event, milliseconds) == 1) {
+                HandleEvent(event);
+                seconds = waited();
+                break;
+            }
+        }
+        seconds = waited();
+    }
+    return seconds;
+}
+
 // Real time since the previous frame, kept under 0.1 s so that a stall (a window being dragged,
-// a debugger) does not throw scroll views and particles across the screen.
-double AppHost::NextFrameSeconds() {
+// a debugger) does not throw scroll views and particles across the screen. After a wait the
+// wait itself was skipped (Clock::SkipIdle) and the frame counts as one ordinary frame.
+double AppHost::NextFrameSeconds(bool isAfterWait) {
     if (_options.isHeadless) {
         return kHeadlessFrameSeconds;
     }
     uint64_t now = SDL_GetPerformanceCounter();
-    double seconds = _lastTicks == 0 ? kHeadlessFrameSeconds
-                                     : static_cast<double>(now - _lastTicks) /
-                                           static_cast<double>(SDL_GetPerformanceFrequency());
+    double seconds = _lastTicks == 0 || isAfterWait
+                         ? kHeadlessFrameSeconds
+                         : static_cast<double>(now - _lastTicks) /
+                               static_cast<double>(SDL_GetPerformanceFrequency());
     _lastTicks = now;
     return std::clamp(seconds, 0.0, 0.1);
 }
@@ -126,9 +232,17 @@ bool AppHost::RunOneFrame() {
     if (_isQuitting) {
         return false;
     }
+    const double idleSeconds = WaitForReason();
+    if (_isQuitting) {
+        return false;
+    }
+    const uint64_t started = SDL_GetPerformanceCounter();
     PumpEvents();
-    uint64_t started = SDL_GetPerformanceCounter();
-    scene::FrameLoop::Instance().RunFrame(NextFrameSeconds());
+    core::Clock::Instance().SkipIdle(idleSeconds);
+    scene::FrameLoop::Instance().RunFrame(NextFrameSeconds(idleSeconds > 0));
+    ++_framesRun;
+    _lastWorkSeconds = static_cast<double>(SDL_GetPerformanceCounter() - started) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
     _automation.OnFrameEnd();
     if (_automation.IsFinished()) {
         RequestQuit(_automation.ExitCode());
@@ -136,7 +250,10 @@ bool AppHost::RunOneFrame() {
     // A script runs headless frames back to back; otherwise, and without vsync (a software
     // renderer, a hidden window), present returns at once: keep to about 60 frames a second
     // instead of spinning.
-    if (!_options.isHeadless || _options.automationPath.empty()) {
+    // A host about to wait for a reason needs no pause.
+    const bool isNextWanted =
+        scene::FrameLoop::Instance().IsFrameWanted() || _automation.WantsFrame();
+    if ((!_options.isHeadless || _options.automationPath.empty()) && isNextWanted) {
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - started) /
                        static_cast<double>(SDL_GetPerformanceFrequency());
         if (spent < 0.012) {

@@ -61,6 +61,13 @@ void AutomationRunner::OnFrameEnd() {
     }
 }
 
+bool AutomationRunner::WantsFrame() const {
+    if (!_source || _isFinished) {
+        return false;
+    }
+    return _running.has_value() || _source->HasLine() || _source->IsEnded();
+}
+
 int AutomationRunner::RunWith(const std::function<void()>& runFrame, int maxFrames) {
     for (int frame = 0; frame < maxFrames && !_isFinished; ++frame) {
         runFrame();

@@ -48,6 +48,9 @@ public:
     // run did not finish in time.
     int RunWith(const std::function<void()>& runFrame, int maxFrames = 100000);
 
+    // A command is running or one is waiting to start (or the input ended): the host runs
+    // frames back to back for it. False while the input is open and silent.
+    bool WantsFrame() const;
     bool IsFinished() const { return _isFinished; }
     int ExitCode() const { return _exitCode; }
     const std::string& FailureMessage() const { return _failure; }

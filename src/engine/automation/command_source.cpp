@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/core/frame_signal.h"
+
 namespace engine::automation {
 
 CommandSource::CommandSource(std::string description) : _description(std::move(description)) {}
@@ -78,13 +80,25 @@ void CommandSource::ReadLoop(int fd, bool isOwned) {
     if (isOwned) {
         ::close(fd);
     }
-    std::lock_guard lock(_mutex);
-    _isInputEnded = true;
+    {
+        std::lock_guard lock(_mutex);
+        _isInputEnded = true;
+    }
+    core::FrameSignal::Notify();
 }
 
 void CommandSource::Push(std::string line) {
+    {
+        std::lock_guard lock(_mutex);
+        _lines.push_back(std::move(line));
+    }
+    // A host with nothing to do waits; a new command is something to do.
+    core::FrameSignal::Notify();
+}
+
+bool CommandSource::HasLine() const {
     std::lock_guard lock(_mutex);
-    _lines.push_back(std::move(line));
+    return !_lines.empty();
 }
 
 std::optional<std::string> CommandSource::TryTake() {

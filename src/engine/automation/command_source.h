@@ -30,6 +30,8 @@ public:
     std::optional<std::string> TryTake();
     // True when no line is queued and none will come.
     bool IsEnded() const;
+    // A line is waiting to be taken.
+    bool HasLine() const;
     // Where the lines come from, for messages.
     const std::string& Description() const { return _description; }
 

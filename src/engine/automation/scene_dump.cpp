@@ -11,6 +11,7 @@
 #include "engine/automation/json_writer.h"
 #include "engine/automation/scene_query.h"
 #include "engine/core/clock.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/text_layout.h"
 #include "engine/scene/scene_object.h"
@@ -133,6 +134,9 @@ std::string SceneDump::ToJson() {
     JsonWriter json;
     json.BeginObject();
     json.Key("frame").Integer(clock.FrameCount());
+    // Frames drawn and presented: frames in which nothing visible changed are not.
+    const render::Renderer* renderer = render::Renderer::Active();
+    json.Key("presented").Integer(renderer != nullptr ? renderer->Stats().frames : 0);
     json.Key("time").Number(clock.UnscaledTime());
     json.Key("timeScale").Number(clock.TimeScale());
     json.Key("screen").BeginObject();

@@ -22,6 +22,12 @@ void Clock::BeginFrame(double unscaledDelta) {
     ++_frameCount;
 }
 
+void Clock::SkipIdle(double seconds) {
+    seconds = std::max(0.0, seconds);
+    _unscaledTime += seconds;
+    _time += seconds * _timeScale;
+}
+
 void Clock::Reset() {
     *this = Clock();
 }

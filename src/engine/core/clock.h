@@ -23,6 +23,10 @@ public:
 
     // Called by the frame loop at the start of every frame.
     void BeginFrame(double unscaledDelta);
+    // Moves time on by a stretch in which no frame ran (a host that waited for something to
+    // do), without making it a frame's delta: what starts moving in the next frame starts from
+    // rest instead of jumping by the whole wait, while timers still fire on time.
+    void SkipIdle(double seconds);
     // Back to time 0, scale 1, frame 0 (tests, a fresh engine).
     void Reset();
 

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/clock.h"
+#include "engine/core/frame_signal.h"
 #include "engine/core/unhandled_exception.h"
 
 namespace engine::core {
@@ -42,8 +43,12 @@ bool SynchronizationContext::IsCurrentThread() const {
 }
 
 void SynchronizationContext::Post(std::function<void()> work) {
-    std::lock_guard lock(_mutex);
-    _queue.push_back(std::move(work));
+    {
+        std::lock_guard lock(_mutex);
+        _queue.push_back(std::move(work));
+    }
+    // A host waiting for something to do runs a frame for it.
+    FrameSignal::Notify();
 }
 
 size_t SynchronizationContext::Drain() {

@@ -1,20 +1,31 @@
 #include "engine/core/timer_queue.h"
 
+#include "engine/core/frame_signal.h"
+
 namespace engine::core {
 
 TimerQueue::TimerId TimerQueue::AddAt(double dueTime, std::function<void()> action) {
-    std::lock_guard lock(_mutex);
-    TimerId id = ++_lastId;
-    _timers.emplace(std::make_pair(dueTime, id), std::move(action));
-    _keys.emplace(id, Key{dueTime, 0, false});
+    TimerId id = 0;
+    {
+        std::lock_guard lock(_mutex);
+        id = ++_lastId;
+        _timers.emplace(std::make_pair(dueTime, id), std::move(action));
+        _keys.emplace(id, Key{dueTime, 0, false});
+    }
+    // A waiting host may be waiting for a later timer than this one.
+    FrameSignal::Notify();
     return id;
 }
 
 TimerQueue::TimerId TimerQueue::AddAtFrame(int64_t frame, std::function<void()> action) {
-    std::lock_guard lock(_mutex);
-    TimerId id = ++_lastId;
-    _frameWaiters.emplace(std::make_pair(frame, id), std::move(action));
-    _keys.emplace(id, Key{0, frame, true});
+    TimerId id = 0;
+    {
+        std::lock_guard lock(_mutex);
+        id = ++_lastId;
+        _frameWaiters.emplace(std::make_pair(frame, id), std::move(action));
+        _keys.emplace(id, Key{0, frame, true});
+    }
+    FrameSignal::Notify();
     return id;
 }
 
@@ -63,6 +74,11 @@ std::optional<double> TimerQueue::NextDueTime() const {
         return std::nullopt;
     }
     return _timers.begin()->first.first;
+}
+
+bool TimerQueue::HasFrameWaiters() const {
+    std::lock_guard lock(_mutex);
+    return !_frameWaiters.empty();
 }
 
 size_t TimerQueue::Count() const {

@@ -30,6 +30,8 @@ public:
     std::vector<std::function<void()>> TakeDue(double now, int64_t frame);
 
     std::optional<double> NextDueTime() const;
+    // Someone waits for a coming frame (NextFrame).
+    bool HasFrameWaiters() const;
     size_t Count() const;
     void Clear();
 

@@ -7,6 +7,7 @@
 #include "engine/core/clock.h"
 #include "engine/math/mathf.h"
 #include "engine/particles/particle_renderer.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 
@@ -62,6 +63,9 @@ void ParticleSystem::OnDisable() {
 void ParticleSystem::Update() {
     if (_isPlaying) {
         Advance(core::Clock::Instance().DeltaTime());
+    }
+    if (_isPlaying || !_particles.empty()) {
+        scene::FrameLoop::Instance().RequestFrame();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/core/frame_signal.h"
 #include "engine/render/screen.h"
 
 namespace engine::render {
@@ -62,6 +63,8 @@ void HeadlessRenderer::Resize(int width, int height) {
     if (width <= 0 || height <= 0 || (width == Width() && height == Height())) {
         return;
     }
+    // The next frame draws on the new target.
+    core::FrameRequest::Raise();
     // A software renderer is bound to its surface for life; a new size needs a new pair, and
     // textures made for the old renderer are rebuilt from their pixels on first use.
     SDL_Surface* surface = CreateTarget(width, height);

@@ -9,7 +9,9 @@
 #include <array>
 #include <cmath>
 #include <mutex>
+#include <type_traits>
 
+#include "engine/core/frame_signal.h"
 #include "engine/core/log.h"
 #include "engine/render/screen.h"
 
@@ -118,6 +120,7 @@ void Renderer::ReplaceNative(SDL_Renderer* renderer) {
         SDL_DestroyRenderer(_renderer);
     }
     _renderer = renderer;
+    _isPresentedStale = true;
     const uint64_t oldId = _id;
     _id = NextId();
     std::lock_guard lock(RegistryMutex());
@@ -133,6 +136,8 @@ void Renderer::RefreshSize() {}
 // ---- frame ----
 
 void Renderer::BeginFrame(math::Color clearColor) {
+    // Whatever is drawn now, the next recording is compared against it, not against the last.
+    _isPresentedStale = true;
     RefreshSize();
     if (SDL_Texture* target = DrawTarget()) {
         SDL_SetRenderTarget(_renderer, target);
@@ -170,6 +175,10 @@ void Renderer::DrawQuad(const Sprite* sprite, const math::Rect& rect, math::Colo
 }
 
 void Renderer::DrawQuad(const Sprite* sprite, const Quad& quad, math::Color tint) {
+    if (_isRecording) {
+        Record({.kind = DrawKind::Quad, .sprite = sprite, .quad = quad, .tint = tint});
+        return;
+    }
     if (tint.a <= 0 || IsCulled(quad.Bounds())) {
         return;
     }
@@ -195,6 +204,10 @@ void Renderer::DrawQuad(const Sprite* sprite, const Quad& quad, math::Color tint
 }
 
 void Renderer::DrawTexture(const Texture& texture, const Quad& quad, math::Color tint) {
+    if (_isRecording) {
+        Record({.kind = DrawKind::Texture, .texture = &texture, .quad = quad, .tint = tint});
+        return;
+    }
     if (tint.a <= 0 || IsCulled(quad.Bounds())) {
         return;
     }
@@ -290,6 +303,14 @@ math::Rect Renderer::UvRectOf(const Sprite& sprite) const {
 
 void Renderer::DrawNineSlice(const Sprite& sprite, const Quad& quad, math::Color tint,
                              float borderScale) {
+    if (_isRecording) {
+        Record({.kind = DrawKind::NineSlice,
+                .sprite = &sprite,
+                .quad = quad,
+                .tint = tint,
+                .value = borderScale});
+        return;
+    }
     const SpriteBorder& border = sprite.Border();
     const float width = quad.Width();
     const float height = quad.Height();
@@ -346,6 +367,17 @@ void Renderer::DrawNineSlice(const Sprite& sprite, const Quad& quad, math::Color
 void Renderer::DrawFilled(const Sprite* sprite, const Quad& quad, math::Color tint,
                           FillMethod method, float amount, FillOrigin origin,
                           FillDirection direction) {
+    if (_isRecording) {
+        Record({.kind = DrawKind::Filled,
+                .sprite = sprite,
+                .quad = quad,
+                .tint = tint,
+                .value = amount,
+                .method = method,
+                .origin = origin,
+                .direction = direction});
+        return;
+    }
     amount = std::clamp(amount, 0.0f, 1.0f);
     if (amount <= 0 || tint.a <= 0 || IsCulled(quad.Bounds())) {
         return;
@@ -410,6 +442,12 @@ void Renderer::DrawFilled(const Sprite* sprite, const Quad& quad, math::Color ti
 // ---- clipping ----
 
 void Renderer::PushClip(const math::Rect& rect) {
+    if (_isRecording) {
+        // Kept while recording too: a drawer may ask for the clip in force.
+        Record({.kind = DrawKind::PushClip, .clip = rect});
+        _clips.push_back(Intersect(rect, CurrentClip()));
+        return;
+    }
     _clips.push_back(Intersect(rect, CurrentClip()));
     ApplyClip();
 }
@@ -420,6 +458,10 @@ void Renderer::PopClip() {
         return;
     }
     _clips.pop_back();
+    if (_isRecording) {
+        Record({.kind = DrawKind::PopClip});
+        return;
+    }
     ApplyClip();
 }
 
@@ -452,6 +494,172 @@ bool Renderer::IsCulled(const math::Rect& bounds) {
         return true;
     }
     return false;
+}
+
+// ---- drawing only what changed ----
+
+namespace {
+
+// FNV-1a over the bytes of each value, in order.
+class Fingerprint {
+public:
+    // Numbers and enumerations only: anything else has its own overload below, so that a
+    // pointer is never taken for its address by mistake.
+    template <typename T>
+    requires std::is_arithmetic_v<T> || std::is_enum_v<T>
+    void Add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t i = 0; i < sizeof(T); ++i) {
+            _value = (_value ^ bytes[i]) * 1099511628211ull;
+        }
+    }
+    void Add(const math::Rect& rect) { AddAll(rect.x, rect.y, rect.width, rect.height); }
+    void Add(math::Vector2 point) { AddAll(point.x, point.y); }
+    void Add(math::Color color) { AddAll(color.r, color.g, color.b, color.a); }
+    void Add(const Quad& quad) {
+        AddAll(quad.bottomLeft, quad.topLeft, quad.topRight, quad.bottomRight);
+    }
+    // A picture by what it shows: never by its address, which a new picture may reuse.
+    void Add(const Texture* texture) {
+        if (texture == nullptr) {
+            Add(uint64_t{0});
+            return;
+        }
+        AddAll(texture->Serial(), texture->Version(), texture->Filter());
+    }
+    void Add(const Sprite* sprite) {
+        if (sprite == nullptr) {
+            Add(uint64_t{0});
+            return;
+        }
+        const SpriteBorder& border = sprite->Border();
+        AddAll(static_cast<const Texture*>(sprite->Texture().get()), sprite->Region(), border.left,
+               border.bottom, border.right, border.top);
+    }
+    template <typename... Values>
+    void AddAll(const Values&... values) {
+        (Add(values), ...);
+    }
+    uint64_t Value() const { return _value; }
+    void Seed(uint64_t value) { _value = value; }
+
+private:
+    uint64_t _value = 14695981039346656037ull;
+};
+
+}  // namespace
+
+void Renderer::BeginRecording(math::Color clearColor) {
+    RefreshSize();
+    _recorded.clear();
+    _clips.clear();
+    _recordedCulled = 0;
+    _recordedClear = clearColor;
+    Fingerprint print;
+    print.Add(clearColor);
+    _recordedPrint = print.Value();
+    _isRecording = true;
+    _isInFrame = true;
+}
+
+void Renderer::Record(const RecordedDraw& draw) {
+    // What drawing would cull leaves no mark: a ring turning where a mask hides it changes
+    // nothing on screen.
+    const bool isPicture = draw.kind != DrawKind::PushClip && draw.kind != DrawKind::PopClip;
+    const bool isEmptyFill = draw.kind == DrawKind::Filled && draw.value <= 0;
+    if (isPicture && (draw.tint.a <= 0 || isEmptyFill)) {
+        return;
+    }
+    if (isPicture) {
+        const math::Rect visible = Intersect(draw.quad.Bounds(), CurrentClip());
+        if (visible.width <= 0 || visible.height <= 0) {
+            ++_recordedCulled;
+            return;
+        }
+    }
+    Fingerprint print;
+    print.Seed(_recordedPrint);
+    print.Add(draw.kind);
+    switch (draw.kind) {
+        case DrawKind::Quad:
+            print.AddAll(draw.sprite, draw.quad, draw.tint);
+            break;
+        case DrawKind::NineSlice:
+            print.AddAll(draw.sprite, draw.quad, draw.tint, draw.value);
+            break;
+        case DrawKind::Filled:
+            print.AddAll(draw.sprite, draw.quad, draw.tint, draw.value, draw.method, draw.origin,
+                         draw.direction);
+            break;
+        case DrawKind::Texture:
+            print.AddAll(draw.texture, draw.quad, draw.tint);
+            break;
+        case DrawKind::PushClip:
+            print.Add(draw.clip);
+            break;
+        case DrawKind::PopClip:
+            break;
+    }
+    _recordedPrint = print.Value();
+    _recorded.push_back(draw);
+}
+
+void Renderer::Replay(const RecordedDraw& draw) {
+    switch (draw.kind) {
+        case DrawKind::Quad:
+            DrawQuad(draw.sprite, draw.quad, draw.tint);
+            break;
+        case DrawKind::NineSlice:
+            DrawNineSlice(*draw.sprite, draw.quad, draw.tint, draw.value);
+            break;
+        case DrawKind::Filled:
+            DrawFilled(draw.sprite, draw.quad, draw.tint, draw.method, draw.value, draw.origin,
+                       draw.direction);
+            break;
+        case DrawKind::Texture:
+            DrawTexture(*draw.texture, draw.quad, draw.tint);
+            break;
+        case DrawKind::PushClip:
+            PushClip(draw.clip);
+            break;
+        case DrawKind::PopClip:
+            PopClip();
+            break;
+    }
+}
+
+void Renderer::Invalidate() {
+    _isPresentedStale = true;
+    core::FrameRequest::Raise();
+}
+
+bool Renderer::PresentRecording() {
+    if (!_isRecording) {
+        core::Log::Error("Renderer: PresentRecording without BeginRecording");
+        return false;
+    }
+    _isRecording = false;
+    _isInFrame = false;
+    _clips.clear();
+    const bool isUnchanged = !_isPresentedStale && _recordedPrint == _presentedPrint &&
+                             _width == _presentedWidth && _height == _presentedHeight;
+    if (isUnchanged) {
+        _recorded.clear();
+        ++_stats.unchanged;
+        return false;
+    }
+    BeginFrame(_recordedClear);
+    _stats.culled += _recordedCulled;
+    for (const RecordedDraw& draw : _recorded) {
+        Replay(draw);
+    }
+    _recorded.clear();
+    EndFrame();
+    _presentedPrint = _recordedPrint;
+    _presentedWidth = _width;
+    _presentedHeight = _height;
+    _isPresentedStale = false;
+    return true;
 }
 
 // ---- read-back ----

@@ -25,7 +25,8 @@ namespace engine::render {
 struct FrameStats {
     int drawCalls = 0;  // SDL draw calls issued
     int culled = 0;     // draws skipped as wholly clipped or off screen
-    int frames = 0;     // frames ended by this renderer
+    int frames = 0;     // frames ended (presented) by this renderer
+    int unchanged = 0;  // recorded frames neither drawn nor presented: nothing visible changed
 };
 
 // Draws what it is told, in screen pixels with y up and the origin at the bottom-left. The one
@@ -33,6 +34,7 @@ struct FrameStats {
 // WindowRenderer (a real window) and HeadlessRenderer (a software renderer on a surface).
 //
 // Frame: BeginFrame(clear) → Draw… / PushClip / PopClip → EndFrame (presents).
+// Or, to draw only what changed: BeginRecording(clear) → the same draws → PresentRecording.
 // Colours: the tint multiplies the picture's colour and alpha; the UI passes canvas-group alpha
 // multiplied into tint.a. A null sprite draws the tint as a solid colour.
 // Frame thread only.
@@ -78,7 +80,21 @@ public:
 
     // Presents the frame.
     virtual void EndFrame();
+    // Inside a frame, also while recording one.
     bool IsInFrame() const { return _isInFrame; }
+
+    // Between BeginRecording and PresentRecording the draws are kept and fingerprinted instead
+    // of drawn: every input of every draw (corners, tints, fills, clips, the clear colour, and
+    // each picture by its serial, version and region). PresentRecording then draws and presents
+    // them, unless they are exactly what the last presented frame drew, on a target of the same
+    // size, with nothing invalidated since: then nothing is drawn or presented and the last
+    // picture stays (reading pixels still gives it). True when it presented.
+    void BeginRecording(math::Color clearColor);
+    bool PresentRecording();
+    bool IsRecording() const { return _isRecording; }
+    // The next recording is presented even when unchanged (the window was exposed or resized,
+    // the target was lost).
+    void Invalidate();
 
     // The pixels drawn so far in this frame, or of the last frame once it ended.
     PixelBuffer ReadPixels();
@@ -107,6 +123,25 @@ protected:
     void ForgetNative() { _renderer = nullptr; }
 
 private:
+    enum class DrawKind : uint8_t { Quad, NineSlice, Filled, Texture, PushClip, PopClip };
+    // One recorded call; the pointers stay valid until PresentRecording, as nothing else runs
+    // in between.
+    struct RecordedDraw {
+        DrawKind kind = DrawKind::Quad;
+        const Sprite* sprite = nullptr;
+        const Texture* texture = nullptr;
+        Quad quad{};
+        math::Color tint{};
+        float value = 0;  // the border scale or the fill amount
+        FillMethod method{};
+        FillOrigin origin{};
+        FillDirection direction{};
+        math::Rect clip{};
+    };
+
+    void Record(const RecordedDraw& draw);
+    void Replay(const RecordedDraw& draw);
+
     struct Vertex {
         float x, y;  // screen pixels, y up
         float u, v;  // texture fractions, v up
@@ -129,6 +164,16 @@ private:
     bool _isInFrame = false;
     std::vector<math::Rect> _clips;
     FrameStats _stats;
+
+    bool _isRecording = false;
+    math::Color _recordedClear{};
+    std::vector<RecordedDraw> _recorded;
+    uint64_t _recordedPrint = 0;
+    int _recordedCulled = 0;
+    uint64_t _presentedPrint = 0;
+    int _presentedWidth = 0;
+    int _presentedHeight = 0;
+    bool _isPresentedStale = true;
 };
 
 }  // namespace engine::render

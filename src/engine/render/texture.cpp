@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
+#include "engine/core/frame_signal.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
 
@@ -25,6 +27,8 @@ SDL_Surface* ToRgba(SDL_Surface* surface) {
 
 Texture::Texture(SDL_Surface* rgbaSurface)
     : _surface(rgbaSurface), _width(rgbaSurface->w), _height(rgbaSurface->h) {
+    static std::atomic<uint64_t> lastSerial{0};
+    _serial = ++lastSerial;
     // Drawing with the picture's own alpha is what every UI picture wants.
     SDL_SetSurfaceBlendMode(_surface, SDL_BLENDMODE_BLEND);
 }
@@ -151,6 +155,8 @@ void Texture::Replace(SDL_Surface* surface) {
     _width = rgba->w;
     _height = rgba->h;
     ++_version;
+    // What shows this picture looks different now.
+    core::FrameRequest::RaiseVisual();
 }
 
 void Texture::DropNativeTextures() {

@@ -53,6 +53,9 @@ public:
 
     // Bumped whenever the pixels are replaced; renderer textures are re-created from it.
     uint64_t Version() const { return _version; }
+    // Unique for the program's life, unlike an address: a picture freed and another one made
+    // where it was still differ (what the renderer compares frames by).
+    uint64_t Serial() const { return _serial; }
     // Replaces the pixels (same or another size); renderer copies are rebuilt on next draw.
     void Replace(SDL_Surface* surface);
 
@@ -71,6 +74,7 @@ private:
     int _height = 0;
     TextureFilter _filter = TextureFilter::Linear;
     uint64_t _version = 1;
+    uint64_t _serial = 0;
     std::vector<NativeCopy> _native;
 };
 

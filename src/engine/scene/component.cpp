@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/unhandled_exception.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine::scene {
@@ -16,6 +17,8 @@ void Component::SetEnabled(bool isEnabled) {
         return;
     }
     _isEnabled = isEnabled;
+    // Drawn, updated or not: a waiting host must run a frame.
+    FrameLoop::Instance().RequestFrame();
     SyncEnabledState();
 }
 

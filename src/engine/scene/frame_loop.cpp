@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/clock.h"
+#include "engine/core/frame_signal.h"
 #include "engine/core/synchronization_context.h"
 #include "engine/core/unhandled_exception.h"
 #include "engine/scene/scene.h"
@@ -32,6 +33,8 @@ FrameLoop& FrameLoop::Instance() {
 void FrameLoop::RunFrame(double unscaledDeltaSeconds) {
     SCENE_ASSERT(!_isInFrame, "a frame cannot run inside another frame");
     _isInFrame = true;
+    // What asks from here on asks for the frame after this one.
+    core::FrameRequest::Clear();
     Scene& scene = Scene::Instance();
     core::Clock::Instance().BeginFrame(unscaledDeltaSeconds);
     RunPhase(FramePhase::Input);
@@ -39,7 +42,13 @@ void FrameLoop::RunFrame(double unscaledDeltaSeconds) {
     scene.RunStarts();
     scene.RunUpdates();
     RunPhase(FramePhase::Tween);
-    RunLogged([] { core::SynchronizationContext::FrameThread().Drain(); });
+    RunLogged([this] {
+        // Posted work and timers may have changed state that only later steps of the next
+        // frame act on (a selectable's tint, say): one more frame settles it.
+        if (core::SynchronizationContext::FrameThread().Drain() > 0) {
+            RequestFrame();
+        }
+    });
     scene.RunLateUpdates();
     RunPhase(FramePhase::Layout);
     scene.DeliverSizeNotifications();
@@ -53,6 +62,34 @@ void FrameLoop::RunFrames(int count, double unscaledDeltaSeconds) {
     for (int i = 0; i < count; ++i) {
         RunFrame(unscaledDeltaSeconds);
     }
+}
+
+void FrameLoop::RequestFrame() {
+    core::FrameRequest::Raise();
+}
+
+void FrameLoop::RequestRedraw() {
+    core::FrameRequest::RaiseVisual();
+}
+
+bool FrameLoop::IsFrameWanted() const {
+    if (core::FrameRequest::IsRaised()) {
+        return true;
+    }
+    core::SynchronizationContext& context = core::SynchronizationContext::FrameThread();
+    if (context.PendingCount() > 0 || context.Timers().HasFrameWaiters()) {
+        return true;
+    }
+    std::optional<double> wait = SecondsUntilNextTimer();
+    return wait.has_value() && *wait <= core::TimerQueue::Tolerance;
+}
+
+std::optional<double> FrameLoop::SecondsUntilNextTimer() const {
+    std::optional<double> due = core::SynchronizationContext::FrameThread().Timers().NextDueTime();
+    if (!due) {
+        return std::nullopt;
+    }
+    return std::max(0.0, *due - core::Clock::Instance().UnscaledTime());
 }
 
 PhaseHandlerId FrameLoop::AddPhaseHandler(FramePhase phase, std::function<void()> handler) {
@@ -83,6 +120,7 @@ bool FrameLoop::HasPhaseHandler(PhaseHandlerId id) const {
 void FrameLoop::Reset() {
     SCENE_ASSERT(!_isInFrame, "the frame loop cannot be reset inside a frame");
     _handlers.clear();
+    core::FrameRequest::Clear();
 }
 
 void FrameLoop::RunPhase(FramePhase phase) {

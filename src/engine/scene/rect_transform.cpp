@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 
@@ -224,6 +225,9 @@ void RectTransform::EnsureMatrix() const {
 }
 
 void RectTransform::Invalidate(Change change) {
+    // Moved or resized: the picture may change, so a waiting host must run a frame (a size
+    // change also queues a size check, which asks for one in any case).
+    FrameLoop::Instance().RequestRedraw();
     InvalidateSubtree(change);
 }
 

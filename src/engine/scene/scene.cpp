@@ -82,6 +82,7 @@ void Scene::RunStarts() {
     std::vector<Component*> pending = std::move(_pendingStart);
     _pendingStart.clear();
     std::vector<Component*> waiting;
+    bool isAnyStarted = false;
     {
         IterationScope guard(_iterationDepth);
         for (Component* component : pending) {
@@ -93,12 +94,17 @@ void Scene::RunStarts() {
                 continue;
             }
             component->_isStarted = true;
+            isAnyStarted = true;
             Component::Invoke(*component, &Component::Start);
         }
     }
     // Components added by Start hooks wait for the next frame, after the older ones.
     waiting.insert(waiting.end(), _pendingStart.begin(), _pendingStart.end());
     _pendingStart = std::move(waiting);
+    // What Start set up (a first load, a tween) is carried on by the next frame.
+    if (isAnyStarted) {
+        FrameLoop::Instance().RequestFrame();
+    }
 }
 
 void Scene::RunUpdates() {
@@ -138,6 +144,7 @@ void Scene::DeliverSizeNotifications() {
                 continue;
             }
             transform._notifiedSize = size;
+            FrameLoop::Instance().RequestFrame();
             for (size_t i = 0; ref && i < ref->_components.size(); ++i) {
                 Component& component = *ref->_components[i];
                 if (component.IsActiveAndEnabled()) {
@@ -149,6 +156,9 @@ void Scene::DeliverSizeNotifications() {
 }
 
 void Scene::DestroyMarked() {
+    if (!_destroyQueue.empty()) {
+        FrameLoop::Instance().RequestFrame();
+    }
     while (!_destroyQueue.empty()) {
         std::vector<ObjectRef<SceneObject>> batch = std::move(_destroyQueue);
         _destroyQueue.clear();
@@ -164,18 +174,28 @@ void Scene::AddRoot(std::unique_ptr<SceneObject> root) {
     _roots.push_back(std::move(root));
 }
 
+// A change to the tree, a new component, a pending size check or destruction is a reason for
+// the next frame: a host that waits when nothing is to be done must not sleep on it.
+void Scene::TouchHierarchy() {
+    ++_hierarchyVersion;
+    FrameLoop::Instance().RequestFrame();
+}
+
 void Scene::Register(Component& component) {
     component._creationIndex = _nextCreationIndex++;
     _components.push_back(&component);
     _pendingStart.push_back(&component);
+    FrameLoop::Instance().RequestFrame();
 }
 
 void Scene::MarkForDestroy(SceneObject& object) {
     _destroyQueue.push_back(object.Weak());
+    FrameLoop::Instance().RequestFrame();
 }
 
 void Scene::QueueSizeCheck(SceneObject& object) {
     _sizeQueue.push_back(object.Weak());
+    FrameLoop::Instance().RequestFrame();
 }
 
 // The order, for a subtree (pre-order: an object, then its children in order):

@@ -55,7 +55,7 @@ private:
     void Register(Component& component);
     void MarkForDestroy(SceneObject& object);
     void QueueSizeCheck(SceneObject& object);
-    void TouchHierarchy() { ++_hierarchyVersion; }
+    void TouchHierarchy();
     // OnDisable and OnDestroy for the subtree, then deletion; root is already detached.
     void DestroyTree(std::unique_ptr<SceneObject> root);
     void RunPerFrame(void (Component::*hook)());

@@ -16,12 +16,22 @@ TweenSystem& TweenSystem::Instance() {
 void TweenSystem::Add(std::shared_ptr<Playable> playable) {
     EnsureRegistered();
     _playing.push_back(std::move(playable));
+    // It takes its first step in the next frame's tween step.
+    scene::FrameLoop::Instance().RequestFrame();
 }
 
 // Only what was playing when the step began is stepped; a tween whose getter, setter or
 // callback throws is killed (its kill notification still runs) and the error logged.
 void TweenSystem::Step(float deltaTime) {
     size_t count = _playing.size();
+    // Playing tweens move things in the next frame too; the one after the last tween ended
+    // settles what its completion set off. Decorations only ask to be seen.
+    if (std::any_of(_playing.begin(), _playing.end(),
+                    [](const auto& playable) { return !playable->IsDecoration(); })) {
+        scene::FrameLoop::Instance().RequestFrame();
+    } else if (count > 0) {
+        scene::FrameLoop::Instance().RequestRedraw();
+    }
     for (size_t i = 0; i < count; ++i) {
         std::shared_ptr<Playable> playable = _playing[i];
         if (!playable->IsScheduled()) {

@@ -1,6 +1,7 @@
 #include "engine/ui/canvas_group.h"
 
 #include "engine/math/mathf.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine::ui {
@@ -23,7 +24,19 @@ void ForEachGroupAbove(const scene::SceneObject& object, Visit visit) {
 }  // namespace
 
 void CanvasGroup::SetAlpha(float alpha) {
-    _alpha = math::Mathf::Clamp01(alpha);
+    const float clamped = math::Mathf::Clamp01(alpha);
+    if (clamped != _alpha) {
+        _alpha = clamped;
+        // Drawn alpha changed: a waiting host must run a frame.
+        scene::FrameLoop::Instance().RequestRedraw();
+    }
+}
+
+void CanvasGroup::SetIsInteractable(bool isInteractable) {
+    if (isInteractable != _isInteractable) {
+        _isInteractable = isInteractable;
+        scene::FrameLoop::Instance().RequestFrame();
+    }
 }
 
 float CanvasGroup::AlphaAt(const scene::SceneObject& object) {

@@ -14,7 +14,8 @@ public:
     // Clamped to 0..1.
     void SetAlpha(float alpha);
     bool IsInteractable() const { return _isInteractable; }
-    void SetIsInteractable(bool isInteractable) { _isInteractable = isInteractable; }
+    // The selectables below show the change in their next update: a waiting host runs it.
+    void SetIsInteractable(bool isInteractable);
     bool IsBlocksRaycasts() const { return _isBlocksRaycasts; }
     void SetIsBlocksRaycasts(bool isBlocksRaycasts) { _isBlocksRaycasts = isBlocksRaycasts; }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/render/screen.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -64,24 +65,34 @@ EventSystem& EventSystem::Instance() {
     return *system;
 }
 
+// Queued input is processed by the next frame's input step: a waiting host must run it.
+void EventSystem::RequestInputFrame() {
+    scene::FrameLoop::Instance().RequestFrame();
+}
+
 void EventSystem::InjectPointerDown(math::Vector2 screenPosition) {
     _queue.push_back({InputKind::Down, screenPosition});
+    RequestInputFrame();
 }
 
 void EventSystem::InjectPointerMove(math::Vector2 screenPosition) {
     _queue.push_back({InputKind::Move, screenPosition});
+    RequestInputFrame();
 }
 
 void EventSystem::InjectPointerUp(math::Vector2 screenPosition) {
     _queue.push_back({InputKind::Up, screenPosition});
+    RequestInputFrame();
 }
 
 void EventSystem::InjectScroll(math::Vector2 delta) {
     _queue.push_back({InputKind::Scroll, delta});
+    RequestInputFrame();
 }
 
 void EventSystem::InjectBackKey() {
     _queue.push_back({InputKind::Back, {}});
+    RequestInputFrame();
 }
 
 void EventSystem::InjectKey(KeyEvent key) {

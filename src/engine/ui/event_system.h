@@ -104,6 +104,7 @@ private:
     };
 
     EventSystem() = default;
+    static void RequestInputFrame();
     void ProcessDown(math::Vector2 position);
     void ProcessMove(math::Vector2 position);
     void ProcessUp(math::Vector2 position);

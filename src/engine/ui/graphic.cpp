@@ -1,5 +1,6 @@
 #include "engine/ui/graphic.h"
 
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_rebuilder.h"
@@ -7,7 +8,14 @@
 namespace engine::ui {
 
 void Graphic::SetColor(math::Color color) {
-    _color = color;
+    if (color != _color) {
+        _color = color;
+        RequestRedraw();
+    }
+}
+
+void Graphic::RequestRedraw() {
+    scene::FrameLoop::Instance().RequestRedraw();
 }
 
 ui::Canvas* Graphic::Canvas() const {

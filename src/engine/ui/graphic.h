@@ -26,9 +26,19 @@ public:
 
     // The state tint of a selectable (pressed, disabled), multiplied into the colour.
     math::Color TintMultiplier() const { return _tint; }
-    void SetTintMultiplier(math::Color tint) { _tint = tint; }
+    void SetTintMultiplier(math::Color tint) {
+        if (tint != _tint) {
+            _tint = tint;
+            RequestRedraw();
+        }
+    }
     float RendererAlpha() const { return _rendererAlpha; }
-    void SetRendererAlpha(float alpha) { _rendererAlpha = alpha; }
+    void SetRendererAlpha(float alpha) {
+        if (alpha != _rendererAlpha) {
+            _rendererAlpha = alpha;
+            RequestRedraw();
+        }
+    }
 
     // The nearest canvas at or above this graphic's object (null when none).
     ui::Canvas* Canvas() const;
@@ -42,6 +52,9 @@ public:
 
     // Asks the layout pass to lay out this element's layout root again (size inputs changed).
     void SetLayoutDirty();
+    // What is drawn changed: a host waiting for something to do runs a frame (which draws only
+    // when the picture differs). Every setter of what a graphic shows calls it.
+    static void RequestRedraw();
 
 protected:
     void OnEnable() override;

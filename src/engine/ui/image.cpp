@@ -21,14 +21,20 @@ void Image::SetSprite(render::SpritePtr sprite) {
     }
     _sprite = std::move(sprite);
     SetLayoutDirty();
+    RequestRedraw();
 }
 
 void Image::SetFillAmount(float amount) {
-    _fillAmount = math::Mathf::Clamp01(amount);
+    const float clamped = math::Mathf::Clamp01(amount);
+    if (clamped != _fillAmount) {
+        _fillAmount = clamped;
+        RequestRedraw();
+    }
 }
 
 void Image::SetPixelsPerUnitMultiplier(float multiplier) {
     _pixelsPerUnitMultiplier = multiplier > 0.01f ? multiplier : 0.01f;
+    RequestRedraw();
 }
 
 math::Vector2 Image::NativeSize() const {

@@ -21,22 +21,37 @@ public:
     const render::SpritePtr& Sprite() const { return _sprite; }
     void SetSprite(render::SpritePtr sprite);
     ImageType Type() const { return _type; }
-    void SetType(ImageType type) { _type = type; }
+    void SetType(ImageType type) {
+        _type = type;
+        RequestRedraw();
+    }
     // Simple and filled images keep the sprite's proportions inside the rectangle (placed by
     // the pivot).
     bool IsPreserveAspect() const { return _isPreserveAspect; }
-    void SetIsPreserveAspect(bool isPreserve) { _isPreserveAspect = isPreserve; }
+    void SetIsPreserveAspect(bool isPreserve) {
+        _isPreserveAspect = isPreserve;
+        RequestRedraw();
+    }
 
     render::FillMethod FillMethod() const { return _fillMethod; }
-    void SetFillMethod(render::FillMethod method) { _fillMethod = method; }
+    void SetFillMethod(render::FillMethod method) {
+        _fillMethod = method;
+        RequestRedraw();
+    }
     float FillAmount() const { return _fillAmount; }
     // Clamped to 0..1.
     void SetFillAmount(float amount);
     // Default: left for horizontal, bottom for vertical, top for radial (which runs clockwise).
     render::FillOrigin FillOrigin() const { return _fillOrigin; }
-    void SetFillOrigin(render::FillOrigin origin) { _fillOrigin = origin; }
+    void SetFillOrigin(render::FillOrigin origin) {
+        _fillOrigin = origin;
+        RequestRedraw();
+    }
     bool IsFillClockwise() const { return _isFillClockwise; }
-    void SetIsFillClockwise(bool isClockwise) { _isFillClockwise = isClockwise; }
+    void SetIsFillClockwise(bool isClockwise) {
+        _isFillClockwise = isClockwise;
+        RequestRedraw();
+    }
     // Sliced borders are divided by this (2 draws them at half size).
     float PixelsPerUnitMultiplier() const { return _pixelsPerUnitMultiplier; }
     void SetPixelsPerUnitMultiplier(float multiplier);

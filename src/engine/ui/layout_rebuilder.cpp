@@ -6,6 +6,7 @@
 
 #include "engine/core/unhandled_exception.h"
 #include "engine/scene/component.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/object_ref.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/i_layout_controller.h"
@@ -119,6 +120,7 @@ void LayoutRebuilder::MarkLayoutForRebuild(scene::RectTransform& rect) {
     const bool isMarked = std::any_of(marked.begin(), marked.end(),
                                       [root](const auto& ref) { return ref.Get() == root; });
     if (!isMarked) {
+        scene::FrameLoop::Instance().RequestFrame();
         marked.push_back(root->Weak());
     }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/math/mathf.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/pointer_event_data.h"
@@ -334,6 +335,10 @@ void ScrollRect::LateUpdate() {
             const Vector2 newVelocity = (content->AnchoredPosition() - _prevPosition) / dt;
             _velocity = Vector2::Lerp(_velocity, newVelocity, dt * 10);
         }
+    }
+    // Held, gliding or springing back: it moves (or measures its velocity) in the next frame.
+    if (_isDragging || _velocity != Vector2() || CalculateOffset({}) != Vector2()) {
+        scene::FrameLoop::Instance().RequestFrame();
     }
     if (_viewBounds != _prevViewBounds || _contentBounds != _prevContentBounds ||
         content->AnchoredPosition() != _prevPosition) {

@@ -182,6 +182,7 @@ void Text::Refresh(bool isRendering) {
 void Text::Changed() {
     _isLayoutValid = false;
     SetLayoutDirty();
+    RequestRedraw();
 }
 
 }  // namespace engine::ui

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/frame_signal.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/ui/canvas.h"
@@ -39,9 +40,16 @@ void RenderStep() {
     if (!state.isPresenting) {
         return;
     }
-    renderer->BeginFrame(state.clearColor);
+    // Drawn and presented only when the picture differs from the one on screen. A changed
+    // picture asks for one more frame, which settles what the change set off.
+    renderer->BeginRecording(state.clearColor);
     UIRenderer::Instance().Draw(*renderer);
-    renderer->EndFrame();
+    if (renderer->PresentRecording()) {
+        scene::FrameLoop::Instance().RequestFrame();
+    } else {
+        // What asked only to be seen did not change the picture: no frame for it.
+        core::FrameRequest::ClearVisual();
+    }
 }
 
 }  // namespace
@@ -56,6 +64,13 @@ void UISystem::EnsureInstalled() {
     state.input = loop.AddPhaseHandler(scene::FramePhase::Input, [] {
         FitCanvasesToScreen();
         EventSystem::Instance().Process();
+        // While a finger is down, frames keep coming: drags measure their speed, presses
+        // time their thresholds, even while the pointer holds still.
+        const EventSystem& events = EventSystem::Instance();
+        if (events.IsPrimaryPointerPressed() || events.IsPrimaryPointerUpThisFrame() ||
+            events.IsBackKeyDownThisFrame()) {
+            scene::FrameLoop::Instance().RequestFrame();
+        }
     });
     state.layout =
         loop.AddPhaseHandler(scene::FramePhase::Layout, [] { LayoutRebuilder::RebuildMarked(); });

@@ -8,8 +8,9 @@ namespace engine::ui {
 // is harmless, also after the frame loop was reset):
 //   input step   root canvases fitted to the screen, then EventSystem::Process;
 //   layout step  LayoutRebuilder::RebuildMarked;
-//   render step  with an active renderer: when presenting, BeginFrame(clear colour), the
-//                canvases and drawers, EndFrame; otherwise it only draws, and only when the
+//   render step  with an active renderer: when presenting, records the canvases and drawers
+//                and draws and presents them only when the picture changed (see
+//                Renderer::BeginRecording); otherwise it only draws, and only when the
 //                renderer is already inside a frame (someone else begins and presents it).
 class UISystem {
 public:

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/clock.h"
+#include "engine/scene/frame_loop.h"
 #include "platform/ads_sdk/sdk_widgets.h"
 
 namespace platform::ads_sdk {
@@ -116,8 +117,15 @@ void FullScreenAdView::Update() {
     // Real time: the app may have stopped its own clock while the ad is up.
     double delta = engine::core::Clock::Instance().UnscaledDeltaTime();
     _elapsedSeconds += delta;
-    if (auto* close = _closeButton.Get(); close != nullptr && !close->Object().IsActiveSelf()) {
+    auto* close = _closeButton.Get();
+    if (close != nullptr && !close->Object().IsActiveSelf()) {
         close->Object().SetActive(_elapsedSeconds >= _closeDelaySeconds);
+    }
+    // The close button's delay and the reward countdown run on frames; once both are over the
+    // ad stands still until it is tapped.
+    const bool isCloseWaiting = close != nullptr && !close->Object().IsActiveSelf();
+    if (isCloseWaiting || (_isRewarded && !_isRewardEarned)) {
+        engine::scene::FrameLoop::Instance().RequestFrame();
     }
     if (!_isRewarded || _isRewardEarned) {
         return;

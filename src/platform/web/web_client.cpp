@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "engine/core/frame_signal.h"
 #include "platform/storage/fault_injector.h"
 #include "platform/storage/file_system.h"
 #include "platform/web/web_transfer.h"
@@ -172,6 +173,9 @@ bool WebClient::CollectFinished() {
         keep->Finish(result);
         Retire();
         isAnyFinished = true;
+        // Whoever polls this transfer on the frame thread sees it done in the next frame, also
+        // when the host had nothing else to do.
+        engine::core::FrameRequest::Raise();
     }
     return isAnyFinished;
 }

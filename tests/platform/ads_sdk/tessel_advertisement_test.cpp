@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/scene/frame_loop.h"
 #include "platform/ads_sdk/full_screen_ad_view.h"
 #include "platform/ads_sdk/tessel_advertisement.h"
 #include "sdk_test_engine.h"
@@ -176,6 +177,24 @@ TEST_F(TesselAdvertisementTest, AVideoClosedBeforeItsEndIsSkippedAndOneWatchedTo
     Show("Rewarded_Android");
     engine::core::Clock::Instance().SetTimeScale(0);
     Advance(3.1);
+    ASSERT_TRUE(TapObject(FullScreenAdView::CloseButtonName));
+    RunFrame();
+    EXPECT_EQ(recorder->heard.back(), "complete Rewarded_Android completed");
+}
+
+// A host that waits when nothing asks for a frame must still count the ad down.
+TEST_F(TesselAdvertisementTest, AnOpenVideoAsksForFramesUntilItsCountdownAndCloseDelayAreOver) {
+    TesselSdkSettings settings;
+    settings.rewardedVideoSeconds = 3;
+    TesselAdvertisement::Configure(settings);
+    Start();
+    Load("Rewarded_Android");
+    Show("Rewarded_Android");
+    auto& loop = engine::scene::FrameLoop::Instance();
+    Advance(1);
+    EXPECT_TRUE(loop.IsFrameWanted());
+    Advance(2.5);
+    EXPECT_TRUE(RunUntil([&loop] { return !loop.IsFrameWanted(); }, 20));
     ASSERT_TRUE(TapObject(FullScreenAdView::CloseButtonName));
     RunFrame();
     EXPECT_EQ(recorder->heard.back(), "complete Rewarded_Android completed");
