@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/index_entry.h"
 #include "catalogue/key_storage.h"
 
 namespace catalogue {
@@ -26,12 +27,15 @@ struct AddonPageDataKeys {
     std::optional<std::string_view> AddonKey;
     // What the keys point into; none for keys of static text (literals in tests).
     std::shared_ptr<const KeyStorage> Storage;
+    // The members that older apps ignore (kind, names, date, the file's size and hash).
+    IndexEntry Optional;
 
     // By the keys' text, not by where they are stored.
     bool operator==(const AddonPageDataKeys& other) const {
         return AddonNameFileKey == other.AddonNameFileKey &&
                DescriptionKey == other.DescriptionKey && PreviewImageKey == other.PreviewImageKey &&
-               ImageKeys == other.ImageKeys && AddonKey == other.AddonKey;
+               ImageKeys == other.ImageKeys && AddonKey == other.AddonKey &&
+               Optional == other.Optional;
     }
 };
 

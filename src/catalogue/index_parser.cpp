@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "catalogue/index_entry_reader.h"
 #include "catalogue/index_parse_error.h"
 #include "catalogue/json_type_name.h"
 #include "engine/core/log.h"
@@ -172,6 +173,7 @@ AddonPageDataKeys ReadEntry(size_t entry, element value,
                 hasImageKeys = ReadImageKeys(entry, field.value, text, keys.ImageKeys);
                 break;
             case Member::None:
+                IndexEntryReader::ReadMember(entry, field.key, field.value, text, keys.Optional);
                 break;
         }
     }

@@ -15,7 +15,8 @@ namespace catalogue {
 // "ImageKeys" gives an empty screenshot list and one error entry in the log naming the entry.
 // An entry that is not an object, or has a member of another type (a non-string screenshot key
 // included), is left out with one error entry naming the entry and member; the others are kept.
-// A screenshot key named twice in one entry is kept once, at its first place.
+// A screenshot key named twice in one entry is kept once, at its first place. The optional
+// members (AddonPageDataKeys::Optional) are IndexEntryReader's: a wrong one costs only itself.
 class IndexParser {
 public:
     // A UTF-8 byte-order mark at the start is skipped. The text is copied only when its
