@@ -26,7 +26,20 @@ constexpr double kControlHeight = 128;
 
 class WindowSizesTest : public AppWindowFixture, public ::testing::WithParamInterface<const char*> {
 protected:
-    WindowSizesTest() : AppWindowFixture(std::string("sizes-") + GetParam()) {}
+    // The run's folders are named after the test as well as the size: ctest runs the two tests
+    // of one size side by side, and a shared folder was removed under the other's feet.
+    WindowSizesTest() : AppWindowFixture(RunName()) {}
+
+    static std::string RunName() {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("sizes-") + (test != nullptr ? test->name() : "run");
+        for (char& c : name) {
+            if (c == '/') {
+                c = '-';
+            }
+        }
+        return name;
+    }
 
     void SetUp() override {
         AppWindowFixture::SetUp();
