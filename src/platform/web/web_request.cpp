@@ -77,7 +77,13 @@ void WebRequest::Abort() {
         _transfer->EndAborted();
         return;
     }
-    if (!_transfer->IsDone() && !WebClient::IsShutDown()) {
+    if (_transfer->IsDone()) {
+        return;  // ended already: what it ended with stands
+    }
+    // From here the caller sees an aborted request, also when the network thread finishes the
+    // transfer before it takes the abort: a cancel must never come back as a success.
+    _isAbortRequested = true;
+    if (!WebClient::IsShutDown()) {
         WebClient::Instance().Abort(_transfer);
     }
 }
@@ -95,14 +101,23 @@ uint64_t WebRequest::DownloadedBytes() const {
 }
 
 int64_t WebRequest::ResponseCode() const {
+    if (_isAbortRequested && IsDone()) {
+        return 0;
+    }
     return _transfer ? _transfer->ResponseCode() : 0;
 }
 
 std::string WebRequest::Error() const {
+    if (_isAbortRequested && IsDone()) {
+        return std::string(AbortedErrorText);
+    }
     return _transfer ? _transfer->Error() : std::string();
 }
 
 TransferOutcome WebRequest::Outcome() const {
+    if (_isAbortRequested && IsDone()) {
+        return TransferOutcome::Aborted;
+    }
     return _transfer ? _transfer->Outcome() : TransferOutcome::Pending;
 }
 

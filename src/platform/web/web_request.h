@@ -41,6 +41,9 @@ public:
 
     // Once; a request aborted before it was sent stays aborted.
     void Send();
+    // A request not yet done ends aborted (outcome Aborted, "Request aborted", code 0), even
+    // when its transfer completes on the network thread before the abort reaches it; one that
+    // is done keeps what it ended with.
     void Abort();
 
     bool IsDone() const;
@@ -65,6 +68,7 @@ private:
     std::shared_ptr<DownloadHandlerFile> _handler;
     std::shared_ptr<WebTransfer> _transfer;
     bool _isSent = false;
+    bool _isAbortRequested = false;
 };
 
 }  // namespace platform::web
