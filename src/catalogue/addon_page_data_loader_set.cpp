@@ -2,49 +2,96 @@
 
 #include <utility>
 
+#include "catalogue/bucket_data.h"
 #include "catalogue/folder_to_save.h"
+#include "loaders/file_loader.h"
+#include "loaders/file_loader_from_streaming_assets.h"
 #include "loaders/file_loader_restart_on_error.h"
 #include "loaders/key_path.h"
-#include "loaders/unsafe_key_error.h"
 
 namespace catalogue {
 
 AddonPageDataLoaderSet::AddonPageDataLoaderSet(PlainLoaderFactory makePlain)
     : _makePlain(std::move(makePlain)) {}
 
-void AddonPageDataLoaderSet::Fill(AddonPageData& record, const AddonPageDataKeys& links) const {
-    record.AddonNameLoader = Restarting(links.AddonNameFileKey);
-    record.PreviewImageLoader = Restarting(links.PreviewImageKey);
-    record.AddonTextFillLoader = Restarting(links.DescriptionKey);
-    record.ImageLoaders.clear();
-    for (const auto& key : links.ImageKeys) {
-        record.ImageLoaders.push_back(Restarting(std::string_view(key)));
-    }
-    record.AddonLoader = Plain(links.AddonKey);
+const std::shared_ptr<AddonPageDataLoaderSet>& AddonPageDataLoaderSet::FromServer() {
+    static const auto set = std::make_shared<AddonPageDataLoaderSet>(
+        [](std::string key) -> std::unique_ptr<loaders::IFileLoader> {
+            auto loader =
+                std::make_unique<loaders::FileLoader>(std::move(key), BucketData::Location());
+            loader->AdoptCachedFile();
+            return loader;
+        });
+    return set;
+}
+
+const std::shared_ptr<AddonPageDataLoaderSet>& AddonPageDataLoaderSet::FromStreamingAssets() {
+    static const auto set = std::make_shared<AddonPageDataLoaderSet>(
+        [](std::string key) -> std::unique_ptr<loaders::IFileLoader> {
+            auto loader = std::make_unique<loaders::FileLoaderFromStreamingAssets>(
+                std::move(key), FolderToSave::FolderPath());
+            loader->AdoptCachedFile();
+            return loader;
+        });
+    return set;
 }
 
 bool AddonPageDataLoaderSet::IsSafeKey(std::string_view key) {
-    try {
-        loaders::KeyPath::Resolve(FolderToSave::FolderPath(), key);
-        return true;
-    } catch (const loaders::UnsafeKeyError&) {
-        return false;
-    }
+    return loaders::KeyPath::IsSafe(key);
 }
 
-std::unique_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Restarting(
-    std::optional<std::string_view> key) const {
-    // A missing or refused key fails for good: retrying it would only log and report the same
-    // refusal every pause, for as long as the record lives.
-    if (!key || !IsSafeKey(*key)) {
+std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Restarting(
+    std::optional<std::string_view> key, bool isRefused) {
+    if (!key || isRefused) {
         return Plain(key);
     }
-    return std::make_unique<loaders::FileLoaderRestartOnError>(_makePlain(std::string(*key)));
+    return Shared(*key, true);
 }
 
-std::unique_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Plain(
-    std::optional<std::string_view> key) const {
-    return _makePlain(std::string(key.value_or(std::string_view())));
+std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Plain(
+    std::optional<std::string_view> key) {
+    return Shared(key.value_or(std::string_view()), false);
+}
+
+size_t AddonPageDataLoaderSet::LiveCount() const {
+    size_t count = 0;
+    for (const auto& [key, loader] : _registry->live) {
+        count += loader.expired() ? 0 : 1;
+    }
+    return count;
+}
+
+std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Shared(std::string_view key,
+                                                                     bool isRestarting) {
+    // A restarting and a plain loader of one key are two different loaders.
+    std::string entry;
+    entry.reserve(key.size() + 1);
+    entry += isRestarting ? 'R' : 'P';
+    entry += key;
+    auto found = _registry->live.find(entry);
+    if (found != _registry->live.end()) {
+        if (auto loader = found->second.lock()) {
+            return loader;
+        }
+    }
+    std::unique_ptr<loaders::IFileLoader> made = _makePlain(std::string(key));
+    if (isRestarting) {
+        made = std::make_unique<loaders::FileLoaderRestartOnError>(std::move(made));
+    }
+    // The last holder takes the loader's entry out with it; the set may be gone by then.
+    std::weak_ptr<Registry> registry = _registry;
+    std::shared_ptr<loaders::IFileLoader> loader(
+        made.release(), [registry, entry](loaders::IFileLoader* gone) {
+            if (auto live = registry.lock()) {
+                auto it = live->live.find(entry);
+                if (it != live->live.end() && it->second.expired()) {
+                    live->live.erase(it);
+                }
+            }
+            delete gone;
+        });
+    _registry->live[entry] = loader;
+    return loader;
 }
 
 }  // namespace catalogue

@@ -8,86 +8,74 @@ namespace loaders {
 
 namespace {
 
-[[noreturn]] void Refuse(std::string_view key, const char* reason) {
-    throw UnsafeKeyError("refused content key " + KeyPath::Quote(key) + ": " + reason);
-}
-
 bool IsControl(unsigned char c) {
     return c < 0x20 || c == 0x7F;
 }
 
-// The segment after the last "/" (the whole key when there is none).
-std::string_view LastSegment(std::string_view key) {
-    size_t slash = key.rfind('/');
-    return slash == std::string_view::npos ? key : key.substr(slash + 1);
-}
+}  // namespace
 
-bool HasDotDotSegment(std::string_view key) {
+std::optional<std::string> KeyPath::Check(std::string_view key) {
+    if (key.empty()) {
+        return "it is empty";
+    }
+    for (unsigned char c : key) {
+        if (c == 0) {
+            return "it contains a NUL character";
+        }
+        if (IsControl(c)) {
+            return "it contains a control character";
+        }
+        if (c == '\\') {
+            return "it contains a backslash";
+        }
+    }
+    if (key.front() == '/') {
+        return "it is an absolute path";
+    }
+    if (key.size() > MaxKeyBytes) {
+        return "it is longer than " + std::to_string(MaxKeyBytes) + " bytes";
+    }
+    // One pass over the segments: "..", over-long ones and the last one.
+    std::string_view last;
     size_t start = 0;
     while (start <= key.size()) {
         size_t end = key.find('/', start);
         if (end == std::string_view::npos) {
             end = key.size();
         }
-        if (key.substr(start, end - start) == "..") {
-            return true;
+        std::string_view segment = key.substr(start, end - start);
+        if (segment == "..") {
+            return "it contains a \"..\" segment";
         }
+        if (segment.size() > MaxSegmentBytes) {
+            return "a segment is longer than " + std::to_string(MaxSegmentBytes) + " bytes";
+        }
+        last = segment;
         start = end + 1;
     }
-    return false;
-}
-
-// Lexical containment: the normalised path starts with every element of the normalised folder
-// and has at least one element more.
-bool IsBelow(const std::filesystem::path& folder, const std::filesystem::path& path) {
-    auto base = folder.lexically_normal();
-    auto full = path.lexically_normal();
-    auto b = base.begin();
-    auto f = full.begin();
-    for (; b != base.end(); ++b, ++f) {
-        if (b->empty() && std::next(b) == base.end()) {
-            break;  // a folder given with a trailing separator
-        }
-        if (f == full.end() || *f != *b) {
-            return false;
-        }
+    if (last.empty() || last == ".") {
+        return "it names a folder, not a file";
     }
-    return f != full.end();
+    return std::nullopt;
 }
-
-}  // namespace
 
 std::filesystem::path KeyPath::Resolve(const std::filesystem::path& folder, std::string_view key) {
-    if (key.empty()) {
-        Refuse(key, "it is empty");
+    if (auto reason = Check(key)) {
+        throw UnsafeKeyError(RefusalMessage(key, *reason));
     }
-    for (unsigned char c : key) {
-        if (c == 0) {
-            Refuse(key, "it contains a NUL character");
-        }
-        if (IsControl(c)) {
-            Refuse(key, "it contains a control character");
-        }
-        if (c == '\\') {
-            Refuse(key, "it contains a backslash");
-        }
+    // Relative segments without "..": the join cannot leave the folder.
+    std::string joined = folder.native();
+    if (!joined.empty() && joined.back() != '/') {
+        joined += '/';
     }
-    if (key.front() == '/') {
-        Refuse(key, "it is an absolute path");
-    }
-    if (HasDotDotSegment(key)) {
-        Refuse(key, "it contains a \"..\" segment");
-    }
-    std::string_view last = LastSegment(key);
-    if (last.empty() || last == ".") {
-        Refuse(key, "it names a folder, not a file");
-    }
-    std::filesystem::path path = folder / std::filesystem::path(std::string(key));
-    if (!IsBelow(folder, path)) {
-        throw UnsafeKeyError("refused content key " + Quote(key) + ": it resolves outside " +
-                             folder.string());
-    }
-    return path;
+    joined += key;
+    return std::filesystem::path(std::move(joined));
+}
+
+std::string KeyPath::RefusalMessage(std::string_view key, std::string_view reason) {
+    std::string message = "refused content key " + Quote(key) + ": ";
+    message += reason;
+    return message;
 }
 
 std::string KeyPath::Quote(std::string_view key) {

@@ -45,9 +45,9 @@ protected:
     }
 
     // The key behind a record's name loader, whichever kind of record it is.
-    static std::string NameKeyOf(const AddonPageData& record) {
-        auto& restarting =
-            dynamic_cast<loaders::FileLoaderRestartOnError&>(*record.AddonNameLoader);
+    static std::string NameKeyOf(AddonPageData& record) {
+        auto loader = record.AddonNameLoader();
+        auto& restarting = dynamic_cast<loaders::FileLoaderRestartOnError&>(*loader);
         if (auto* server = dynamic_cast<loaders::FileLoader*>(&restarting.Wrapped())) {
             return server->FileKey();
         }
@@ -70,7 +70,7 @@ TEST_F(AddonPageDataStorageTest, SetKeysMakesOneRecordPerKeyInKeyOrder) {
         ASSERT_EQ(Storage().Count(), c.names.size());
         ASSERT_EQ(Storage().AddonPageData().size(), c.names.size());
         for (size_t i = 0; i < c.names.size(); ++i) {
-            const AddonPageData& record = Storage().At(i);
+            AddonPageData& record = Storage().At(i);
             EXPECT_NE(dynamic_cast<const AddonPageDataFromServer*>(&record), nullptr);
             EXPECT_EQ(NameKeyOf(record), std::string(*keys[i].AddonNameFileKey));
             EXPECT_EQ(record.ImagesCount(), static_cast<int32_t>(i));
@@ -120,16 +120,16 @@ TEST_F(AddonPageDataStorageTest, AnEntryWithMissingKeysIsKeptAndItsLoadersFailWi
     EXPECT_EQ(log.CountContaining(LogLevel::Error, "[1] has no AddonNameFileKey, AddonKey"), 1u);
 
     AddonPageData& record = Storage().At(1);
-    EXPECT_EQ(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.AddonNameLoader.get()),
-              nullptr);
-    auto load = record.AddonNameLoader->Load();
+    auto nameLoader = record.AddonNameLoader();
+    EXPECT_EQ(dynamic_cast<loaders::FileLoaderRestartOnError*>(nameLoader.get()), nullptr);
+    auto load = nameLoader->Load();
     ASSERT_TRUE(RunUntilDone(load));
     EXPECT_EQ(load.Result(), LoadStatus::UnknownError);
     auto name = record.GetAddonName({});
     ASSERT_TRUE(RunUntilDone(name));
     EXPECT_TRUE(name.IsFaulted());
     // Its other files are there as usual.
-    EXPECT_NE(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.PreviewImageLoader.get()),
+    EXPECT_NE(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.PreviewImageLoader().get()),
               nullptr);
 }
 
@@ -139,17 +139,17 @@ TEST_F(AddonPageDataStorageTest, AHostileKeyIsRefusedOnceAndNeverRetried) {
     hostile.ImageKeys[0] = Keep("/etc/passwd");
     Storage().SetKeys({hostile});
     AddonPageData& record = Storage().At(0);
-    EXPECT_EQ(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.PreviewImageLoader.get()),
+    auto previewLoader = record.PreviewImageLoader();
+    EXPECT_EQ(dynamic_cast<loaders::FileLoaderRestartOnError*>(previewLoader.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.ImageLoader(0).get()),
               nullptr);
-    EXPECT_EQ(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.ImageLoaders[0].get()),
-              nullptr);
-    auto preview = record.PreviewImageLoader->Load();
+    auto preview = previewLoader->Load();
     ASSERT_TRUE(RunUntilDone(preview));
     EXPECT_EQ(preview.Result(), LoadStatus::UnknownError);
     harness.AdvanceTime(40);
     EXPECT_EQ(log.CountContaining(LogLevel::Exception, "../../outside.png"), 1u)
         << "refused once, not once per pause";
-    EXPECT_NE(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.AddonNameLoader.get()),
+    EXPECT_NE(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.AddonNameLoader().get()),
               nullptr);
 }
 

@@ -41,6 +41,11 @@ std::shared_ptr<AddonPage> AddonPage::Self() {
 
 void AddonPage::SetData(catalogue::AddonPageData& addonPageData) {
     _addonPageData = &addonPageData;
+    _addonTextFillLoader = addonPageData.AddonTextFillLoader();
+    _imageLoaders.clear();
+    for (int32_t index = 0; index < addonPageData.ImagesCount(); ++index) {
+        _imageLoaders.push_back(addonPageData.ImageLoader(index));
+    }
     // Not awaited: the step ends on its own, and quietly when the page is closed.
     auto description = LoadAndSetAddonTextFill(Self());
     LoadImages(addonPageData);
@@ -50,7 +55,9 @@ void AddonPage::SetData(catalogue::AddonPageData& addonPageData) {
 // ---- description ----
 
 Task<> AddonPage::LoadAndSetAddonTextFill(std::shared_ptr<AddonPage> self) {
-    loaders::IFileLoader& loader = *_addonPageData->AddonTextFillLoader;
+    // Held by the step too: the page lets go of its own when it is closed.
+    std::shared_ptr<loaders::IFileLoader> held = _addonTextFillLoader;
+    loaders::IFileLoader& loader = *held;
     // Also while a cached file is read: the container must not show the last item's state.
     _elementsContainer->DescriptionLoadingElement().Object().SetActive(true);
     _elementsContainer->SupportedVersionsButton().Object().SetActive(false);
@@ -68,6 +75,7 @@ Task<> AddonPage::LoadAndSetAddonTextFill(std::shared_ptr<AddonPage> self) {
 }
 
 Task<> AddonPage::SetAddonTextFillFromFile(std::shared_ptr<AddonPage> /*self*/) {
+    std::shared_ptr<loaders::IFileLoader> held = _addonTextFillLoader;
     _addonTextFillSetterToken.emplace();
     CancellationSource source = *_addonTextFillSetterToken;
     std::exception_ptr failure;
@@ -91,7 +99,7 @@ Task<> AddonPage::SetAddonTextFillFromFile(std::shared_ptr<AddonPage> /*self*/) 
     _addonTextFillSetterToken.reset();
     if (failure) {
         // Nobody awaits this step: without the entry a broken file would be a silent spinner.
-        LogUnreadableFile("description", *_addonPageData->AddonTextFillLoader, failure);
+        LogUnreadableFile("description", held.get(), failure);
         std::rethrow_exception(failure);
     }
 }
@@ -108,11 +116,10 @@ void AddonPage::LoadImages(catalogue::AddonPageData& addonPageData) {
 }
 
 Task<> AddonPage::LoadAndSetImage(std::shared_ptr<AddonPage> self, int32_t index) {
+    std::shared_ptr<loaders::IFileLoader> held = _imageLoaders[static_cast<size_t>(index)];
     if (!_addonPageData->IsImageLoaded(index)) {
         _elementsContainer->Images()[static_cast<size_t>(index)]->SetLoadingState();
-        auto load = loaders::LoaderExtensions::LoadOrJoin(
-            *_addonPageData->ImageLoaders[static_cast<size_t>(index)],
-            [this] { return !IsDisposed(); });
+        auto load = loaders::LoaderExtensions::LoadOrJoin(*held, [this] { return !IsDisposed(); });
         co_await load;
         if (IsDisposed()) {
             co_return;
@@ -128,6 +135,7 @@ Task<> AddonPage::LoadAndSetImage(std::shared_ptr<AddonPage> self, int32_t index
 // 1920 × 1080 one), and eight reads finishing together made one frame of 140 ms or more. The
 // downloads still run side by side; only the reads wait for their turn.
 Task<> AddonPage::SetImageFromFile(std::shared_ptr<AddonPage> /*self*/, int32_t index) {
+    std::shared_ptr<loaders::IFileLoader> held = _imageLoaders[static_cast<size_t>(index)];
     const uint64_t id = ++_lastImageGetterId;
     CancellationSource source;
     _imageGetterTokens.emplace(id, source);
@@ -154,19 +162,19 @@ Task<> AddonPage::SetImageFromFile(std::shared_ptr<AddonPage> /*self*/, int32_t 
     source.Dispose();
     thisRead.SetResult();
     if (failure) {
-        LogUnreadableFile("screenshot " + std::to_string(index),
-                          *_addonPageData->ImageLoaders[static_cast<size_t>(index)], failure);
+        LogUnreadableFile("screenshot " + std::to_string(index), held.get(), failure);
         std::rethrow_exception(failure);
     }
 }
 
 // An error entry, not a report: the item's file is broken, not the app.
-void AddonPage::LogUnreadableFile(const std::string& what, const loaders::IFileLoader& loader,
+void AddonPage::LogUnreadableFile(const std::string& what, const loaders::IFileLoader* loader,
                                   std::exception_ptr failure) {
-    const auto& path = loader.PathToLoadedFile();
-    engine::core::Log::Error("Addon page: the " + what + " " +
-                             (path ? path->string() : std::string("(no file)")) +
-                             " cannot be shown: " + engine::core::Log::Describe(failure));
+    const bool hasPath = loader != nullptr && loader->PathToLoadedFile().has_value();
+    engine::core::Log::Error(
+        "Addon page: the " + what + " " +
+        (hasPath ? loader->PathToLoadedFile()->string() : std::string("(no file)")) +
+        " cannot be shown: " + engine::core::Log::Describe(failure));
 }
 
 // ---- download button ----
@@ -228,12 +236,13 @@ void AddonPage::ShowVideoAdWithRewardAction() {
 }
 
 void AddonPage::StartLoadingAddonAndOpenModPage() {
-    loaders::IFileLoader& addonLoader = *_addonPageData->AddonLoader;
+    std::shared_ptr<loaders::IFileLoader> addonLoader = _addonPageData->AddonLoader();
     auto page = std::make_shared<open_mod::OpenModPage>(MainStack());
+    // The open-mod page holds the loader while it follows the download.
     page->SetAddonLoader(addonLoader);
     MainStack().ShowPageLast(page);
     // Not awaited: the open-mod page follows the load through the loader's events.
-    auto load = addonLoader.Load();
+    auto load = addonLoader->Load();
 }
 
 // ---- supported versions ----
@@ -266,7 +275,9 @@ void AddonPage::Dispose() {
     }
     UISimplePage::Dispose();
     if (_addonPageData != nullptr) {
-        _addonPageData->AddonTextFillLoader->Cancel();
+        if (_addonTextFillLoader) {
+            _addonTextFillLoader->Cancel();
+        }
         if (_addonTextFillSetterToken) {
             // A copy: the read may end inside Cancel and drop the stored source.
             CancellationSource reading = *_addonTextFillSetterToken;
@@ -278,6 +289,9 @@ void AddonPage::Dispose() {
         for (auto& [id, source] : sources) {
             source.Cancel();
         }
+        // The steps still running hold their own until they end.
+        _addonTextFillLoader.reset();
+        _imageLoaders.clear();
     }
     _elementsContainer->SetFree();
 }

@@ -89,7 +89,7 @@ private:
     void LoadImages(catalogue::AddonPageData& addonPageData);
     engine::core::Task<> LoadAndSetImage(std::shared_ptr<AddonPage> self, int32_t index);
     engine::core::Task<> SetImageFromFile(std::shared_ptr<AddonPage> self, int32_t index);
-    static void LogUnreadableFile(const std::string& what, const loaders::IFileLoader& loader,
+    static void LogUnreadableFile(const std::string& what, const loaders::IFileLoader* loader,
                                   std::exception_ptr failure);
     void SetRewardButtonAction(catalogue::RewardAdType rewardAdType);
     void SupportedVersionsButtonClick();
@@ -100,6 +100,9 @@ private:
 
     AddonPageElementsContainer* _elementsContainer;
     catalogue::AddonPageData* _addonPageData = nullptr;
+    // The item's loaders this page shows, held from SetData until the page is closed.
+    std::shared_ptr<loaders::IFileLoader> _addonTextFillLoader;
+    std::vector<std::shared_ptr<loaders::IFileLoader>> _imageLoaders;
     std::optional<catalogue::AddonTextFill> _addonTextFill;
     std::optional<engine::core::CancellationSource> _addonTextFillSetterToken;
     // One per screenshot being read from its file; kept by id so each step removes its own.

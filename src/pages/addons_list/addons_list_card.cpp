@@ -35,6 +35,8 @@ void AddonsListCard::Awake() {
 Task<> AddonsListCard::SetAddonPageData(catalogue::AddonPageData& addonPageData) {
     Self self(this);
     _addonPageData = &addonPageData;
+    _addonNameLoader = addonPageData.AddonNameLoader();
+    _previewImageLoader = addonPageData.PreviewImageLoader();
     _addonPageDataSetterToken.emplace();
     CancellationSource source = *_addonPageDataSetterToken;
     std::exception_ptr failure;
@@ -59,7 +61,9 @@ Task<> AddonsListCard::SetAddonPageData(catalogue::AddonPageData& addonPageData)
 }
 
 Task<> AddonsListCard::LoadAndSetAddonName(CancellationToken token, Self self) {
-    loaders::IFileLoader& loader = *_addonPageData->AddonNameLoader;
+    // Held by the step too: a card recycled meanwhile lets go of its own.
+    std::shared_ptr<loaders::IFileLoader> held = _addonNameLoader;
+    loaders::IFileLoader& loader = *held;
     if (!loader.IsLoaded()) {
         _addonNameText->ClearLocales();
         auto load = loaders::LoaderExtensions::LoadOrJoin(
@@ -87,7 +91,8 @@ Task<> AddonsListCard::SetAddonNameFromFile(CancellationToken token, Self self) 
 }
 
 Task<> AddonsListCard::LoadAndSetPreviewImage(CancellationToken token, Self self) {
-    loaders::IFileLoader& loader = *_addonPageData->PreviewImageLoader;
+    std::shared_ptr<loaders::IFileLoader> held = _previewImageLoader;
+    loaders::IFileLoader& loader = *held;
     if (!loader.IsLoaded()) {
         _previewImage->SetLoadingState();
         auto load = loaders::LoaderExtensions::LoadOrJoin(
@@ -116,9 +121,13 @@ void AddonsListCard::ToBaseState() {
     if (_addonNameText) {
         _addonNameText->ClearLocales();
     }
-    if (_addonPageData != nullptr) {
-        _addonPageData->AddonNameLoader->Cancel();
-        _addonPageData->PreviewImageLoader->Cancel();
+    if (_addonNameLoader) {
+        _addonNameLoader->Cancel();
+        _addonNameLoader.reset();
+    }
+    if (_previewImageLoader) {
+        _previewImageLoader->Cancel();
+        _previewImageLoader.reset();
     }
     if (_addonPageDataSetterToken) {
         // A copy: the filling may end inside Cancel and drop the stored source.

@@ -280,11 +280,13 @@ TEST_F(AddonsListCardTest, ARecycledCardCancelsItsPreviewAndIsNotHandedOutWhileS
     files.isPreviewHeld = true;
     catalogue::AddonPageData& item = Record(files, catalogue::RewardAdType::InterAd);
     const std::string route = "/v12/items/held/preview.png";
+    // Held by the test too, so it sees the loader the cards share after they let go.
+    std::shared_ptr<loaders::IFileLoader> preview = item.PreviewImageLoader();
 
     AddonsListCard& card = pool.GetFree();
     auto filling = card.SetAddonPageData(item);
     ASSERT_TRUE(server.WaitForRequest(route, std::chrono::seconds(5)));
-    ASSERT_TRUE(item.PreviewImageLoader->IsLoading());
+    ASSERT_TRUE(preview->IsLoading());
     EXPECT_TRUE(card.PreviewImage().IsLoadingState());
     EXPECT_FALSE(card.IsReadyToUse());
 
@@ -299,8 +301,8 @@ TEST_F(AddonsListCardTest, ARecycledCardCancelsItsPreviewAndIsNotHandedOutWhileS
     ASSERT_TRUE(RunUntil([&] { return filling.IsDone(); }));
     EXPECT_TRUE(filling.IsCompletedSuccessfully()) << "a cancellation ends the filling quietly";
     EXPECT_TRUE(card.IsReadyToUse());
-    EXPECT_FALSE(item.PreviewImageLoader->IsLoading());
-    EXPECT_FALSE(item.PreviewImageLoader->IsLoaded());
+    EXPECT_FALSE(preview->IsLoading());
+    EXPECT_FALSE(preview->IsLoaded());
     EXPECT_FALSE(card.OnCardClickEvent.HasSubscribers());
     server.Release(route);
 
@@ -310,7 +312,7 @@ TEST_F(AddonsListCardTest, ARecycledCardCancelsItsPreviewAndIsNotHandedOutWhileS
     AddonsListCard& reused = pool.GetFree();
     auto again = reused.SetAddonPageData(item);
     ASSERT_TRUE(RunUntil([&] { return again.IsDone(); }));
-    EXPECT_TRUE(item.PreviewImageLoader->IsLoaded());
+    EXPECT_TRUE(preview->IsLoaded());
     EXPECT_EQ(server.RequestCount(route), 2u);
     EXPECT_FALSE(reused.PreviewImage().IsLoadingState());
 }
