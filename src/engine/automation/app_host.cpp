@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/log.h"
@@ -98,10 +99,13 @@ bool AppHost::RunOneFrame() {
     if (_isQuitting) {
         return false;
     }
+    uint64_t workStarted = SDL_GetPerformanceCounter();
     PumpEvents();
     uint64_t started = SDL_GetPerformanceCounter();
     scene::FrameLoop::Instance().RunFrame(NextFrameSeconds());
     _automation.OnFrameEnd();
+    CountFrame(static_cast<double>(SDL_GetPerformanceCounter() - workStarted) * 1000.0 /
+               static_cast<double>(SDL_GetPerformanceFrequency()));
     if (_automation.IsFinished()) {
         RequestQuit(_automation.ExitCode());
     }
@@ -118,8 +122,26 @@ bool AppHost::RunOneFrame() {
     return !_isQuitting;
 }
 
+void AppHost::CountFrame(double ms) {
+    if (_frameCount == 0) {
+        _firstFrameMs = ms;
+    } else if (ms > _longestFrameMs) {
+        _longestFrameMs = ms;
+        _longestFrame = _frameCount;
+    }
+    ++_frameCount;
+}
+
 int AppHost::Run() {
     while (RunOneFrame()) {
+    }
+    if (_options.isLoggingFrameStats) {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "frame stats: frames=%llu first_ms=%.2f longest_ms=%.2f longest_frame=%llu",
+                      static_cast<unsigned long long>(_frameCount), _firstFrameMs, _longestFrameMs,
+                      static_cast<unsigned long long>(_longestFrame));
+        core::Log::Info(line);
     }
     return _exitCode;
 }

@@ -44,6 +44,7 @@ public:
 private:
     void PumpEvents();
     double NextFrameSeconds();
+    void CountFrame(double ms);
 
     HostOptions _options;
     std::unique_ptr<render::Renderer> _renderer;
@@ -51,6 +52,11 @@ private:
     bool _isQuitting = false;
     int _exitCode = 0;
     uint64_t _lastTicks = 0;
+    // The work of each frame (events, frame loop, automation), without the pacing sleep.
+    uint64_t _frameCount = 0;
+    double _firstFrameMs = 0;
+    double _longestFrameMs = 0;
+    uint64_t _longestFrame = 0;
 };
 
 }  // namespace engine::automation
