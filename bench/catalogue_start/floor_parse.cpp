@@ -28,8 +28,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s is not an array\n", argv[1]);
         return 1;
     }
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
-                    .count();
+    double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
     std::printf("entries=%zu parse_ms=%.2f\n", entries.size(), ms);
     return 0;
 }
