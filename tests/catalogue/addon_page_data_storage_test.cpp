@@ -153,5 +153,49 @@ TEST_F(AddonPageDataStorageTest, AHostileKeyIsRefusedOnceAndNeverRetried) {
               nullptr);
 }
 
+// An entry the index parser checked carries its verdict: the record never points a restarting
+// loader at a refused key, and the refusal the load reports names it.
+TEST_F(AddonPageDataStorageTest, AKeyRefusedWhenTheIndexWasReadGetsAPlainLoaderThatFails) {
+    AddonPageDataKeys checked = Entry("checked", 1);
+    checked.IsChecked = true;
+    checked.RefusedSlots = {AddonPageDataKeys::Preview};
+    Storage().SetKeys({checked});
+    AddonPageData& record = Storage().At(0);
+    auto preview = record.PreviewImageLoader();
+    EXPECT_EQ(dynamic_cast<loaders::FileLoaderRestartOnError*>(preview.get()), nullptr);
+    EXPECT_NE(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.ImageLoader(0).get()),
+              nullptr);
+    // The verdict is the parser's: this key is safe as text, yet it is not fetched.
+    EXPECT_NE(dynamic_cast<loaders::FileLoader*>(preview.get()), nullptr);
+}
+
+// The fill of a large catalogue runs on a worker and the store changes at once at its end: until
+// then it keeps the earlier records; a later fill started meanwhile is the one that stays.
+TEST_F(AddonPageDataStorageTest, AnAsyncFillHandsTheRecordsOverWholeAndTheLastFillWins) {
+    Storage().SetKeys({Entry("earlier")});
+    const AddonPageData* earlier = &Storage().At(0);
+    std::vector<AddonPageDataKeys> keys;
+    for (int i = 0; i < 2000; ++i) {
+        keys.push_back(Entry("item" + std::to_string(i), i % 3));
+    }
+    auto fill = Storage().SetKeysAsync(keys);
+    EXPECT_EQ(&Storage().At(0), earlier) << "nothing changes before the task ends";
+    ASSERT_TRUE(RunUntilDone(fill));
+    EXPECT_TRUE(fill.IsCompletedSuccessfully());
+    ASSERT_EQ(Storage().Count(), keys.size());
+    for (size_t i : {size_t{0}, size_t{1}, keys.size() - 1}) {
+        EXPECT_EQ(NameKeyOf(Storage().At(i)), std::string(*keys[i].AddonNameFileKey));
+        EXPECT_EQ(Storage().At(i).ImagesCount(), static_cast<int32_t>(i % 3));
+    }
+
+    std::vector<AddonPageDataKeys> packaged = {Entry("packaged")};
+    auto overtaken = Storage().SetKeysAsync(keys);
+    auto last = Storage().SetKeysAsync(packaged, true);
+    ASSERT_TRUE(RunUntilDone(overtaken));
+    ASSERT_TRUE(RunUntilDone(last));
+    ASSERT_EQ(Storage().Count(), 1u);
+    EXPECT_NE(dynamic_cast<const AddonPageDataFromStreamingAssets*>(&Storage().At(0)), nullptr);
+}
+
 }  // namespace
 }  // namespace catalogue
