@@ -2,7 +2,10 @@
 # Start to the first card with its name, for catalogues of 1,000, 10,000 and 100,000 items served
 # by nginx on loopback: the real app, headless, cold cache and warm cache, each run beside the
 # floor (curl of the same index plus a bare simdjson parse of it) in the same run. Also the
-# peak resident memory, the longest frame of the start and the time from quit to exit.
+# peak resident memory, the longest frame of the start (its wall time, and the frame thread's
+# processor time, which other programs on a busy machine do not inflate) and the time from quit
+# to exit. Medians over the runs; the memory and the longest frame are the worst run's. The
+# headline, last: the 100k start against the floor, the worse of cold and warm.
 #   scripts/bench catalogue-start           RUNS=5 SIZES="1000 10000 100000" to change
 set -euo pipefail
 cd "$(dirname "$0")/.."

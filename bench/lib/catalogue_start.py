@@ -49,12 +49,14 @@ def run_app(args, url, cache, data, script_text, tag):
     stats = next(l for l in lines if "frame stats:" in l)
     longest = float(re.search(r"longest_ms=([0-9.]+)", stats).group(1))
     first = float(re.search(r"first_ms=([0-9.]+)", stats).group(1))
+    cpu = float(re.search(r"longest_cpu_ms=([0-9.]+)", stats).group(1))
     return {
         "start_s": quit_at - launched,
         "exit_ms": max(0.0, (ended - quit_at) * 1000),
         "rss_mb": usage.ru_maxrss / 1024,
         "longest_ms": longest,
         "first_ms": first,
+        "cpu_ms": cpu,
     }
 
 
@@ -111,6 +113,8 @@ def main():
             ("catalogue_start_%s_warm_vs_floor" % name, "%.2f" % (warm_s / floor), "ratio"),
             ("catalogue_start_%s_first_frame_ms" % name,
              "%.1f" % statistics.median(r["first_ms"] for r in runs), "ms"),
+            ("catalogue_start_%s_longest_frame_cpu_ms" % name,
+             "%.1f" % max(r["cpu_ms"] for r in runs), "ms"),
             ("catalogue_start_%s_longest_frame_ms" % name,
              "%.1f" % max(r["longest_ms"] for r in runs), "ms"),
             ("catalogue_start_%s_peak_rss_mb" % name, "%.0f" % max(r["rss_mb"] for r in runs),

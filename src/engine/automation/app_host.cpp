@@ -1,6 +1,7 @@
 #include "engine/automation/app_host.h"
 
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +15,18 @@
 #include "engine/ui/ui_system.h"
 
 namespace engine::automation {
+
+namespace {
+
+// The frame thread's own processor time: what a frame costs, apart from the time other threads
+// and programs took the processor meanwhile.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+}  // namespace
 
 AppHost::AppHost(HostOptions options) : _options(std::move(options)) {}
 
@@ -100,12 +113,14 @@ bool AppHost::RunOneFrame() {
         return false;
     }
     uint64_t workStarted = SDL_GetPerformanceCounter();
+    const double cpuStarted = ThreadCpuMs();
     PumpEvents();
     uint64_t started = SDL_GetPerformanceCounter();
     scene::FrameLoop::Instance().RunFrame(NextFrameSeconds());
     _automation.OnFrameEnd();
     CountFrame(static_cast<double>(SDL_GetPerformanceCounter() - workStarted) * 1000.0 /
-               static_cast<double>(SDL_GetPerformanceFrequency()));
+                   static_cast<double>(SDL_GetPerformanceFrequency()),
+               ThreadCpuMs() - cpuStarted);
     if (_automation.IsFinished()) {
         RequestQuit(_automation.ExitCode());
     }
@@ -122,12 +137,15 @@ bool AppHost::RunOneFrame() {
     return !_isQuitting;
 }
 
-void AppHost::CountFrame(double ms) {
+void AppHost::CountFrame(double ms, double cpuMs) {
     if (_frameCount == 0) {
         _firstFrameMs = ms;
-    } else if (ms > _longestFrameMs) {
-        _longestFrameMs = ms;
-        _longestFrame = _frameCount;
+    } else {
+        if (ms > _longestFrameMs) {
+            _longestFrameMs = ms;
+            _longestFrame = _frameCount;
+        }
+        _longestFrameCpuMs = std::max(_longestFrameCpuMs, cpuMs);
     }
     ++_frameCount;
 }
@@ -138,9 +156,10 @@ int AppHost::Run() {
     if (_options.isLoggingFrameStats) {
         char line[160];
         std::snprintf(line, sizeof line,
-                      "frame stats: frames=%llu first_ms=%.2f longest_ms=%.2f longest_frame=%llu",
+                      "frame stats: frames=%llu first_ms=%.2f longest_ms=%.2f longest_frame=%llu "
+                      "longest_cpu_ms=%.2f",
                       static_cast<unsigned long long>(_frameCount), _firstFrameMs, _longestFrameMs,
-                      static_cast<unsigned long long>(_longestFrame));
+                      static_cast<unsigned long long>(_longestFrame), _longestFrameCpuMs);
         core::Log::Info(line);
     }
     return _exitCode;

@@ -44,7 +44,7 @@ public:
 private:
     void PumpEvents();
     double NextFrameSeconds();
-    void CountFrame(double ms);
+    void CountFrame(double ms, double cpuMs);
 
     HostOptions _options;
     std::unique_ptr<render::Renderer> _renderer;
@@ -57,6 +57,7 @@ private:
     double _firstFrameMs = 0;
     double _longestFrameMs = 0;
     uint64_t _longestFrame = 0;
+    double _longestFrameCpuMs = 0;
 };
 
 }  // namespace engine::automation

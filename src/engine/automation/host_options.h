@@ -9,8 +9,9 @@ namespace engine::automation {
 //   --headless            draw off screen, no window; time advances 1/60 s per frame
 //   --window WxH          the window's (or headless surface's) size, 540x960 by default
 //   --automation FILE|-   run automation commands from a file or standard input
-//   --frame-stats         at the end, one log line: frames run, the longest frame's work (the
-//                         first frame, which builds the scene, apart) and when it was
+//   --frame-stats         at the end, one log line: frames run, the longest frame's work in
+//                         wall time and in the frame thread's processor time (the first frame,
+//                         which builds the scene, apart) and which frame it was
 struct HostOptions {
     bool isHeadless = false;
     int width = 540;
