@@ -130,8 +130,15 @@ std::shared_ptr<loaders::IFileLoader> AddonPageData::LoaderAt(uint32_t slot) {
         _live->slots.resize(Slot::FirstImage + _keys.ImageKeys.size());
     }
     std::optional<std::string_view> key = _keys.KeyAt(slot);
-    std::shared_ptr<loaders::IFileLoader> loader =
-        slot == Slot::Addon ? _loaderSet->Plain(key) : _loaderSet->Restarting(key, IsRefused(slot));
+    const bool isRefused = IsRefused(slot);
+    std::shared_ptr<loaders::IFileLoader> loader;
+    if (isRefused && _keys.IsChecked) {
+        loader = _loaderSet->Refused(*key);  // the index check has logged it
+    } else if (slot == Slot::Addon) {
+        loader = _loaderSet->Plain(key);
+    } else {
+        loader = _loaderSet->Restarting(key, isRefused);
+    }
     _live->slots[slot] = loader;
     if (slot >= Slot::FirstImage) {
         // Another record (or another screenshot of this one) may share the loader: each

@@ -1,5 +1,7 @@
 #include "catalogue/addon_page_data_loader_set.h"
 
+#include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "catalogue/bucket_data.h"
@@ -10,6 +12,29 @@
 #include "loaders/key_path.h"
 
 namespace catalogue {
+
+namespace {
+
+using loaders::LoadStatus;
+
+// The loader of a key that the index check refused: nothing to fetch, nothing to retry.
+class RefusedKeyLoader : public loaders::IFileLoader {
+public:
+    bool IsLoading() const override { return false; }
+    bool IsLoaded() const override { return false; }
+    const std::optional<std::filesystem::path>& PathToLoadedFile() const override { return _none; }
+    engine::core::Task<LoadStatus> Load() override {
+        OnLoadingStart.Raise();
+        OnLoadEnd.Raise(LoadStatus::UnknownError);
+        return engine::core::Task<LoadStatus>::FromResult(LoadStatus::UnknownError);
+    }
+    void Cancel() override {}
+
+private:
+    std::optional<std::filesystem::path> _none;
+};
+
+}  // namespace
 
 AddonPageDataLoaderSet::AddonPageDataLoaderSet(PlainLoaderFactory makePlain)
     : _makePlain(std::move(makePlain)) {}
@@ -45,12 +70,16 @@ std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Restarting(
     if (!key || isRefused) {
         return Plain(key);
     }
-    return Shared(*key, true);
+    return Shared(*key, Kind::Restarting);
 }
 
 std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Plain(
     std::optional<std::string_view> key) {
-    return Shared(key.value_or(std::string_view()), false);
+    return Shared(key.value_or(std::string_view()), Kind::Plain);
+}
+
+std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Refused(std::string_view key) {
+    return Shared(key, Kind::Refused);
 }
 
 size_t AddonPageDataLoaderSet::LiveCount() const {
@@ -62,11 +91,11 @@ size_t AddonPageDataLoaderSet::LiveCount() const {
 }
 
 std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Shared(std::string_view key,
-                                                                     bool isRestarting) {
+                                                                     Kind kind) {
     // A restarting and a plain loader of one key are two different loaders.
     std::string entry;
     entry.reserve(key.size() + 1);
-    entry += isRestarting ? 'R' : 'P';
+    entry += static_cast<char>(kind);
     entry += key;
     auto found = _registry->live.find(entry);
     if (found != _registry->live.end()) {
@@ -74,9 +103,14 @@ std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Shared(std::string
             return loader;
         }
     }
-    std::unique_ptr<loaders::IFileLoader> made = _makePlain(std::string(key));
-    if (isRestarting) {
-        made = std::make_unique<loaders::FileLoaderRestartOnError>(std::move(made));
+    std::unique_ptr<loaders::IFileLoader> made;
+    if (kind == Kind::Refused) {
+        made = std::make_unique<RefusedKeyLoader>();
+    } else {
+        made = _makePlain(std::string(key));
+        if (kind == Kind::Restarting) {
+            made = std::make_unique<loaders::FileLoaderRestartOnError>(std::move(made));
+        }
     }
     // The last holder takes the loader's entry out with it; the set may be gone by then.
     std::weak_ptr<Registry> registry = _registry;

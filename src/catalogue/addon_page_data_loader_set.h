@@ -34,13 +34,16 @@ public:
     static const std::shared_ptr<AddonPageDataLoaderSet>& FromStreamingAssets();
 
     // The plain loader wrapped to restart after errors (first pause 1 s, at most 32 s). A key
-    // the entry does not give, or one refused when the index was read, gets a plain loader
-    // instead, which fails each load at once: pausing and asking again could never find a file
-    // for it.
+    // the entry does not give, or one that the key check refuses, gets a plain loader instead,
+    // which fails each load at once (logging the refusal): pausing and asking again could never
+    // find a file for it.
     std::shared_ptr<loaders::IFileLoader> Restarting(std::optional<std::string_view> key,
                                                      bool isRefused);
     // A missing key is the empty key, which every load refuses.
     std::shared_ptr<loaders::IFileLoader> Plain(std::optional<std::string_view> key);
+    // For a key refused (and logged) when the index was read: each load fails at once with
+    // UnknownError, with no file call and no second entry in the log.
+    std::shared_ptr<loaders::IFileLoader> Refused(std::string_view key);
     // False for a key that the loaders refuse (empty, absolute, "..", control characters, ...).
     static bool IsSafeKey(std::string_view key);
 
@@ -52,7 +55,9 @@ private:
         std::unordered_map<std::string, std::weak_ptr<loaders::IFileLoader>> live;
     };
 
-    std::shared_ptr<loaders::IFileLoader> Shared(std::string_view key, bool isRestarting);
+    enum class Kind : char { Restarting = 'R', Plain = 'P', Refused = 'X' };
+
+    std::shared_ptr<loaders::IFileLoader> Shared(std::string_view key, Kind kind);
 
     PlainLoaderFactory _makePlain;
     std::shared_ptr<Registry> _registry = std::make_shared<Registry>();

@@ -153,20 +153,33 @@ TEST_F(AddonPageDataStorageTest, AHostileKeyIsRefusedOnceAndNeverRetried) {
               nullptr);
 }
 
-// An entry the index parser checked carries its verdict: the record never points a restarting
-// loader at a refused key, and the refusal the load reports names it.
-TEST_F(AddonPageDataStorageTest, AKeyRefusedWhenTheIndexWasReadGetsAPlainLoaderThatFails) {
+// An entry the index parser checked carries its verdict: the record never points a loader at a
+// refused key, and since the parser logged the refusal, its loads fail without a second entry.
+TEST_F(AddonPageDataStorageTest, AKeyRefusedWhenTheIndexWasReadFailsEachLoadQuietly) {
     AddonPageDataKeys checked = Entry("checked", 1);
     checked.IsChecked = true;
-    checked.RefusedSlots = {AddonPageDataKeys::Preview};
+    checked.RefusedSlots = {AddonPageDataKeys::Preview, AddonPageDataKeys::Addon};
     Storage().SetKeys({checked});
     AddonPageData& record = Storage().At(0);
-    auto preview = record.PreviewImageLoader();
-    EXPECT_EQ(dynamic_cast<loaders::FileLoaderRestartOnError*>(preview.get()), nullptr);
+    for (const auto& loader : {record.PreviewImageLoader(), record.AddonLoader()}) {
+        EXPECT_EQ(dynamic_cast<loaders::FileLoaderRestartOnError*>(loader.get()), nullptr);
+        EXPECT_EQ(dynamic_cast<loaders::FileLoader*>(loader.get()), nullptr);
+        loaders::test::EventRecorder events(*loader);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            auto load = loader->Load();
+            ASSERT_TRUE(load.IsDone()) << "at once";
+            EXPECT_EQ(load.Result(), LoadStatus::UnknownError);
+        }
+        EXPECT_EQ(events.Milestones(), (std::vector<std::string>{"start", "end UnknownError",
+                                                                 "start", "end UnknownError"}));
+        EXPECT_FALSE(loader->IsLoaded());
+    }
+    harness.AdvanceTime(40);
+    EXPECT_EQ(log.Count(), 0u) << "the parser's entry is the one refusal";
+    EXPECT_EQ(reports.Count(), 0u);
+    // The rest of the entry is fetched as usual.
     EXPECT_NE(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.ImageLoader(0).get()),
               nullptr);
-    // The verdict is the parser's: this key is safe as text, yet it is not fetched.
-    EXPECT_NE(dynamic_cast<loaders::FileLoader*>(preview.get()), nullptr);
 }
 
 // The fill of a large catalogue runs on a worker and the store changes at once at its end: until
