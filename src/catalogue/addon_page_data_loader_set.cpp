@@ -82,14 +82,6 @@ std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Refused(std::strin
     return Shared(key, Kind::Refused);
 }
 
-size_t AddonPageDataLoaderSet::LiveCount() const {
-    size_t count = 0;
-    for (const auto& [key, loader] : _registry->live) {
-        count += loader.expired() ? 0 : 1;
-    }
-    return count;
-}
-
 std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Shared(std::string_view key,
                                                                      Kind kind) {
     // A restarting and a plain loader of one key are two different loaders.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,9 +45,6 @@ public:
     std::shared_ptr<loaders::IFileLoader> Refused(std::string_view key);
     // False for a key that the loaders refuse (empty, absolute, "..", control characters, ...).
     static bool IsSafeKey(std::string_view key);
-
-    // How many loaders live now.
-    size_t LiveCount() const;
 
 private:
     struct Registry {
