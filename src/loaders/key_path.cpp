@@ -14,20 +14,37 @@ bool IsControl(unsigned char c) {
 
 }  // namespace
 
+// One pass over the key (an index of 100,000 entries has about a million of them); the reasons
+// keep their order: the first bad character, then absolute, length, "..", segment length, and
+// last whether it names a file.
 std::optional<std::string> KeyPath::Check(std::string_view key) {
     if (key.empty()) {
         return "it is empty";
     }
-    for (unsigned char c : key) {
-        if (c == 0) {
-            return "it contains a NUL character";
+    const char* badCharacter = nullptr;
+    bool hasDotDot = false;
+    bool hasLongSegment = false;
+    size_t segmentStart = 0;
+    auto endSegment = [&](size_t end) {
+        const size_t length = end - segmentStart;
+        hasDotDot =
+            hasDotDot || (length == 2 && key[segmentStart] == '.' && key[segmentStart + 1] == '.');
+        hasLongSegment = hasLongSegment || length > MaxSegmentBytes;
+    };
+    for (size_t i = 0; i < key.size(); ++i) {
+        const auto c = static_cast<unsigned char>(key[i]);
+        if (c == '/') {
+            endSegment(i);
+            segmentStart = i + 1;
+        } else if (badCharacter == nullptr && (IsControl(c) || c == '\\')) {
+            badCharacter = c == 0      ? "it contains a NUL character"
+                           : c == '\\' ? "it contains a backslash"
+                                       : "it contains a control character";
         }
-        if (IsControl(c)) {
-            return "it contains a control character";
-        }
-        if (c == '\\') {
-            return "it contains a backslash";
-        }
+    }
+    endSegment(key.size());
+    if (badCharacter != nullptr) {
+        return badCharacter;
     }
     if (key.front() == '/') {
         return "it is an absolute path";
@@ -35,24 +52,13 @@ std::optional<std::string> KeyPath::Check(std::string_view key) {
     if (key.size() > MaxKeyBytes) {
         return "it is longer than " + std::to_string(MaxKeyBytes) + " bytes";
     }
-    // One pass over the segments: "..", over-long ones and the last one.
-    std::string_view last;
-    size_t start = 0;
-    while (start <= key.size()) {
-        size_t end = key.find('/', start);
-        if (end == std::string_view::npos) {
-            end = key.size();
-        }
-        std::string_view segment = key.substr(start, end - start);
-        if (segment == "..") {
-            return "it contains a \"..\" segment";
-        }
-        if (segment.size() > MaxSegmentBytes) {
-            return "a segment is longer than " + std::to_string(MaxSegmentBytes) + " bytes";
-        }
-        last = segment;
-        start = end + 1;
+    if (hasDotDot) {
+        return "it contains a \"..\" segment";
     }
+    if (hasLongSegment) {
+        return "a segment is longer than " + std::to_string(MaxSegmentBytes) + " bytes";
+    }
+    const std::string_view last = key.substr(segmentStart);
     if (last.empty() || last == ".") {
         return "it names a folder, not a file";
     }
