@@ -3,14 +3,24 @@
 //   nlohmann  the same rules written with nlohmann-json (parse, structs) + shuffle
 //   ceiling   simdjson's bare DOM parse of the bytes, nothing built
 // for synthetic indexes of 1,000, 10,000 and 100,000 entries (five members, three to six
-// screenshot keys each). Freeing the result is left out of the timing. Prints
-// "figure NAME VALUE UNIT", cold round first; the two warm ratios at 100,000 come last.
+// screenshot keys each). Freeing the result is left out of the timing.
+//
+// The headline is the app's own single read of the 100,000-entry index as at start: once, first
+// thing in the process (a fresh heap), BucketObjectsLoader::ReadIndex on the file: the read,
+// the UTF-8 check, the parse and the shuffle, beside simdjson's bare load and parse of the same
+// file; the same read with a warm heap (the median of several) beside it.
+// Prints "figure NAME VALUE UNIT", the cold single read at 100,000 last.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
 #include <malloc.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -19,6 +29,7 @@
 #include <vector>
 
 #include "catalogue/addon_page_data_keys.h"
+#include "catalogue/bucket_objects_loader.h"
 #include "catalogue/index_parser.h"
 #include "catalogue/list_shuffle.h"
 
@@ -210,6 +221,43 @@ void PrintRatios(std::map<std::string, double>& s, const std::string& prefix) {
     }
 }
 
+double Milliseconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
+        .count();
+}
+
+// The app's read of the index file, timed without freeing the result.
+double AppRead(const std::filesystem::path& file) {
+    const auto start = std::chrono::steady_clock::now();
+    auto entries = catalogue::BucketObjectsLoader::ReadIndex(file);
+    const double ms = Milliseconds(start);
+    if (entries.size() != 100000) {
+        throw std::runtime_error("the index read gave the wrong count");
+    }
+    return ms;
+}
+
+// simdjson alone: the file loaded with its padding and parsed, nothing built.
+double BareRead(const std::filesystem::path& file) {
+    const auto start = std::chrono::steady_clock::now();
+    simdjson::padded_string text;
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (simdjson::padded_string::load(file.string()).get(text) || parser.parse(text).get(root)) {
+        throw std::runtime_error("simdjson could not read the index");
+    }
+    benchmark::DoNotOptimize(root);
+    return Milliseconds(start);
+}
+
+std::filesystem::path WriteIndexFile() {
+    std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                 ("index-parse-" + std::to_string(getpid()) + ".json");
+    std::ofstream out(file, std::ios::binary);
+    out << Index(100000);
+    return file;
+}
+
 }  // namespace
 
 // Two rounds. Cold: glibc's defaults, under which every buffer of more than a few megabytes is
@@ -219,6 +267,11 @@ void PrintRatios(std::map<std::string, double>& s, const std::string& prefix) {
 // the cost of parsing itself; the headline ratios are the warm ones.
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // First, while the heap is as fresh as the app's at start.
+    const std::filesystem::path file = WriteIndexFile();
+    const double coldApp = AppRead(file);
+    const double coldBare = BareRead(file);
+
     // The two parses must agree before their speeds mean anything.
     auto ours = catalogue::IndexParser::Parse(Index(1000));
     auto theirs = ParseWithNlohmann(Index(1000));
@@ -239,5 +292,22 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     PrintRatios(reporter.speeds, "");
+
+    std::vector<double> warmApp;
+    std::vector<double> warmBare;
+    for (int run = 0; run < 7; ++run) {
+        warmApp.push_back(AppRead(file));
+        warmBare.push_back(BareRead(file));
+    }
+    std::filesystem::remove(file);
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    std::printf("figure index_read_warm_bare_ms_100000 %.1f ms\n", median(warmBare));
+    std::printf("figure index_read_warm_ms_100000 %.1f ms\n", median(warmApp));
+    std::printf("figure index_read_cold_bare_ms_100000 %.1f ms\n", coldBare);
+    std::printf("figure index_read_cold_vs_bare_100000 %.2f ratio\n", coldApp / coldBare);
+    std::printf("figure index_read_cold_ms_100000 %.1f ms\n", coldApp);
     return 0;
 }

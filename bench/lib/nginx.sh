@@ -1,5 +1,6 @@
 # nginx on a free loopback port, for benchmarks. Source it, then:
-#   nginx_start ROOT_FOLDER    starts it; sets NGINX_URL (http://127.0.0.1:PORT)
+#   nginx_start ROOT_FOLDER    starts it; sets NGINX_URL (http://127.0.0.1:PORT); the server
+#                              block also takes $NGINX_LOCATIONS (extra location lines) if set
 #   nginx_stop                 stops it (also done at exit)
 # Its configuration, pid and logs live in a fresh temporary folder.
 
@@ -64,6 +65,7 @@ http {
   server {
     listen 127.0.0.1:$port;
     root $root;
+    ${NGINX_LOCATIONS:-}
   }
 }
 CONF

@@ -1,5 +1,6 @@
 #include "catalogue/addon_page_data.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
@@ -23,8 +24,10 @@ using engine::core::CancellationToken;
 using engine::core::Task;
 using engine::render::SpritePtr;
 
-std::filesystem::path LoadedPath(const loaders::IFileLoader& loader, std::string_view what) {
-    const auto& path = loader.PathToLoadedFile();
+std::filesystem::path LoadedPath(const std::shared_ptr<loaders::IFileLoader>& loader,
+                                 std::string_view what) {
+    static const std::optional<std::filesystem::path> none;
+    const auto& path = loader ? loader->PathToLoadedFile() : none;
     if (!path) {
         throw std::logic_error("The " + std::string(what) +
                                " is not loaded yet: run its loader first");
@@ -114,29 +117,88 @@ Task<T> ReadAndParseOnWorker(std::filesystem::path path, CancellationToken token
 
 }  // namespace
 
-AddonPageData::AddonPageData(catalogue::RewardAdType rewardAdType) : _rewardAdType(rewardAdType) {}
+AddonPageData::AddonPageData(const AddonPageDataKeys& links, catalogue::RewardAdType rewardAdType,
+                             std::shared_ptr<AddonPageDataLoaderSet> loaderSet)
+    : _keys(links), _rewardAdType(rewardAdType), _loaderSet(std::move(loaderSet)) {}
 
-void AddonPageData::WatchImageLoaders() {
-    for (size_t i = 0; i < ImageLoaders.size(); ++i) {
-        auto index = static_cast<int32_t>(i);
-        ImageLoaders[i]->OnSuccessLoadEnd.Subscribe([this, index] { OnImageLoaded.Raise(index); });
-    }
-}
-
-const loaders::IFileLoader& AddonPageData::ImageLoaderAt(int32_t index) const {
+uint32_t AddonPageData::ImageSlot(int32_t index) const {
     if (index < 0 || index >= ImagesCount()) {
         throw std::out_of_range("Screenshot " + std::to_string(index) + " of " +
                                 std::to_string(ImagesCount()));
     }
-    return *ImageLoaders[static_cast<size_t>(index)];
+    return Slot::FirstImage + static_cast<uint32_t>(index);
+}
+
+bool AddonPageData::IsRefused(uint32_t slot) const {
+    if (_keys.IsChecked) {
+        return std::binary_search(_keys.RefusedSlots.begin(), _keys.RefusedSlots.end(), slot);
+    }
+    auto key = _keys.KeyAt(slot);
+    return key && !AddonPageDataLoaderSet::IsSafeKey(*key);
+}
+
+std::shared_ptr<loaders::IFileLoader> AddonPageData::LiveLoaderAt(uint32_t slot) const {
+    if (!_live || slot >= _live->slots.size()) {
+        return nullptr;
+    }
+    return _live->slots[slot].lock();
+}
+
+std::shared_ptr<loaders::IFileLoader> AddonPageData::LoaderAt(uint32_t slot) {
+    if (auto loader = LiveLoaderAt(slot)) {
+        return loader;
+    }
+    if (!_live) {
+        _live = std::make_shared<LiveLoaders>();
+        _live->slots.resize(Slot::FirstImage + _keys.ImageKeys.size());
+    }
+    std::optional<std::string_view> key = _keys.KeyAt(slot);
+    const bool isRefused = IsRefused(slot);
+    std::shared_ptr<loaders::IFileLoader> loader;
+    if (isRefused && _keys.IsChecked) {
+        loader = _loaderSet->Refused(*key);  // the index check has logged it
+    } else if (slot == Slot::Addon) {
+        loader = _loaderSet->ContentFile(key);
+    } else {
+        loader = _loaderSet->Restarting(key, isRefused);
+    }
+    _live->slots[slot] = loader;
+    if (slot >= Slot::FirstImage) {
+        // Another record (or another screenshot of this one) may share the loader: each
+        // subscribes its own index, for as long as the loader lives.
+        auto index = static_cast<int32_t>(slot - Slot::FirstImage);
+        std::weak_ptr<LiveLoaders> live = _live;
+        loader->OnSuccessLoadEnd.Subscribe([this, live, index] {
+            if (!live.expired()) {
+                OnImageLoaded.Raise(index);
+            }
+        });
+    }
+    return loader;
+}
+
+std::shared_ptr<loaders::IFileLoader> AddonPageData::ImageLoader(int32_t index) {
+    return LoaderAt(ImageSlot(index));
 }
 
 bool AddonPageData::IsImageLoaded(int32_t index) const {
-    return ImageLoaderAt(index).IsLoaded();
+    auto loader = LiveLoaderAt(ImageSlot(index));
+    return loader && loader->IsLoaded();
+}
+
+size_t AddonPageData::LiveLoaderCount() const {
+    if (!_live) {
+        return 0;
+    }
+    size_t count = 0;
+    for (const auto& loader : _live->slots) {
+        count += loader.expired() ? 0 : 1;
+    }
+    return count;
 }
 
 Task<AddonName> AddonPageData::GetAddonName(CancellationToken cancellationToken) {
-    std::filesystem::path path = LoadedPath(*AddonNameLoader, "name file");
+    std::filesystem::path path = LoadedPath(LiveLoaderAt(Slot::Name), "name file");
     auto reading = ReadAndParseOnWorker<AddonName>(path, cancellationToken,
                                                    &ContentFileParser::ParseAddonName);
     AddonName name = co_await reading;
@@ -144,7 +206,7 @@ Task<AddonName> AddonPageData::GetAddonName(CancellationToken cancellationToken)
 }
 
 Task<AddonTextFill> AddonPageData::GetAddonTextFill(CancellationToken cancellationToken) {
-    std::filesystem::path path = LoadedPath(*AddonTextFillLoader, "description file");
+    std::filesystem::path path = LoadedPath(LiveLoaderAt(Slot::Description), "description file");
     auto reading = ReadAndParseOnWorker<AddonTextFill>(path, cancellationToken,
                                                        &ContentFileParser::ParseAddonTextFill);
     AddonTextFill fill = co_await reading;
@@ -154,7 +216,7 @@ Task<AddonTextFill> AddonPageData::GetAddonTextFill(CancellationToken cancellati
 Task<SpritePtr> AddonPageData::GetPreviewImage(CancellationToken token) {
     std::filesystem::path path;
     try {
-        path = LoadedPath(*PreviewImageLoader, "preview picture");
+        path = LoadedPath(LiveLoaderAt(Slot::Preview), "preview picture");
     } catch (...) {
         return Task<SpritePtr>::FromException(std::current_exception());
     }
@@ -164,7 +226,7 @@ Task<SpritePtr> AddonPageData::GetPreviewImage(CancellationToken token) {
 Task<SpritePtr> AddonPageData::GetImage(int32_t index, CancellationToken token) {
     std::filesystem::path path;
     try {
-        path = LoadedPath(ImageLoaderAt(index), "screenshot " + std::to_string(index));
+        path = LoadedPath(LiveLoaderAt(ImageSlot(index)), "screenshot " + std::to_string(index));
     } catch (...) {
         return Task<SpritePtr>::FromException(std::current_exception());
     }
@@ -172,8 +234,10 @@ Task<SpritePtr> AddonPageData::GetImage(int32_t index, CancellationToken token) 
 }
 
 void AddonPageData::CancelAllImageLoading() {
-    for (auto& loader : ImageLoaders) {
-        loader->Cancel();
+    for (int32_t index = 0; index < ImagesCount(); ++index) {
+        if (auto loader = LiveLoaderAt(ImageSlot(index))) {
+            loader->Cancel();
+        }
     }
 }
 

@@ -5,8 +5,8 @@
 
 namespace catalogue {
 
-// An item whose files come from the content server: every loader but the downloadable file's
-// restarts after errors (1 s first pause, 32 s at most).
+// An item whose files come from the content server (FileLoader): every loader but the
+// downloadable file's restarts after errors (1 s first pause, 32 s at most).
 class AddonPageDataFromServer : public AddonPageData {
 public:
     AddonPageDataFromServer(const AddonPageDataKeys& links, catalogue::RewardAdType rewardAdType);

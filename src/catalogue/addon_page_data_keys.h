@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -11,8 +12,9 @@
 namespace catalogue {
 
 // One entry of the catalogue index: the keys of one item's files on the content server. Every
-// key is taken unchanged from the index and checked only when a loader turns it into a path.
-// A string member that the index leaves out (or sets to null) is none here.
+// key is taken unchanged from the index; the index parser checks each one once as it reads it
+// and notes the refused ones here, so that no loader is ever pointed at them. A string member
+// that the index leaves out (or sets to null) is none here.
 //
 // The keys are views into the parsed index's KeyStorage, which every entry holds: entries can
 // be copied and kept freely, and a key stays valid while an entry of its index lives. Take a
@@ -29,6 +31,33 @@ struct AddonPageDataKeys {
     std::shared_ptr<const KeyStorage> Storage;
     // The members that older apps ignore (kind, names, date, the file's size and hash).
     IndexEntry Optional;
+
+    // Where each key sits, for RefusedSlots: screenshot i is FirstImage + i.
+    enum Slot : uint32_t { Name = 0, Description = 1, Preview = 2, Addon = 3, FirstImage = 4 };
+    // Set by the index parser once it has checked every key of the entry; RefusedSlots then
+    // lists the slots whose keys it refused, in slot order (empty for nearly every entry). An
+    // entry made elsewhere is checked when its record asks for a loader.
+    bool IsChecked = false;
+    std::vector<uint32_t> RefusedSlots;
+
+    // The key at a slot; none when the entry leaves it out or has no such screenshot.
+    std::optional<std::string_view> KeyAt(uint32_t slot) const {
+        switch (slot) {
+            case Name:
+                return AddonNameFileKey;
+            case Description:
+                return DescriptionKey;
+            case Preview:
+                return PreviewImageKey;
+            case Addon:
+                return AddonKey;
+            default:
+                if (slot - FirstImage < ImageKeys.size()) {
+                    return ImageKeys[slot - FirstImage];
+                }
+                return std::nullopt;
+        }
+    }
 
     // By the keys' text, not by where they are stored.
     bool operator==(const AddonPageDataKeys& other) const {

@@ -1,9 +1,14 @@
 #include "catalogue/addon_page_data_loader_set.h"
 
+#include <filesystem>
+#include <optional>
 #include <utility>
 
+#include "catalogue/bucket_data.h"
 #include "catalogue/content_file_kinds.h"
 #include "catalogue/folder_to_save.h"
+#include "loaders/file_loader.h"
+#include "loaders/file_loader_from_streaming_assets.h"
 #include "loaders/file_loader_restart_on_error.h"
 #include "loaders/key_path.h"
 #include "loaders/refused_file_loader.h"
@@ -11,51 +16,120 @@
 
 namespace catalogue {
 
+namespace {
+
+using loaders::LoadStatus;
+
+// The loader of a key that the index check refused: nothing to fetch, nothing to retry.
+class RefusedKeyLoader : public loaders::IFileLoader {
+public:
+    bool IsLoading() const override { return false; }
+    bool IsLoaded() const override { return false; }
+    const std::optional<std::filesystem::path>& PathToLoadedFile() const override { return _none; }
+    engine::core::Task<LoadStatus> Load() override {
+        OnLoadingStart.Raise();
+        OnLoadEnd.Raise(LoadStatus::UnknownError);
+        return engine::core::Task<LoadStatus>::FromResult(LoadStatus::UnknownError);
+    }
+    void Cancel() override {}
+
+private:
+    std::optional<std::filesystem::path> _none;
+};
+
+}  // namespace
+
 AddonPageDataLoaderSet::AddonPageDataLoaderSet(PlainLoaderFactory makePlain)
     : _makePlain(std::move(makePlain)) {}
 
-void AddonPageDataLoaderSet::Fill(AddonPageData& record, const AddonPageDataKeys& links) const {
-    record.AddonNameLoader = Restarting(links.AddonNameFileKey);
-    record.PreviewImageLoader = Restarting(links.PreviewImageKey);
-    record.AddonTextFillLoader = Restarting(links.DescriptionKey);
-    record.ImageLoaders.clear();
-    for (const auto& key : links.ImageKeys) {
-        record.ImageLoaders.push_back(Restarting(std::string_view(key)));
-    }
-    record.AddonLoader = ContentFile(links.AddonKey);
+const std::shared_ptr<AddonPageDataLoaderSet>& AddonPageDataLoaderSet::FromServer() {
+    static const auto set = std::make_shared<AddonPageDataLoaderSet>(
+        [](std::string key) -> std::unique_ptr<loaders::IFileLoader> {
+            auto loader =
+                std::make_unique<loaders::FileLoader>(std::move(key), BucketData::Location());
+            loader->AdoptCachedFile();
+            return loader;
+        });
+    return set;
 }
 
-std::unique_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::ContentFile(
-    std::optional<std::string_view> key) const {
+const std::shared_ptr<AddonPageDataLoaderSet>& AddonPageDataLoaderSet::FromStreamingAssets() {
+    static const auto set = std::make_shared<AddonPageDataLoaderSet>(
+        [](std::string key) -> std::unique_ptr<loaders::IFileLoader> {
+            auto loader = std::make_unique<loaders::FileLoaderFromStreamingAssets>(
+                std::move(key), FolderToSave::FolderPath());
+            loader->AdoptCachedFile();
+            return loader;
+        });
+    return set;
+}
+
+std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::ContentFile(
+    std::optional<std::string_view> key) {
     const ContentFileKinds& kinds = ContentFileKinds::Packaged();
     if (key && !key->empty() && !kinds.IsContentFileKey(*key)) {
-        return std::make_unique<loaders::RefusedFileLoader>(kinds.RefusalOf(*key));
+        return std::make_shared<loaders::RefusedFileLoader>(kinds.RefusalOf(*key));
     }
     return Plain(key);
 }
 
 bool AddonPageDataLoaderSet::IsSafeKey(std::string_view key) {
-    try {
-        loaders::KeyPath::Resolve(FolderToSave::FolderPath(), key);
-        return true;
-    } catch (const loaders::UnsafeKeyError&) {
-        return false;
-    }
+    return loaders::KeyPath::IsSafe(key);
 }
 
-std::unique_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Restarting(
-    std::optional<std::string_view> key) const {
-    // A missing or refused key fails for good: retrying it would only log and report the same
-    // refusal every pause, for as long as the record lives.
-    if (!key || !IsSafeKey(*key)) {
+std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Restarting(
+    std::optional<std::string_view> key, bool isRefused) {
+    if (!key || isRefused) {
         return Plain(key);
     }
-    return std::make_unique<loaders::FileLoaderRestartOnError>(_makePlain(std::string(*key)));
+    return Shared(*key, Kind::Restarting);
 }
 
-std::unique_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Plain(
-    std::optional<std::string_view> key) const {
-    return _makePlain(std::string(key.value_or(std::string_view())));
+std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Plain(
+    std::optional<std::string_view> key) {
+    return Shared(key.value_or(std::string_view()), Kind::Plain);
+}
+
+std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Refused(std::string_view key) {
+    return Shared(key, Kind::Refused);
+}
+
+std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Shared(std::string_view key,
+                                                                     Kind kind) {
+    // A restarting and a plain loader of one key are two different loaders.
+    std::string entry;
+    entry.reserve(key.size() + 1);
+    entry += static_cast<char>(kind);
+    entry += key;
+    auto found = _registry->live.find(entry);
+    if (found != _registry->live.end()) {
+        if (auto loader = found->second.lock()) {
+            return loader;
+        }
+    }
+    std::unique_ptr<loaders::IFileLoader> made;
+    if (kind == Kind::Refused) {
+        made = std::make_unique<RefusedKeyLoader>();
+    } else {
+        made = _makePlain(std::string(key));
+        if (kind == Kind::Restarting) {
+            made = std::make_unique<loaders::FileLoaderRestartOnError>(std::move(made));
+        }
+    }
+    // The last holder takes the loader's entry out with it; the set may be gone by then.
+    std::weak_ptr<Registry> registry = _registry;
+    std::shared_ptr<loaders::IFileLoader> loader(
+        made.release(), [registry, entry](loaders::IFileLoader* gone) {
+            if (auto live = registry.lock()) {
+                auto it = live->live.find(entry);
+                if (it != live->live.end() && it->second.expired()) {
+                    live->live.erase(it);
+                }
+            }
+            delete gone;
+        });
+    _registry->live[entry] = loader;
+    return loader;
 }
 
 }  // namespace catalogue

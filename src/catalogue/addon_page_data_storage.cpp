@@ -5,8 +5,10 @@
 
 #include "catalogue/addon_page_data_from_server.h"
 #include "catalogue/addon_page_data_from_streaming_assets.h"
+#include "catalogue/addon_page_data_loader_set.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/worker_pool.h"
 
 namespace catalogue {
 
@@ -45,22 +47,42 @@ catalogue::AddonPageData& AddonPageDataStorage::At(size_t index) const {
 }
 
 void AddonPageDataStorage::SetKeys(const std::vector<AddonPageDataKeys>& keys) {
-    Fill(keys, [](const AddonPageDataKeys& links, catalogue::RewardAdType type) {
-        return std::make_unique<AddonPageDataFromServer>(links, type);
-    });
+    engine::core::Random random;
+    ++_fillGeneration;
+    _addonPageData = Fill(keys, false, random);
 }
 
 void AddonPageDataStorage::SetKeysFromStreamingAssets(const std::vector<AddonPageDataKeys>& keys) {
-    Fill(keys, [](const AddonPageDataKeys& links, catalogue::RewardAdType type) {
-        return std::make_unique<AddonPageDataFromStreamingAssets>(links, type);
-    });
+    engine::core::Random random;
+    ++_fillGeneration;
+    _addonPageData = Fill(keys, true, random);
 }
 
-void AddonPageDataStorage::Fill(const std::vector<AddonPageDataKeys>& keys,
-                                const RecordFactory& make) {
-    std::vector<std::unique_ptr<catalogue::AddonPageData>> records;
+engine::core::Task<> AddonPageDataStorage::SetKeysAsync(const std::vector<AddonPageDataKeys>& keys,
+                                                        bool isFromStreamingAssets) {
+    const uint64_t generation = ++_fillGeneration;
+    // Made here: its seed comes from the app's generator, which a test may have seeded.
+    auto random = std::make_shared<engine::core::Random>();
+    // The sets are made on first use; make them here, not on the worker.
+    (isFromStreamingAssets ? AddonPageDataLoaderSet::FromStreamingAssets()
+                           : AddonPageDataLoaderSet::FromServer());
+    const std::vector<AddonPageDataKeys>* source = &keys;
+    // Shared: a task's result is copied out of it.
+    auto build = [source, isFromStreamingAssets, random] {
+        return std::make_shared<Records>(Fill(*source, isFromStreamingAssets, *random));
+    };
+    auto building = engine::core::RunOnWorker(std::move(build));
+    std::shared_ptr<Records> records = co_await building;
+    if (generation == _fillGeneration) {
+        _addonPageData = std::move(*records);
+    }
+}
+
+AddonPageDataStorage::Records AddonPageDataStorage::Fill(const std::vector<AddonPageDataKeys>& keys,
+                                                         bool isFromStreamingAssets,
+                                                         engine::core::Random& random) {
+    Records records;
     records.reserve(keys.size());
-    engine::core::Random random;
     for (size_t i = 0; i < keys.size(); ++i) {
         auto type = static_cast<catalogue::RewardAdType>(random.Next(0, 2));
         std::string missing = MissingMembers(keys[i]);
@@ -68,9 +90,13 @@ void AddonPageDataStorage::Fill(const std::vector<AddonPageDataKeys>& keys,
             Log::Error("Catalogue entry [" + std::to_string(i) + "] has no " + missing +
                        ": loading those files fails");
         }
-        records.push_back(make(keys[i], type));
+        if (isFromStreamingAssets) {
+            records.push_back(std::make_unique<AddonPageDataFromStreamingAssets>(keys[i], type));
+        } else {
+            records.push_back(std::make_unique<AddonPageDataFromServer>(keys[i], type));
+        }
     }
-    _addonPageData = std::move(records);
+    return records;
 }
 
 }  // namespace catalogue

@@ -1,17 +1,22 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "catalogue/addon_page_data.h"
 #include "catalogue/addon_page_data_keys.h"
+#include "engine/core/task.h"
+
+namespace engine::core {
+class Random;
+}
 
 namespace catalogue {
 
 // The app's one store of catalogue items, in display order; empty until the index has loaded.
-// Frame thread only.
+// Frame thread only; SetKeysAsync builds the records on a worker and hands them over whole.
 class AddonPageDataStorage {
 public:
     static AddonPageDataStorage& Instance();
@@ -34,14 +39,24 @@ public:
     // The same with records whose files are packaged with the app.
     void SetKeysFromStreamingAssets(const std::vector<AddonPageDataKeys>& keys);
 
+    // SetKeys (or SetKeysFromStreamingAssets) with the records built on a worker, so that a
+    // catalogue of any size never holds up a frame: the store keeps its earlier records until
+    // the task ends on the frame thread with the new ones in place. `keys` must stay unchanged
+    // until then. A later call replaces an earlier one still running, which then leaves the
+    // store alone.
+    engine::core::Task<> SetKeysAsync(const std::vector<AddonPageDataKeys>& keys,
+                                      bool isFromStreamingAssets = false);
+
 private:
-    using RecordFactory = std::function<std::unique_ptr<catalogue::AddonPageData>(
-        const AddonPageDataKeys&, catalogue::RewardAdType)>;
+    using Records = std::vector<std::unique_ptr<catalogue::AddonPageData>>;
 
     AddonPageDataStorage() = default;
-    void Fill(const std::vector<AddonPageDataKeys>& keys, const RecordFactory& make);
+    // Any thread: touches nothing but its arguments (and the log).
+    static Records Fill(const std::vector<AddonPageDataKeys>& keys, bool isFromStreamingAssets,
+                        engine::core::Random& random);
 
-    std::vector<std::unique_ptr<catalogue::AddonPageData>> _addonPageData;
+    Records _addonPageData;
+    uint64_t _fillGeneration = 0;
 };
 
 }  // namespace catalogue

@@ -1,5 +1,9 @@
 #include "catalogue/bucket_objects_loader.h"
 
+#include <simdjson.h>
+
+#include <string_view>
+
 #include "catalogue/index_parse_error.h"
 #include "catalogue/index_parser.h"
 #include "catalogue/list_shuffle.h"
@@ -9,20 +13,37 @@
 #include "loaders/file_extensions.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/text_decode_error.h"
+#include "platform/storage/text_decoder.h"
 
 namespace catalogue {
 
 using engine::core::Task;
 using loaders::LoadStatus;
 
-namespace {
-
-std::vector<AddonPageDataKeys> ReadIndex(const std::filesystem::path& path) {
-    std::string text = platform::storage::FileSystem::Instance().ReadAllText(path);
-    std::vector<AddonPageDataKeys> entries = IndexParser::Parse(text);
+// One read into a buffer with the parser's padding, a vector UTF-8 check, and the parse: an index
+// of 100,000 entries is tens of megabytes, and every copy of it is memory and time at start.
+// Text in UTF-16 or UTF-32 (by its byte-order mark) and text that fails the check take the
+// text decoder's way, which decodes it or refuses it with the byte it stumbled on.
+std::vector<AddonPageDataKeys> BucketObjectsLoader::ReadIndex(const std::filesystem::path& path) {
+    std::vector<AddonPageDataKeys> entries;
+    {
+        std::string bytes = platform::storage::FileSystem::Instance().ReadAllBytes(
+            path, simdjson::SIMDJSON_PADDING);
+        using namespace std::string_view_literals;
+        const std::string_view start = std::string_view(bytes).substr(0, 2);
+        const bool isWide = start == "\xFF\xFE"sv || start == "\xFE\xFF"sv ||
+                            std::string_view(bytes).substr(0, 4) == "\x00\x00\xFE\xFF"sv;
+        if (isWide || !simdjson::validate_utf8(bytes.data(), bytes.size())) {
+            bytes = platform::storage::TextDecoder::Decode(bytes,
+                                                           platform::storage::TextEncoding::Utf8);
+        }
+        entries = IndexParser::Parse(bytes);
+    }
     ListShuffle::Shuffle(entries);
     return entries;
 }
+
+namespace {
 
 // A file that is not an index is the server's damage, to be told apart from our own failures:
 // fetching it again will not help until the server's copy is mended.
@@ -60,15 +81,17 @@ Task<LoadStatus> BucketObjectsLoader::Load() {
     if (status == LoadStatus::Success) {
         std::exception_ptr failure;
         try {
+            // Shared: a task's result is copied out of it, and a copy of 100,000 entries on the
+            // frame thread is a dropped frame.
             auto job = [path = _objectsListLoader->PathToLoadedFile().value()] {
-                return ReadIndex(path);
+                return std::make_shared<std::vector<AddonPageDataKeys>>(ReadIndex(path));
             };
             auto parse = engine::core::RunOnWorker(std::move(job));
-            std::vector<AddonPageDataKeys> entries = co_await parse;
+            std::shared_ptr<std::vector<AddonPageDataKeys>> entries = co_await parse;
             if (!self) {
                 co_return LoadStatus::Cancel;
             }
-            _bucketObjects = std::move(entries);
+            _bucketObjects = std::move(*entries);
         } catch (...) {
             failure = std::current_exception();
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,6 +38,11 @@ public:
         return _bucketObjects;
     }
     loaders::IFileLoader& ObjectsListLoader() { return *_objectsListLoader; }
+
+    // What Load does on its worker with the fetched file: read it (UTF-8, or UTF-16/32 by its
+    // byte-order mark), check it, parse it and shuffle the entries. Throws what the read, the
+    // text check or the parse throws.
+    static std::vector<AddonPageDataKeys> ReadIndex(const std::filesystem::path& path);
 
 private:
     engine::core::Task<loaders::LoadStatus> FailBrokenIndex(std::exception_ptr failure);

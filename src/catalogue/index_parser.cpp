@@ -3,6 +3,8 @@
 #include <simdjson.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 
@@ -10,6 +12,7 @@
 #include "catalogue/index_parse_error.h"
 #include "catalogue/json_type_name.h"
 #include "engine/core/log.h"
+#include "loaders/key_path.h"
 
 namespace catalogue {
 
@@ -142,6 +145,39 @@ bool ReadImageKeys(size_t entry, element value, KeyStorage& storage,
     return true;
 }
 
+// Every key once, while the index is read: a refused key is logged here, once, and noted in the
+// entry, so its record never points a loader at it.
+void CheckKeys(size_t entry, AddonPageDataKeys& keys) {
+    auto memberOf = [](uint32_t slot) -> std::string {
+        switch (slot) {
+            case AddonPageDataKeys::Name:
+                return "AddonNameFileKey";
+            case AddonPageDataKeys::Description:
+                return "DescriptionKey";
+            case AddonPageDataKeys::Preview:
+                return "PreviewImageKey";
+            case AddonPageDataKeys::Addon:
+                return "AddonKey";
+            default:
+                return "ImageKeys[" + std::to_string(slot - AddonPageDataKeys::FirstImage) + "]";
+        }
+    };
+    const auto slots = static_cast<uint32_t>(AddonPageDataKeys::FirstImage + keys.ImageKeys.size());
+    for (uint32_t slot = 0; slot < slots; ++slot) {
+        std::optional<std::string_view> key = keys.KeyAt(slot);
+        if (!key) {
+            continue;
+        }
+        if (auto reason = loaders::KeyPath::Check(*key)) {
+            keys.RefusedSlots.push_back(slot);
+            engine::core::Log::Error(loaders::KeyPath::RefusalMessage(*key, *reason) +
+                                     " (catalogue index entry [" + std::to_string(entry) + "], " +
+                                     memberOf(slot) + ")");
+        }
+    }
+    keys.IsChecked = true;
+}
+
 AddonPageDataKeys ReadEntry(size_t entry, element value,
                             const std::shared_ptr<KeyStorage>& storage) {
     if (value.type() != element_type::OBJECT) {
@@ -182,6 +218,7 @@ AddonPageDataKeys ReadEntry(size_t entry, element value,
         engine::core::Log::Error("catalogue index entry [" + std::to_string(entry) +
                                  "] has no ImageKeys; it is shown without screenshots");
     }
+    CheckKeys(entry, keys);
     return keys;
 }
 

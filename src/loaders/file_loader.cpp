@@ -21,6 +21,16 @@ FileLoader::FileLoader(std::string fileKeyInBucket, ContentLocation location)
         [this](int32_t percent) { OnProgressUpdate.Raise(percent); });
 }
 
+void FileLoader::AdoptCachedFile() {
+    if (_pathToLoadedFile || !KeyPath::IsSafe(_fileKeyInBucket)) {
+        return;
+    }
+    std::filesystem::path path = LocalPath();
+    if (platform::storage::FileSystem::Instance().Exists(path)) {
+        _pathToLoadedFile = std::move(path);
+    }
+}
+
 bool FileLoader::IsLoaded() const {
     return _pathToLoadedFile &&
            platform::storage::FileSystem::Instance().Exists(*_pathToLoadedFile);

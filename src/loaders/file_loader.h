@@ -32,6 +32,11 @@ public:
     engine::core::Task<LoadStatus> Load() override;
     void Cancel() override { _loader.Cancel(); }
 
+    // Takes a file already in place (fetched by an earlier loader of the key, in this run or an
+    // earlier one) as loaded, as a load would: files are only ever put in place whole. Raises
+    // nothing; a refused key makes no file call.
+    void AdoptCachedFile();
+
     const std::string& FileKey() const { return _fileKeyInBucket; }
     std::string DownloadUrl() const;
     // Throws UnsafeKeyError for a key that must not become a path.

@@ -24,6 +24,16 @@ FileLoaderFromStreamingAssets::FileLoaderFromStreamingAssets(std::string fileKey
         [this](int32_t percent) { OnProgressUpdate.Raise(percent); });
 }
 
+void FileLoaderFromStreamingAssets::AdoptCachedFile() {
+    if (_pathToLoadedFile || !KeyPath::IsSafe(_fileKeyInStreamingAssets)) {
+        return;
+    }
+    std::filesystem::path path = TargetPath();
+    if (platform::storage::FileSystem::Instance().Exists(path)) {
+        _pathToLoadedFile = std::move(path);
+    }
+}
+
 bool FileLoaderFromStreamingAssets::IsLoaded() const {
     return _pathToLoadedFile &&
            platform::storage::FileSystem::Instance().Exists(*_pathToLoadedFile);

@@ -8,86 +8,80 @@ namespace loaders {
 
 namespace {
 
-[[noreturn]] void Refuse(std::string_view key, const char* reason) {
-    throw UnsafeKeyError("refused content key " + KeyPath::Quote(key) + ": " + reason);
-}
-
 bool IsControl(unsigned char c) {
     return c < 0x20 || c == 0x7F;
 }
 
-// The segment after the last "/" (the whole key when there is none).
-std::string_view LastSegment(std::string_view key) {
-    size_t slash = key.rfind('/');
-    return slash == std::string_view::npos ? key : key.substr(slash + 1);
-}
-
-bool HasDotDotSegment(std::string_view key) {
-    size_t start = 0;
-    while (start <= key.size()) {
-        size_t end = key.find('/', start);
-        if (end == std::string_view::npos) {
-            end = key.size();
-        }
-        if (key.substr(start, end - start) == "..") {
-            return true;
-        }
-        start = end + 1;
-    }
-    return false;
-}
-
-// Lexical containment: the normalised path starts with every element of the normalised folder
-// and has at least one element more.
-bool IsBelow(const std::filesystem::path& folder, const std::filesystem::path& path) {
-    auto base = folder.lexically_normal();
-    auto full = path.lexically_normal();
-    auto b = base.begin();
-    auto f = full.begin();
-    for (; b != base.end(); ++b, ++f) {
-        if (b->empty() && std::next(b) == base.end()) {
-            break;  // a folder given with a trailing separator
-        }
-        if (f == full.end() || *f != *b) {
-            return false;
-        }
-    }
-    return f != full.end();
-}
-
 }  // namespace
 
-std::filesystem::path KeyPath::Resolve(const std::filesystem::path& folder, std::string_view key) {
+// One pass over the key (an index of 100,000 entries has about a million of them); the reasons
+// keep their order: the first bad character, then absolute, length, "..", segment length, and
+// last whether it names a file.
+std::optional<std::string> KeyPath::Check(std::string_view key) {
     if (key.empty()) {
-        Refuse(key, "it is empty");
+        return "it is empty";
     }
-    for (unsigned char c : key) {
-        if (c == 0) {
-            Refuse(key, "it contains a NUL character");
+    const char* badCharacter = nullptr;
+    bool hasDotDot = false;
+    bool hasLongSegment = false;
+    size_t segmentStart = 0;
+    auto endSegment = [&](size_t end) {
+        const size_t length = end - segmentStart;
+        hasDotDot =
+            hasDotDot || (length == 2 && key[segmentStart] == '.' && key[segmentStart + 1] == '.');
+        hasLongSegment = hasLongSegment || length > MaxSegmentBytes;
+    };
+    for (size_t i = 0; i < key.size(); ++i) {
+        const auto c = static_cast<unsigned char>(key[i]);
+        if (c == '/') {
+            endSegment(i);
+            segmentStart = i + 1;
+        } else if (badCharacter == nullptr && (IsControl(c) || c == '\\')) {
+            badCharacter = c == 0      ? "it contains a NUL character"
+                           : c == '\\' ? "it contains a backslash"
+                                       : "it contains a control character";
         }
-        if (IsControl(c)) {
-            Refuse(key, "it contains a control character");
-        }
-        if (c == '\\') {
-            Refuse(key, "it contains a backslash");
-        }
+    }
+    endSegment(key.size());
+    if (badCharacter != nullptr) {
+        return badCharacter;
     }
     if (key.front() == '/') {
-        Refuse(key, "it is an absolute path");
+        return "it is an absolute path";
     }
-    if (HasDotDotSegment(key)) {
-        Refuse(key, "it contains a \"..\" segment");
+    if (key.size() > MaxKeyBytes) {
+        return "it is longer than " + std::to_string(MaxKeyBytes) + " bytes";
     }
-    std::string_view last = LastSegment(key);
+    if (hasDotDot) {
+        return "it contains a \"..\" segment";
+    }
+    if (hasLongSegment) {
+        return "a segment is longer than " + std::to_string(MaxSegmentBytes) + " bytes";
+    }
+    const std::string_view last = key.substr(segmentStart);
     if (last.empty() || last == ".") {
-        Refuse(key, "it names a folder, not a file");
+        return "it names a folder, not a file";
     }
-    std::filesystem::path path = folder / std::filesystem::path(std::string(key));
-    if (!IsBelow(folder, path)) {
-        throw UnsafeKeyError("refused content key " + Quote(key) + ": it resolves outside " +
-                             folder.string());
+    return std::nullopt;
+}
+
+std::filesystem::path KeyPath::Resolve(const std::filesystem::path& folder, std::string_view key) {
+    if (auto reason = Check(key)) {
+        throw UnsafeKeyError(RefusalMessage(key, *reason));
     }
-    return path;
+    // Relative segments without "..": the join cannot leave the folder.
+    std::string joined = folder.native();
+    if (!joined.empty() && joined.back() != '/') {
+        joined += '/';
+    }
+    joined += key;
+    return std::filesystem::path(std::move(joined));
+}
+
+std::string KeyPath::RefusalMessage(std::string_view key, std::string_view reason) {
+    std::string message = "refused content key " + Quote(key) + ": ";
+    message += reason;
+    return message;
 }
 
 std::string KeyPath::Quote(std::string_view key) {

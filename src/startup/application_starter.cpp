@@ -1,6 +1,7 @@
 #include "startup/application_starter.h"
 
 #include <memory>
+#include <utility>
 
 #include "ads/ads_controller.h"
 #include "app/page_stack.h"
@@ -60,15 +61,7 @@ void ApplicationStarter::StartLoadingAddonPageDataFromServer() {
     auto page = std::make_shared<pages::start_loading::StartLoadingPage>(stack, loader);
     stack.ShowPageAndInsertAtIndex(page, 0);
 
-    BucketObjectsLoader* raw = loader.get();
-    engine::scene::ObjectRef<ApplicationStarter> self = Weak<ApplicationStarter>();
-    loader->OnSuccessLoadEnd.Subscribe(
-        [raw] { AddonPageDataStorage::Instance().SetKeys(raw->BucketObjects().value()); });
-    loader->OnSuccessLoadEnd.Subscribe([self] {
-        if (self) {
-            self->ShowMainMenu();
-        }
-    });
+    FillStoreThenShowMainMenu(*loader, false);
     engine::core::TaskExtensions::DontIgnoreException(loader->Load());
 }
 
@@ -82,18 +75,33 @@ void ApplicationStarter::StartLoadingAddonPageDataLocal() {
     auto page = std::make_shared<pages::start_loading::StartLoadingPage>(stack, loader);
     stack.ShowPageAndInsertAtIndex(page, 0);
 
-    BucketObjectsLoader* raw = loader.get();
-    engine::scene::ObjectRef<ApplicationStarter> self = Weak<ApplicationStarter>();
-    loader->OnSuccessLoadEnd.Subscribe([raw] {
-        AddonPageDataStorage::Instance().SetKeysFromStreamingAssets(raw->BucketObjects().value());
-    });
-    loader->OnSuccessLoadEnd.Subscribe([self] {
-        if (self) {
-            self->ShowMainMenu();
-        }
-    });
+    FillStoreThenShowMainMenu(*loader, true);
     // Not observed: a failure that ends this load is neither logged nor reported.
     auto load = loader->Load();
+}
+
+// The records are built on a worker while the loading page keeps drawing; the menu follows once
+// they are in the store. The loader keeps its entries (and so the keys) until the next load,
+// and the fill ends on the frame thread before any later success could start one.
+void ApplicationStarter::FillStoreThenShowMainMenu(BucketObjectsLoader& loader,
+                                                   bool isFromStreamingAssets) {
+    BucketObjectsLoader* raw = &loader;
+    engine::scene::ObjectRef<ApplicationStarter> self = Weak<ApplicationStarter>();
+    loader.OnSuccessLoadEnd.Subscribe([raw, self, isFromStreamingAssets] {
+        auto filling = FillStoreAndShowMainMenu(raw, self, isFromStreamingAssets);
+        engine::core::TaskExtensions::DontIgnoreException(std::move(filling));
+    });
+}
+
+engine::core::Task<> ApplicationStarter::FillStoreAndShowMainMenu(
+    BucketObjectsLoader* loader, engine::scene::ObjectRef<ApplicationStarter> self,
+    bool isFromStreamingAssets) {
+    auto fill = AddonPageDataStorage::Instance().SetKeysAsync(loader->BucketObjects().value(),
+                                                              isFromStreamingAssets);
+    co_await fill;
+    if (self) {
+        self->ShowMainMenu();
+    }
 }
 
 void ApplicationStarter::ShowMainMenu() {

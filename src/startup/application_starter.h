@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/task.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_ref.h"
 
@@ -40,6 +41,12 @@ private:
     // The loading step that the consent decision leads to.
     void StartLoading();
     void ShowMainMenu();
+    // Subscribes the index loader's success to the store's fill and then the main menu.
+    void FillStoreThenShowMainMenu(catalogue::BucketObjectsLoader& loader,
+                                   bool isFromStreamingAssets);
+    static engine::core::Task<> FillStoreAndShowMainMenu(
+        catalogue::BucketObjectsLoader* loader, engine::scene::ObjectRef<ApplicationStarter> self,
+        bool isFromStreamingAssets);
 
     std::shared_ptr<catalogue::BucketObjectsLoader> _catalogueLoader;
 };

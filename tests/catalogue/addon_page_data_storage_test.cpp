@@ -45,9 +45,9 @@ protected:
     }
 
     // The key behind a record's name loader, whichever kind of record it is.
-    static std::string NameKeyOf(const AddonPageData& record) {
-        auto& restarting =
-            dynamic_cast<loaders::FileLoaderRestartOnError&>(*record.AddonNameLoader);
+    static std::string NameKeyOf(AddonPageData& record) {
+        auto loader = record.AddonNameLoader();
+        auto& restarting = dynamic_cast<loaders::FileLoaderRestartOnError&>(*loader);
         if (auto* server = dynamic_cast<loaders::FileLoader*>(&restarting.Wrapped())) {
             return server->FileKey();
         }
@@ -70,7 +70,7 @@ TEST_F(AddonPageDataStorageTest, SetKeysMakesOneRecordPerKeyInKeyOrder) {
         ASSERT_EQ(Storage().Count(), c.names.size());
         ASSERT_EQ(Storage().AddonPageData().size(), c.names.size());
         for (size_t i = 0; i < c.names.size(); ++i) {
-            const AddonPageData& record = Storage().At(i);
+            AddonPageData& record = Storage().At(i);
             EXPECT_NE(dynamic_cast<const AddonPageDataFromServer*>(&record), nullptr);
             EXPECT_EQ(NameKeyOf(record), std::string(*keys[i].AddonNameFileKey));
             EXPECT_EQ(record.ImagesCount(), static_cast<int32_t>(i));
@@ -120,16 +120,16 @@ TEST_F(AddonPageDataStorageTest, AnEntryWithMissingKeysIsKeptAndItsLoadersFailWi
     EXPECT_EQ(log.CountContaining(LogLevel::Error, "[1] has no AddonNameFileKey, AddonKey"), 1u);
 
     AddonPageData& record = Storage().At(1);
-    EXPECT_EQ(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.AddonNameLoader.get()),
-              nullptr);
-    auto load = record.AddonNameLoader->Load();
+    auto nameLoader = record.AddonNameLoader();
+    EXPECT_EQ(dynamic_cast<loaders::FileLoaderRestartOnError*>(nameLoader.get()), nullptr);
+    auto load = nameLoader->Load();
     ASSERT_TRUE(RunUntilDone(load));
     EXPECT_EQ(load.Result(), LoadStatus::UnknownError);
     auto name = record.GetAddonName({});
     ASSERT_TRUE(RunUntilDone(name));
     EXPECT_TRUE(name.IsFaulted());
     // Its other files are there as usual.
-    EXPECT_NE(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.PreviewImageLoader.get()),
+    EXPECT_NE(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.PreviewImageLoader().get()),
               nullptr);
 }
 
@@ -139,18 +139,75 @@ TEST_F(AddonPageDataStorageTest, AHostileKeyIsRefusedOnceAndNeverRetried) {
     hostile.ImageKeys[0] = Keep("/etc/passwd");
     Storage().SetKeys({hostile});
     AddonPageData& record = Storage().At(0);
-    EXPECT_EQ(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.PreviewImageLoader.get()),
+    auto previewLoader = record.PreviewImageLoader();
+    EXPECT_EQ(dynamic_cast<loaders::FileLoaderRestartOnError*>(previewLoader.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.ImageLoader(0).get()),
               nullptr);
-    EXPECT_EQ(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.ImageLoaders[0].get()),
-              nullptr);
-    auto preview = record.PreviewImageLoader->Load();
+    auto preview = previewLoader->Load();
     ASSERT_TRUE(RunUntilDone(preview));
     EXPECT_EQ(preview.Result(), LoadStatus::UnknownError);
     harness.AdvanceTime(40);
     EXPECT_EQ(log.CountContaining(LogLevel::Exception, "../../outside.png"), 1u)
         << "refused once, not once per pause";
-    EXPECT_NE(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.AddonNameLoader.get()),
+    EXPECT_NE(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.AddonNameLoader().get()),
               nullptr);
+}
+
+// An entry the index parser checked carries its verdict: the record never points a loader at a
+// refused key, and since the parser logged the refusal, its loads fail without a second entry.
+TEST_F(AddonPageDataStorageTest, AKeyRefusedWhenTheIndexWasReadFailsEachLoadQuietly) {
+    AddonPageDataKeys checked = Entry("checked", 1);
+    checked.IsChecked = true;
+    checked.RefusedSlots = {AddonPageDataKeys::Preview, AddonPageDataKeys::Addon};
+    Storage().SetKeys({checked});
+    AddonPageData& record = Storage().At(0);
+    for (const auto& loader : {record.PreviewImageLoader(), record.AddonLoader()}) {
+        EXPECT_EQ(dynamic_cast<loaders::FileLoaderRestartOnError*>(loader.get()), nullptr);
+        EXPECT_EQ(dynamic_cast<loaders::FileLoader*>(loader.get()), nullptr);
+        loaders::test::EventRecorder events(*loader);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            auto load = loader->Load();
+            ASSERT_TRUE(load.IsDone()) << "at once";
+            EXPECT_EQ(load.Result(), LoadStatus::UnknownError);
+        }
+        EXPECT_EQ(events.Milestones(), (std::vector<std::string>{"start", "end UnknownError",
+                                                                 "start", "end UnknownError"}));
+        EXPECT_FALSE(loader->IsLoaded());
+    }
+    harness.AdvanceTime(40);
+    EXPECT_EQ(log.Count(), 0u) << "the parser's entry is the one refusal";
+    EXPECT_EQ(reports.Count(), 0u);
+    // The rest of the entry is fetched as usual.
+    EXPECT_NE(dynamic_cast<loaders::FileLoaderRestartOnError*>(record.ImageLoader(0).get()),
+              nullptr);
+}
+
+// The fill of a large catalogue runs on a worker and the store changes at once at its end: until
+// then it keeps the earlier records; a later fill started meanwhile is the one that stays.
+TEST_F(AddonPageDataStorageTest, AnAsyncFillHandsTheRecordsOverWholeAndTheLastFillWins) {
+    Storage().SetKeys({Entry("earlier")});
+    const AddonPageData* earlier = &Storage().At(0);
+    std::vector<AddonPageDataKeys> keys;
+    for (int i = 0; i < 2000; ++i) {
+        keys.push_back(Entry("item" + std::to_string(i), i % 3));
+    }
+    auto fill = Storage().SetKeysAsync(keys);
+    EXPECT_EQ(&Storage().At(0), earlier) << "nothing changes before the task ends";
+    ASSERT_TRUE(RunUntilDone(fill));
+    EXPECT_TRUE(fill.IsCompletedSuccessfully());
+    ASSERT_EQ(Storage().Count(), keys.size());
+    for (size_t i : {size_t{0}, size_t{1}, keys.size() - 1}) {
+        EXPECT_EQ(NameKeyOf(Storage().At(i)), std::string(*keys[i].AddonNameFileKey));
+        EXPECT_EQ(Storage().At(i).ImagesCount(), static_cast<int32_t>(i % 3));
+    }
+
+    std::vector<AddonPageDataKeys> packaged = {Entry("packaged")};
+    auto overtaken = Storage().SetKeysAsync(keys);
+    auto last = Storage().SetKeysAsync(packaged, true);
+    ASSERT_TRUE(RunUntilDone(overtaken));
+    ASSERT_TRUE(RunUntilDone(last));
+    ASSERT_EQ(Storage().Count(), 1u);
+    EXPECT_NE(dynamic_cast<const AddonPageDataFromStreamingAssets*>(&Storage().At(0)), nullptr);
 }
 
 }  // namespace

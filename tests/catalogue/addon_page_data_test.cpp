@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "loaders/file_loader.h"
 #include "loaders/file_loader_from_streaming_assets.h"
 #include "loaders/file_loader_restart_on_error.h"
+#include "loaders/loader_extensions.h"
 #include "loaders/loader_test_fixture.h"
 #include "platform/storage/text_decode_error.h"
 #include "support/picture_files.h"
@@ -72,7 +74,7 @@ protected:
 TEST_F(AddonPageDataTest, AnEntryWithoutScreenshotsHasNoneAndRaisesNothing) {
     AddonPageDataFromServer record(Keys(0), RewardAdType::InterAd);
     EXPECT_EQ(record.ImagesCount(), 0);
-    EXPECT_TRUE(record.ImageLoaders.empty());
+    EXPECT_THROW(record.ImageLoader(0), std::out_of_range);
     EXPECT_THROW(record.IsImageLoaded(0), std::out_of_range);
     auto image = record.GetImage(0, {});
     EXPECT_TRUE(image.IsFaulted());
@@ -88,8 +90,10 @@ TEST_F(AddonPageDataTest, EachScreenshotThatLoadsRaisesItsIndexOnce) {
 
     PutInCache(ScreenshotKeys()[2], "png");
     PutInCache(ScreenshotKeys()[0], "png");
-    EXPECT_EQ(LoadNow(*record.ImageLoaders[2]), LoadStatus::Success);
-    EXPECT_EQ(LoadNow(*record.ImageLoaders[0]), LoadStatus::Success);
+    auto third = record.ImageLoader(2);
+    auto first = record.ImageLoader(0);
+    EXPECT_EQ(LoadNow(*third), LoadStatus::Success);
+    EXPECT_EQ(LoadNow(*first), LoadStatus::Success);
     EXPECT_EQ(loaded, (std::vector<int32_t>{2, 0}));
     EXPECT_TRUE(record.IsImageLoaded(0));
     EXPECT_FALSE(record.IsImageLoaded(1));
@@ -102,8 +106,10 @@ TEST_F(AddonPageDataTest, CancellingTheScreenshotsEndsTheirLoadsAndLeavesTheReco
     record.OnImageLoaded.Subscribe([&](int32_t index) { loaded.push_back(index); });
     server.AddHeldBody("/" + ScreenshotKeys()[0], "png");
     server.AddHeldBody("/" + ScreenshotKeys()[1], "png");
-    auto first = record.ImageLoaders[0]->Load();
-    auto second = record.ImageLoaders[1]->Load();
+    auto firstLoader = record.ImageLoader(0);
+    auto secondLoader = record.ImageLoader(1);
+    auto first = firstLoader->Load();
+    auto second = secondLoader->Load();
     ASSERT_TRUE(server.WaitForRequest("/" + ScreenshotKeys()[0], std::chrono::seconds(5)));
     ASSERT_TRUE(server.WaitForRequest("/" + ScreenshotKeys()[1], std::chrono::seconds(5)));
 
@@ -115,10 +121,87 @@ TEST_F(AddonPageDataTest, CancellingTheScreenshotsEndsTheirLoadsAndLeavesTheReco
     EXPECT_TRUE(loaded.empty());
 
     PutInCache(ScreenshotKeys()[1], "png");
-    EXPECT_EQ(LoadNow(*record.ImageLoaders[1]), LoadStatus::Success);
+    EXPECT_EQ(LoadNow(*secondLoader), LoadStatus::Success);
     EXPECT_EQ(loaded, std::vector<int32_t>{1});
     server.Release("/" + ScreenshotKeys()[0]);
     server.Release("/" + ScreenshotKeys()[1]);
+}
+
+// A record holds no loader of its own: each is made when asked for, shared while held and let
+// go with its last holder; the cache still saves the next one its transfer.
+TEST_F(AddonPageDataTest, LoadersAreMadeWhenAskedForAndGoWithTheirLastHolder) {
+    AddonPageDataFromServer record(Keys(2), RewardAdType::InterAd);
+    EXPECT_EQ(record.LiveLoaderCount(), 0u);
+    const std::string route = "/" + std::string(*Keys(0).AddonNameFileKey);
+    server.AddBody(route, R"({"Name":[{"Language":10,"Item":"Sword"}]})");
+    auto loader = record.AddonNameLoader();
+    EXPECT_EQ(record.AddonNameLoader(), loader) << "one loader while it is held";
+    EXPECT_EQ(record.LiveLoaderCount(), 1u);
+    EXPECT_FALSE(loader->IsLoaded());
+    ASSERT_EQ(LoadNow(*loader), LoadStatus::Success);
+    auto name = record.GetAddonName({});
+    EXPECT_EQ(Await(name).Name, (std::vector<LocalizedString>{{LanguageId::English, "Sword"}}));
+
+    std::weak_ptr<loaders::IFileLoader> gone = loader;
+    loader.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(record.LiveLoaderCount(), 0u);
+    auto unread = record.GetAddonName({});
+    ASSERT_TRUE(RunUntilDone(unread));
+    EXPECT_TRUE(unread.IsFaulted()) << "no loader holds the file any more";
+
+    // A new loader takes the cached file as loaded: no transfer, no loading state.
+    auto again = record.AddonNameLoader();
+    EXPECT_TRUE(again->IsLoaded());
+    ASSERT_EQ(LoadNow(*again), LoadStatus::Success);
+    EXPECT_EQ(server.RequestCount(route), 1u);
+}
+
+// Two entries naming one file get one loader between them: their loads join instead of fetching
+// the file twice into the same path side by side, and each raises its own screenshot index.
+TEST_F(AddonPageDataTest, RecordsSharingAKeyShareItsLoaderAndItsDownload) {
+    AddonPageDataKeys other = Keys(0);
+    other.ImageKeys = {ScreenshotKeys()[2], ScreenshotKeys()[0]};
+    AddonPageDataFromServer first(Keys(1), RewardAdType::InterAd);
+    AddonPageDataFromServer second(other, RewardAdType::RewardAd);
+    std::vector<std::string> raised;
+    first.OnImageLoaded.Subscribe(
+        [&](int32_t i) { raised.push_back("first " + std::to_string(i)); });
+    second.OnImageLoaded.Subscribe(
+        [&](int32_t i) { raised.push_back("second " + std::to_string(i)); });
+
+    const std::string path = "/" + ScreenshotKeys()[0];
+    server.AddHeldBody(path, "png");
+    auto firstLoader = first.ImageLoader(0);
+    auto secondLoader = second.ImageLoader(1);
+    ASSERT_EQ(firstLoader, secondLoader);
+    EXPECT_NE(second.ImageLoader(0), secondLoader);
+    auto firstLoad = loaders::LoaderExtensions::LoadOrJoin(*firstLoader, [] { return true; });
+    auto secondLoad = loaders::LoaderExtensions::LoadOrJoin(*secondLoader, [] { return true; });
+    ASSERT_TRUE(server.WaitForRequest(path, std::chrono::seconds(5)));
+    server.Release(path);
+    ASSERT_TRUE(RunUntilDone(firstLoad));
+    ASSERT_TRUE(RunUntilDone(secondLoad));
+    EXPECT_EQ(firstLoad.Result(), LoadStatus::Success);
+    EXPECT_EQ(secondLoad.Result(), LoadStatus::Success);
+    EXPECT_EQ(server.RequestCount(path), 1u);
+    EXPECT_TRUE(first.IsImageLoaded(0));
+    EXPECT_TRUE(second.IsImageLoaded(1));
+    EXPECT_EQ(raised, (std::vector<std::string>{"first 0", "second 1"}));
+    EXPECT_EQ(log.Count(), 0u);
+}
+
+// A view may keep a loader after its record is gone (a new catalogue replaced it): the loader
+// still works and the gone record raises nothing.
+TEST_F(AddonPageDataTest, ALoaderOutlivingItsRecordRaisesNothingForIt) {
+    std::shared_ptr<loaders::IFileLoader> loader;
+    {
+        AddonPageDataFromServer record(Keys(1), RewardAdType::InterAd);
+        record.OnImageLoaded.Subscribe([](int32_t) { ADD_FAILURE() << "raised by a gone record"; });
+        loader = record.ImageLoader(0);
+    }
+    PutInCache(ScreenshotKeys()[0], "png");
+    EXPECT_EQ(LoadNow(*loader), LoadStatus::Success);
 }
 
 TEST_F(AddonPageDataTest, TheNameAndDescriptionAreReadFromTheLoadedFiles) {
@@ -128,8 +211,10 @@ TEST_F(AddonPageDataTest, TheNameAndDescriptionAreReadFromTheLoadedFiles) {
     PutInCache(*Keys(0).DescriptionKey,
                "\xEF\xBB\xBF{\"Description\":[{\"Language\":10,\"Item\":\"Sharp.\\nVery.\"}],"
                "\r\n\"Versions\":\"1.20\"}");
-    ASSERT_EQ(LoadNow(*record.AddonNameLoader), LoadStatus::Success);
-    ASSERT_EQ(LoadNow(*record.AddonTextFillLoader), LoadStatus::Success);
+    auto nameLoader = record.AddonNameLoader();
+    auto descriptionLoader = record.AddonTextFillLoader();
+    ASSERT_EQ(LoadNow(*nameLoader), LoadStatus::Success);
+    ASSERT_EQ(LoadNow(*descriptionLoader), LoadStatus::Success);
 
     auto nameTask = record.GetAddonName({});
     AddonName name = Await(nameTask);
@@ -146,7 +231,8 @@ TEST_F(AddonPageDataTest, TheNameAndDescriptionAreReadFromTheLoadedFiles) {
 TEST_F(AddonPageDataTest, ACancelledNameReadFailsWithTheCancellationAndGivesNoName) {
     AddonPageDataFromServer record(Keys(0), RewardAdType::InterAd);
     PutInCache(*Keys(0).AddonNameFileKey, R"({"Name":[{"Language":10,"Item":"Sword"}]})");
-    ASSERT_EQ(LoadNow(*record.AddonNameLoader), LoadStatus::Success);
+    auto nameLoader = record.AddonNameLoader();
+    ASSERT_EQ(LoadNow(*nameLoader), LoadStatus::Success);
     CancellationSource source;
     source.Cancel();
     auto name = record.GetAddonName(source.Token());
@@ -178,21 +264,22 @@ TEST_F(AddonPageDataTest, BadOrMissingFilesFailTheReadWithAClearErrorAndChangeNo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AddonPageDataFromServer record(Keys(0), RewardAdType::InterAd);
+        auto nameLoader = record.AddonNameLoader();
         if (c.content) {
             PutInCache(*Keys(0).AddonNameFileKey, *c.content);
-            ASSERT_EQ(LoadNow(*record.AddonNameLoader), LoadStatus::Success);
+            ASSERT_EQ(LoadNow(*nameLoader), LoadStatus::Success);
         }
         auto name = record.GetAddonName({});
         ASSERT_TRUE(RunUntilDone(name));
         ASSERT_TRUE(name.IsFaulted());
         std::string what = engine::core::Log::Describe(name.Exception());
         EXPECT_NE(what.find(c.message), std::string::npos) << what;
-        EXPECT_FALSE(record.AddonNameLoader->IsLoaded());
+        EXPECT_FALSE(nameLoader->IsLoaded());
         EXPECT_FALSE(fs::exists(CacheFolder() / *Keys(0).AddonNameFileKey));
         if (c.content) {
             server.AddBody("/" + std::string(*Keys(0).AddonNameFileKey),
                            R"({"Name":[{"Language":10,"Item":"Sword"}]})");
-            ASSERT_EQ(LoadNow(*record.AddonNameLoader), LoadStatus::Success);
+            ASSERT_EQ(LoadNow(*nameLoader), LoadStatus::Success);
             auto again = record.GetAddonName({});
             EXPECT_EQ(Await(again).Name,
                       (std::vector<LocalizedString>{{LanguageId::English, "Sword"}}));
@@ -208,8 +295,10 @@ TEST_F(AddonPageDataTest, PicturesAreReadThroughTheSpriteLoader) {
     AddonPageDataFromServer record(Keys(1), RewardAdType::InterAd);
     testing_support::PictureFiles::WritePng(CacheFolder() / *Keys(1).PreviewImageKey, 64, 36);
     testing_support::PictureFiles::WritePng(CacheFolder() / ScreenshotKeys()[0], 192, 108);
-    ASSERT_EQ(LoadNow(*record.PreviewImageLoader), LoadStatus::Success);
-    ASSERT_EQ(LoadNow(*record.ImageLoaders[0]), LoadStatus::Success);
+    auto previewLoader = record.PreviewImageLoader();
+    auto screenshotLoader = record.ImageLoader(0);
+    ASSERT_EQ(LoadNow(*previewLoader), LoadStatus::Success);
+    ASSERT_EQ(LoadNow(*screenshotLoader), LoadStatus::Success);
 
     auto preview = record.GetPreviewImage({});
     engine::render::SpritePtr previewSprite = Await(preview);
@@ -237,14 +326,14 @@ TEST_F(AddonPageDataTest, ServerRecordsRestartEveryLoaderButTheDownloadableFile)
         }
         return dynamic_cast<loaders::FileLoader&>(restarting->Wrapped()).FileKey();
     };
-    EXPECT_EQ(keyOf(*record.AddonNameLoader), *Keys(0).AddonNameFileKey);
-    EXPECT_EQ(keyOf(*record.PreviewImageLoader), *Keys(0).PreviewImageKey);
-    EXPECT_EQ(keyOf(*record.AddonTextFillLoader), *Keys(0).DescriptionKey);
-    EXPECT_EQ(keyOf(*record.ImageLoaders[0]), ScreenshotKeys()[0]);
-    EXPECT_EQ(keyOf(*record.ImageLoaders[1]), ScreenshotKeys()[1]);
-    EXPECT_EQ(keyOf(*record.AddonLoader), "plain " + std::string(*Keys(0).AddonKey));
-    auto* restarting =
-        dynamic_cast<loaders::FileLoaderRestartOnError*>(record.AddonNameLoader.get());
+    EXPECT_EQ(keyOf(*record.AddonNameLoader()), *Keys(0).AddonNameFileKey);
+    EXPECT_EQ(keyOf(*record.PreviewImageLoader()), *Keys(0).PreviewImageKey);
+    EXPECT_EQ(keyOf(*record.AddonTextFillLoader()), *Keys(0).DescriptionKey);
+    EXPECT_EQ(keyOf(*record.ImageLoader(0)), ScreenshotKeys()[0]);
+    EXPECT_EQ(keyOf(*record.ImageLoader(1)), ScreenshotKeys()[1]);
+    EXPECT_EQ(keyOf(*record.AddonLoader()), "plain " + std::string(*Keys(0).AddonKey));
+    auto name = record.AddonNameLoader();
+    auto* restarting = dynamic_cast<loaders::FileLoaderRestartOnError*>(name.get());
     EXPECT_EQ(restarting->CooldownBeforeNextRequest(), 1);
 }
 
@@ -255,14 +344,15 @@ TEST_F(AddonPageDataTest, PackagedRecordsCopyTheirFilesFromThePackagedFolder) {
     Write(AssetsFolder() / ScreenshotKeys()[0], "png");
     std::vector<int32_t> loaded;
     record.OnImageLoaded.Subscribe([&](int32_t index) { loaded.push_back(index); });
-    EXPECT_NE(dynamic_cast<loaders::FileLoaderFromStreamingAssets*>(record.AddonLoader.get()),
+    EXPECT_NE(dynamic_cast<loaders::FileLoaderFromStreamingAssets*>(record.AddonLoader().get()),
               nullptr);
 
-    ASSERT_EQ(LoadNow(*record.AddonNameLoader), LoadStatus::Success);
+    auto nameLoader = record.AddonNameLoader();
+    ASSERT_EQ(LoadNow(*nameLoader), LoadStatus::Success);
     auto nameTask = record.GetAddonName({});
     EXPECT_EQ(Await(nameTask).Name,
               (std::vector<LocalizedString>{{LanguageId::Spanish, "Espada"}}));
-    ASSERT_EQ(LoadNow(*record.ImageLoaders[0]), LoadStatus::Success);
+    ASSERT_EQ(LoadNow(*record.ImageLoader(0)), LoadStatus::Success);
     EXPECT_EQ(loaded, std::vector<int32_t>{0});
 }
 

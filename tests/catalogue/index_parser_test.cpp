@@ -110,6 +110,54 @@ TEST(IndexParserTest, AnEntryWithoutScreenshotKeysIsKeptWithNoneAndOneLogEntry) 
     EXPECT_EQ(log.CountContaining(engine::core::LogLevel::Error, "entry [1] has no ImageKeys"), 1u);
 }
 
+// Every key is checked once while the index is read: a refused one keeps its text, is noted in
+// its entry (so no loader is ever pointed at it) and leaves one error entry naming it, its
+// entry and its member.
+TEST(IndexParserTest, RefusedKeysAreNotedInTheirEntryAndLoggedOnce) {
+    engine::core::LogCapture log;
+    const auto entries = IndexParser::Parse(
+        R"([{"AddonNameFileKey":"v12/a/name.txt","ImageKeys":["v12/a/0.png"],"AddonKey":"a.pack"},)"
+        R"({"AddonNameFileKey":"../../name.txt","PreviewImageKey":"v12/b/icon.png",)"
+        R"("ImageKeys":["v12/b/0.png","/etc/passwd"],"AddonKey":"v12\\b.pack"}])");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_TRUE(entries[0].IsChecked);
+    EXPECT_TRUE(entries[0].RefusedSlots.empty());
+    EXPECT_TRUE(entries[1].IsChecked);
+    EXPECT_EQ(entries[1].RefusedSlots,
+              (std::vector<uint32_t>{AddonPageDataKeys::Name, AddonPageDataKeys::Addon,
+                                     AddonPageDataKeys::FirstImage + 1}));
+    EXPECT_EQ(entries[1].AddonNameFileKey, "../../name.txt");
+    using engine::core::LogLevel;
+    EXPECT_EQ(log.Count(LogLevel::Error), 3u);
+    for (const char* expected :
+         {"refused content key \"../../name.txt\": it contains a \"..\" segment "
+          "(catalogue index entry [1], AddonNameFileKey)",
+          "\"v12\\b.pack\": it contains a backslash (catalogue index entry [1], AddonKey)",
+          "\"/etc/passwd\": it is an absolute path (catalogue index entry [1], ImageKeys[1])"}) {
+        EXPECT_EQ(log.CountContaining(LogLevel::Error, expected), 1u) << expected;
+    }
+}
+
+// A whole catalogue of hostile keys is read like any other: one refusal per key, and the entries.
+TEST(IndexParserTest, AHundredThousandEntriesOfHostileKeysGiveOneRefusalPerKey) {
+    constexpr int kEntries = 100000;
+    std::string json = "[";
+    for (int i = 0; i < kEntries; ++i) {
+        const std::string n = std::to_string(i);
+        json += i ? "," : "";
+        json += R"({"AddonNameFileKey":"../)" + n + R"(","DescriptionKey":"/d/)" + n +
+                R"(","PreviewImageKey":"p\\)" + n + R"(","ImageKeys":["s/../)" + n +
+                R"("],"AddonKey":")" + n + R"(/"})";
+    }
+    json += "]";
+    engine::core::LogCapture log;
+    const auto entries = IndexParser::Parse(json);
+    ASSERT_EQ(entries.size(), static_cast<size_t>(kEntries));
+    EXPECT_EQ(entries[kEntries - 1].RefusedSlots.size(), 5u);
+    EXPECT_EQ(log.CountContaining(engine::core::LogLevel::Error, "refused content key"),
+              5u * kEntries);
+}
+
 // A broken entry between good ones: it alone is left out, with one error entry naming it and
 // the member, and the entries around it keep their order.
 TEST(IndexParserTest, AnEntryOfTheWrongShapeIsSkippedWithOneErrorNamingIt) {

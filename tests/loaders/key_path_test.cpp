@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "loaders/unsafe_key_error.h"
 
 namespace loaders {
@@ -16,6 +19,8 @@ TEST(KeyPathTest, JoinsSafeKeysBelowTheFolder) {
         {"..hidden/x", "/cache/FillData/..hidden/x"},
         {"a/..b", "/cache/FillData/a/..b"},
         {"a/./b", "/cache/FillData/a/./b"},
+        {"v12/" + std::string(KeyPath::MaxSegmentBytes, 's'),
+         "/cache/FillData/v12/" + std::string(KeyPath::MaxSegmentBytes, 's')},
     };
     for (const auto& [key, expected] : cases) {
         EXPECT_EQ(KeyPath::Resolve(folder, key), std::filesystem::path(expected)) << key;
@@ -39,6 +44,8 @@ TEST(KeyPathTest, RefusesKeysThatCouldLeaveTheFolderOrAreNotFileNames) {
         {"v12/", "names a folder"},
         {"v12/.", "names a folder"},
         {".", "names a folder"},
+        {std::string(KeyPath::MaxKeyBytes + 1, 'k'), "longer than 1024 bytes"},
+        {"v12/" + std::string(KeyPath::MaxSegmentBytes + 1, 's') + "/x.png", "segment is longer"},
     };
     for (const auto& [key, reason] : cases) {
         SCOPED_TRACE(KeyPath::Quote(key));
@@ -49,6 +56,20 @@ TEST(KeyPathTest, RefusesKeysThatCouldLeaveTheFolderOrAreNotFileNames) {
             std::string message = error.what();
             EXPECT_NE(message.find(reason), std::string::npos) << message;
             EXPECT_NE(message.find(KeyPath::Quote(key)), std::string::npos) << message;
+        }
+    }
+}
+
+// The check the index parser runs on every key says the same as Resolve.
+TEST(KeyPathTest, CheckAgreesWithResolve) {
+    for (const std::string key : {"v12/a.png", "../a", "/a", "a/", "a\\b", ""}) {
+        SCOPED_TRACE(key);
+        std::optional<std::string> reason = KeyPath::Check(key);
+        EXPECT_EQ(KeyPath::IsSafe(key), !reason.has_value());
+        if (reason) {
+            EXPECT_THROW(KeyPath::Resolve("/cache", key), UnsafeKeyError);
+        } else {
+            EXPECT_EQ(KeyPath::Resolve("/cache", key), std::filesystem::path("/cache/" + key));
         }
     }
 }

@@ -3,9 +3,11 @@
 #include <cstdlib>
 
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -20,6 +22,18 @@
 #include "engine/ui/ui_system.h"
 
 namespace engine::automation {
+
+namespace {
+
+// The frame thread's own processor time: what a frame costs, apart from the time other threads
+// and programs took the processor meanwhile.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+}  // namespace
 
 AppHost::AppHost(HostOptions options) : _options(std::move(options)) {}
 
@@ -237,6 +251,8 @@ bool AppHost::RunOneFrame() {
         return false;
     }
     const uint64_t started = SDL_GetPerformanceCounter();
+    const uint64_t workStarted = started;
+    const double cpuStarted = ThreadCpuMs();
     PumpEvents();
     core::Clock::Instance().SkipIdle(idleSeconds);
     scene::FrameLoop::Instance().RunFrame(NextFrameSeconds(idleSeconds > 0));
@@ -244,6 +260,9 @@ bool AppHost::RunOneFrame() {
     _lastWorkSeconds = static_cast<double>(SDL_GetPerformanceCounter() - started) /
                        static_cast<double>(SDL_GetPerformanceFrequency());
     _automation.OnFrameEnd();
+    CountFrame(static_cast<double>(SDL_GetPerformanceCounter() - workStarted) * 1000.0 /
+                   static_cast<double>(SDL_GetPerformanceFrequency()),
+               ThreadCpuMs() - cpuStarted);
     if (_automation.IsFinished()) {
         RequestQuit(_automation.ExitCode());
     }
@@ -263,8 +282,30 @@ bool AppHost::RunOneFrame() {
     return !_isQuitting;
 }
 
+void AppHost::CountFrame(double ms, double cpuMs) {
+    if (_frameCount == 0) {
+        _firstFrameMs = ms;
+    } else {
+        if (ms > _longestFrameMs) {
+            _longestFrameMs = ms;
+            _longestFrame = _frameCount;
+        }
+        _longestFrameCpuMs = std::max(_longestFrameCpuMs, cpuMs);
+    }
+    ++_frameCount;
+}
+
 int AppHost::Run() {
     while (RunOneFrame()) {
+    }
+    if (_options.isLoggingFrameStats) {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "frame stats: frames=%llu first_ms=%.2f longest_ms=%.2f longest_frame=%llu "
+                      "longest_cpu_ms=%.2f",
+                      static_cast<unsigned long long>(_frameCount), _firstFrameMs, _longestFrameMs,
+                      static_cast<unsigned long long>(_longestFrame), _longestFrameCpuMs);
+        core::Log::Info(line);
     }
     return _exitCode;
 }

@@ -74,6 +74,7 @@ private:
     // Blocks while no frame has anything to do; returns the seconds it waited.
     double WaitForReason();
     double NextFrameSeconds(bool isAfterWait);
+    void CountFrame(double ms, double cpuMs);
 
     HostOptions _options;
     std::unique_ptr<render::Renderer> _renderer;
@@ -84,6 +85,12 @@ private:
     uint32_t _wakeEventType = 0;
     int64_t _framesRun = 0;
     double _lastWorkSeconds = 0;
+    // The work of each frame (events, frame loop, automation), without the pacing sleep.
+    uint64_t _frameCount = 0;
+    double _firstFrameMs = 0;
+    double _longestFrameMs = 0;
+    uint64_t _longestFrame = 0;
+    double _longestFrameCpuMs = 0;
 };
 
 }  // namespace engine::automation

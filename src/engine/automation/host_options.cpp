@@ -46,6 +46,8 @@ bool HostOptions::Consume(std::vector<std::string>& args, std::string* error) {
                 return fail("--window needs a size like 540x960");
             }
             ++i;
+        } else if (arg == "--frame-stats") {
+            isLoggingFrameStats = true;
         } else if (arg == "--automation") {
             if (!hasValue || args[i + 1].empty()) {
                 return fail("--automation needs a file, or - for standard input");
@@ -67,7 +69,8 @@ std::string HostOptions::Usage() {
            "                        back, wait NAME [S], wait-enabled NAME [S],\n"
            "                        wait-text TEXT [S], screenshot FILE, dump [FILE],\n"
            "                        frames N, type TEXT, key [Ctrl+][Shift+]NAME, quit\n"
-           "                        (docs/automation.md)\n";
+           "                        (docs/automation.md)\n"
+           "  --frame-stats         log the frame count and the longest frame's work at exit\n";
 }
 
 }  // namespace engine::automation

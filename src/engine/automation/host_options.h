@@ -9,11 +9,15 @@ namespace engine::automation {
 //   --headless            draw off screen, no window; time advances 1/60 s per frame
 //   --window WxH          the window's (or headless surface's) size, 540x960 by default
 //   --automation FILE|-   run automation commands from a file or standard input
+//   --frame-stats         at the end, one log line: frames run, the longest frame's work in
+//                         wall time and in the frame thread's processor time (the first frame,
+//                         which builds the scene, apart) and which frame it was
 struct HostOptions {
     bool isHeadless = false;
     int width = 540;
     int height = 960;
     std::string automationPath;  // empty: no automation
+    bool isLoggingFrameStats = false;
     std::string title = "Add-on Catalogue";
 
     // Takes the options above out of args and leaves the rest (the program's own) in place.

@@ -44,6 +44,13 @@ AddonPage::AddonPage(app::PageStack& mainPageStack) : UISimplePage(mainPageStack
 
 void AddonPage::SetData(catalogue::AddonPageData& addonPageData) {
     _addonPageData = &addonPageData;
+    _addonTextFillLoader = addonPageData.AddonTextFillLoader();
+    _imageLoaders.clear();
+    // Only the screenshots the gallery can show get a loader.
+    const int32_t shown = std::min(addonPageData.ImagesCount(), MaxScreenshots);
+    for (int32_t index = 0; index < shown; ++index) {
+        _imageLoaders.push_back(addonPageData.ImageLoader(index));
+    }
     // Not awaited: the step ends on its own, and quietly when the page is closed.
     auto description = LoadAndSetAddonTextFill(Weak<AddonPage>());
     LoadImages(addonPageData);
@@ -55,17 +62,20 @@ void AddonPage::SetData(catalogue::AddonPageData& addonPageData) {
 // Each step below asks `self` after every wait: the page may be gone meanwhile (its stack let
 // it go), and then it touches nothing of it. The item's loaders outlive the page.
 Task<> AddonPage::LoadAndSetAddonTextFill(Self self) {
+    // Held by the step too: the page lets go of its own when it is closed.
+    std::shared_ptr<loaders::IFileLoader> held = _addonTextFillLoader;
     // Also while a cached file is read: the container must not show the last item's state.
     _elementsContainer->DescriptionLoadingElement().Object().SetActive(true);
     _elementsContainer->SupportedVersionsButton().Object().SetActive(false);
     auto step = loaders::LoaderExtensions::LoadOrJoinThenRead(
-        *_addonPageData->AddonTextFillLoader, [self] { return self && !self->IsDisposed(); }, {},
+        *held, [self] { return self && !self->IsDisposed(); }, {},
         [self] { return self->SetAddonTextFillFromFile(self); });
     co_await step;
 }
 
 Task<> AddonPage::SetAddonTextFillFromFile(Self self) {
-    loaders::IFileLoader& loader = *_addonPageData->AddonTextFillLoader;
+    std::shared_ptr<loaders::IFileLoader> held = _addonTextFillLoader;
+    loaders::IFileLoader& loader = *held;
     _addonTextFillSetterSource.emplace();
     CancellationSource source = *_addonTextFillSetterSource;
     std::exception_ptr failure;
@@ -130,9 +140,10 @@ void AddonPage::FollowGallery(int32_t shown) {
 Task<> AddonPage::LoadAndSetImage(Self self, int32_t index) {
     widgets::ImageControllerWithLoadingElement* view =
         _elementsContainer->Images()[static_cast<size_t>(index)];
+    // Held by the step too: the page lets go of its own when it is closed.
+    std::shared_ptr<loaders::IFileLoader> held = _imageLoaders[static_cast<size_t>(index)];
     auto step = loaders::LoaderExtensions::LoadOrJoinThenRead(
-        *_addonPageData->ImageLoaders[static_cast<size_t>(index)],
-        [self] { return self && !self->IsDisposed(); }, [view] { view->SetLoadingState(); },
+        *held, [self] { return self && !self->IsDisposed(); }, [view] { view->SetLoadingState(); },
         [self, index] { return self->SetImageFromFile(self, index); });
     co_await step;
 }
@@ -154,7 +165,8 @@ engine::render::PictureBounds AddonPage::ScreenshotBounds(int32_t index) const {
 // 1920 × 1080 one), and eight reads finishing together made one frame of 140 ms or more. The
 // downloads still run side by side; only the reads wait for their turn.
 Task<> AddonPage::SetImageFromFile(Self self, int32_t index) {
-    loaders::IFileLoader& loader = *_addonPageData->ImageLoaders[static_cast<size_t>(index)];
+    std::shared_ptr<loaders::IFileLoader> held = _imageLoaders[static_cast<size_t>(index)];
+    loaders::IFileLoader& loader = *held;
     const uint64_t id = ++_lastImageGetterId;
     CancellationSource source;
     _imageGetterTokens.emplace(id, source);
@@ -212,10 +224,11 @@ Task<> AddonPage::SetImageFromFile(Self self, int32_t index) {
 // An error entry, not a report: the item's file is broken, not the app.
 void AddonPage::LogUnreadableFile(const std::string& what, const loaders::IFileLoader& loader,
                                   std::exception_ptr failure) {
-    const auto& path = loader.PathToLoadedFile();
-    engine::core::Log::Error("Addon page: the " + what + " " +
-                             (path ? path->string() : std::string("(no file)")) +
-                             " cannot be shown: " + engine::core::Log::Describe(failure));
+    const bool hasPath = loader.PathToLoadedFile().has_value();
+    engine::core::Log::Error(
+        "Addon page: the " + what + " " +
+        (hasPath ? loader.PathToLoadedFile()->string() : std::string("(no file)")) +
+        " cannot be shown: " + engine::core::Log::Describe(failure));
 }
 
 // ---- download button ----
@@ -277,12 +290,13 @@ void AddonPage::ShowVideoAdWithRewardAction() {
 }
 
 void AddonPage::StartLoadingAddonAndOpenModPage() {
-    loaders::IFileLoader& addonLoader = *_addonPageData->AddonLoader;
+    std::shared_ptr<loaders::IFileLoader> addonLoader = _addonPageData->AddonLoader();
     auto page = std::make_shared<open_mod::OpenModPage>(MainStack());
+    // The open-mod page holds the loader while it follows the download.
     page->SetAddonLoader(addonLoader);
     MainStack().ShowPageLast(page);
     // Not awaited: the open-mod page follows the load through the loader's events.
-    auto load = addonLoader.Load();
+    auto load = addonLoader->Load();
 }
 
 // ---- supported versions ----
@@ -316,7 +330,9 @@ void AddonPage::Dispose() {
     UISimplePage::Dispose();
     _galleryFollowing.Reset();
     if (_addonPageData != nullptr) {
-        _addonPageData->AddonTextFillLoader->Cancel();
+        if (_addonTextFillLoader) {
+            _addonTextFillLoader->Cancel();
+        }
         if (_addonTextFillSetterSource) {
             // A copy: the read may end inside Cancel and drop the stored source.
             CancellationSource reading = *_addonTextFillSetterSource;
@@ -328,6 +344,9 @@ void AddonPage::Dispose() {
         for (auto& [id, source] : sources) {
             source.Cancel();
         }
+        // The steps still running hold their own until they end.
+        _addonTextFillLoader.reset();
+        _imageLoaders.clear();
     }
     _elementsContainer->SetFree();
 }

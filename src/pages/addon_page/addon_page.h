@@ -120,6 +120,9 @@ private:
 
     AddonPageElementsContainer* _elementsContainer;
     catalogue::AddonPageData* _addonPageData = nullptr;
+    // The item's loaders this page shows, held from SetData until the page is closed.
+    std::shared_ptr<loaders::IFileLoader> _addonTextFillLoader;
+    std::vector<std::shared_ptr<loaders::IFileLoader>> _imageLoaders;
     std::optional<catalogue::AddonTextFill> _addonTextFill;
     std::optional<engine::core::CancellationSource> _addonTextFillSetterSource;
     // One per screenshot being read from its file; kept by id so each step removes its own.

@@ -39,6 +39,8 @@ void AddonsListCard::Awake() {
 Task<> AddonsListCard::SetAddonPageData(catalogue::AddonPageData& addonPageData) {
     Self self(this);
     _addonPageData = &addonPageData;
+    _addonNameLoader = addonPageData.AddonNameLoader();
+    _previewImageLoader = addonPageData.PreviewImageLoader();
     _addonPageDataSetterToken.emplace();
     CancellationSource source = *_addonPageDataSetterToken;
     std::exception_ptr failure;
@@ -64,9 +66,10 @@ Task<> AddonsListCard::SetAddonPageData(catalogue::AddonPageData& addonPageData)
 
 // After a load the card goes on only while it lives and shows this item (not recycled).
 Task<> AddonsListCard::LoadAndSetAddonName(CancellationToken token, Self self) {
+    // Held by the step too: a card recycled meanwhile lets go of its own.
+    std::shared_ptr<loaders::IFileLoader> held = _addonNameLoader;
     auto step = loaders::LoaderExtensions::LoadOrJoinThenRead(
-        *_addonPageData->AddonNameLoader,
-        [token, self] { return self && !token.IsCancellationRequested(); },
+        *held, [token, self] { return self && !token.IsCancellationRequested(); },
         [this] { _addonNameText->ClearLocales(); },
         [this, token, self] { return SetAddonNameFromFile(token, self); });
     co_await step;
@@ -84,9 +87,9 @@ Task<> AddonsListCard::SetAddonNameFromFile(CancellationToken token, Self self) 
 }
 
 Task<> AddonsListCard::LoadAndSetPreviewImage(CancellationToken token, Self self) {
+    std::shared_ptr<loaders::IFileLoader> held = _previewImageLoader;
     auto step = loaders::LoaderExtensions::LoadOrJoinThenRead(
-        *_addonPageData->PreviewImageLoader,
-        [token, self] { return self && !token.IsCancellationRequested(); },
+        *held, [token, self] { return self && !token.IsCancellationRequested(); },
         [this] { _previewImage->SetLoadingState(); },
         [this, token, self] { return SetPreviewImageFromFile(token, self); });
     co_await step;
@@ -95,8 +98,8 @@ Task<> AddonsListCard::LoadAndSetPreviewImage(CancellationToken token, Self self
 // The preview file as the record's GetPreviewImage reads it, except that one which downloaded
 // but cannot be decoded is dropped from the cache, so that the next card fetches it again.
 Task<> AddonsListCard::SetPreviewImageFromFile(CancellationToken token, Self self) {
-    const std::optional<std::filesystem::path>& path =
-        _addonPageData->PreviewImageLoader->PathToLoadedFile();
+    token.ThrowIfCancellationRequested();  // recycled: the card holds no loader any more
+    const std::optional<std::filesystem::path>& path = _previewImageLoader->PathToLoadedFile();
     if (!path) {
         throw std::logic_error("The preview picture is not loaded yet: run its loader first");
     }
@@ -114,9 +117,13 @@ void AddonsListCard::ToBaseState() {
     if (_addonNameText) {
         _addonNameText->ClearLocales();
     }
-    if (_addonPageData != nullptr) {
-        _addonPageData->AddonNameLoader->Cancel();
-        _addonPageData->PreviewImageLoader->Cancel();
+    if (_addonNameLoader) {
+        _addonNameLoader->Cancel();
+        _addonNameLoader.reset();
+    }
+    if (_previewImageLoader) {
+        _previewImageLoader->Cancel();
+        _previewImageLoader.reset();
     }
     if (_addonPageDataSetterToken) {
         // A copy: the filling may end inside Cancel and drop the stored source.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "catalogue/addon_page_data.h"
@@ -40,8 +41,8 @@ public:
     // at once. A cancellation ends the task quietly; a failure to read or parse passes out of it.
     // Either way the card is ready to use again at the end.
     engine::core::Task<> SetAddonPageData(catalogue::AddonPageData& addonPageData);
-    // Recycling: no click subscribers, no name, the item's name and preview loaders cancelled,
-    // the filling cancelled, no parent. The preview keeps its picture.
+    // Recycling: no click subscribers, no name, the item's name and preview loaders cancelled
+    // and let go, the filling cancelled, no parent. The preview keeps its picture.
     void ToBaseState();
 
 protected:
@@ -59,6 +60,10 @@ private:
     engine::scene::ObjectRef<widgets::ImageControllerWithLoadingElement> _previewImage;
     engine::scene::ObjectRef<engine::ui::Button> _onCardButton;
     catalogue::AddonPageData* _addonPageData = nullptr;
+    // The shown item's loaders, held while the card shows it: they live as long as a card or
+    // a page needs them.
+    std::shared_ptr<loaders::IFileLoader> _addonNameLoader;
+    std::shared_ptr<loaders::IFileLoader> _previewImageLoader;
     std::optional<engine::core::CancellationSource> _addonPageDataSetterToken;
 };
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "effects/in_app_review.h"
 #include "pages/open_mod/addon_opener.h"
@@ -33,9 +34,10 @@ OpenModPage::OpenModPage(app::PageStack& mainPageStack) : UISimplePage(mainPageS
     OnRateUsButtonClick.Subscribe([] { effects::InAppReview::RateUs(); });
 }
 
-void OpenModPage::SetAddonLoader(loaders::IFileLoader& addonLoader) {
+void OpenModPage::SetAddonLoader(std::shared_ptr<loaders::IFileLoader> held) {
     StopFollowingLoader();
-    _addonLoader = &addonLoader;
+    _addonLoader = std::move(held);
+    loaders::IFileLoader& addonLoader = *_addonLoader;
     _onLoadingStart = addonLoader.OnLoadingStart.Subscribe([this] { OnLoadingStart(); });
     _onProgressUpdate = addonLoader.OnProgressUpdate.Subscribe(
         [this](int32_t percents) { OnLoadingProgressUpdate(percents); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "app/base_creator.h"
 #include "app/base_pool.h"
@@ -33,9 +34,10 @@ public:
     engine::core::Event<> OnOpenAddonButtonClick;
     engine::core::Event<> OnRateUsButtonClick;
 
-    loaders::IFileLoader* AddonLoader() const { return _addonLoader; }
-    // Follows this loader from now on (a page follows one loader in its life).
-    void SetAddonLoader(loaders::IFileLoader& addonLoader);
+    loaders::IFileLoader* AddonLoader() const { return _addonLoader.get(); }
+    // Follows this loader from now on (a page follows one loader in its life), and holds it
+    // while the page lives.
+    void SetAddonLoader(std::shared_ptr<loaders::IFileLoader> addonLoader);
 
     OpenModPageElementsContainer& ElementsContainer() const { return *_elementsContainer; }
 
@@ -52,7 +54,7 @@ private:
     void StopFollowingLoader();
 
     OpenModPageElementsContainer* _elementsContainer;
-    loaders::IFileLoader* _addonLoader = nullptr;
+    std::shared_ptr<loaders::IFileLoader> _addonLoader;
     engine::core::EventHandle _onLoadingStart;
     engine::core::EventHandle _onProgressUpdate;
     engine::core::EventHandle _onLoadEnd;

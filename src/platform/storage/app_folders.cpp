@@ -63,6 +63,7 @@ void AppFolders::Configure(const AppFolderOptions& options) {
     _cacheFolder = WithoutTrailingSeparator(Absolute(_cacheFolder));
     _dataFolder = WithoutTrailingSeparator(Absolute(_dataFolder));
     _assetsFolder = WithoutTrailingSeparator(Absolute(_assetsFolder));
+    _generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::filesystem::path AppFolders::CacheFolder() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -24,6 +26,8 @@ public:
     void Configure(const AppFolderOptions& options);
 
     std::filesystem::path CacheFolder() const;
+    // Counts the Configure calls: a path derived from a folder stays right while this holds.
+    uint64_t Generation() const { return _generation.load(std::memory_order_acquire); }
     std::filesystem::path DataFolder() const;
     std::filesystem::path AssetsFolder() const;
     // "file://" and the asset folder's absolute path, percent-encoded, without a final "/".
@@ -45,6 +49,7 @@ private:
     static std::filesystem::path DefaultAssetsFolder();
 
     mutable std::mutex _mutex;
+    std::atomic<uint64_t> _generation{0};
     std::filesystem::path _cacheFolder;
     std::filesystem::path _dataFolder;
     std::filesystem::path _assetsFolder;

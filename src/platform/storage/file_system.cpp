@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
@@ -163,20 +164,29 @@ void FileSystem::Sync(const std::filesystem::path& path) {
     }
 }
 
-std::string FileSystem::ReadAllBytes(const std::filesystem::path& path) {
+std::string FileSystem::ReadAllBytes(const std::filesystem::path& path, size_t spareCapacity) {
     CheckFault(FileOperation::Read, path);
     Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0) {
         FileError::Throw(errno, path);
     }
     struct stat info;
-    std::string bytes;
+    size_t expected = 0;
     if (::fstat(file.Get(), &info) == 0 && info.st_size > 0) {
-        bytes.reserve(static_cast<size_t>(info.st_size));
+        expected = static_cast<size_t>(info.st_size);
     }
-    char buffer[1 << 16];
+    // Straight into the string: a catalogue index is tens of megabytes.
+    std::string bytes;
+    bytes.reserve(expected + spareCapacity);
+    bytes.resize(expected);
+    size_t filled = 0;
+    char tail[1 << 16];
     for (;;) {
-        const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
+        // Past the size we were told, the file has grown: the rest goes through a buffer.
+        const bool isInside = filled < expected;
+        char* into = isInside ? bytes.data() + filled : tail;
+        const size_t room = isInside ? expected - filled : sizeof tail;
+        const ssize_t count = ::read(file.Get(), into, room);
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -184,9 +194,13 @@ std::string FileSystem::ReadAllBytes(const std::filesystem::path& path) {
             FileError::Throw(errno, path);
         }
         if (count == 0) {
+            bytes.resize(std::min(filled, bytes.size()));
             return bytes;
         }
-        bytes.append(buffer, static_cast<size_t>(count));
+        if (!isInside) {
+            bytes.append(tail, static_cast<size_t>(count));
+        }
+        filled += static_cast<size_t>(count);
     }
 }
 

@@ -13,7 +13,7 @@ public:
     bool DirectoryExists(const std::filesystem::path& path) override;
     void Move(const std::filesystem::path& from, const std::filesystem::path& to) override;
     void Delete(const std::filesystem::path& path) override;
-    std::string ReadAllBytes(const std::filesystem::path& path) override;
+    std::string ReadAllBytes(const std::filesystem::path& path, size_t spareCapacity = 0) override;
     void CreateDirectory(const std::filesystem::path& path) override;
     std::unique_ptr<WritableFile> OpenForWrite(const std::filesystem::path& path) override;
     // Waits until the file's data is on the device (fsync), so that a power cut after a rename

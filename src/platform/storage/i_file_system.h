@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,7 +23,10 @@ public:
     virtual void Move(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
     // Deletes the file if one is there; a missing file is no failure.
     virtual void Delete(const std::filesystem::path& path) = 0;
-    virtual std::string ReadAllBytes(const std::filesystem::path& path) = 0;
+    // The whole file. spareCapacity: bytes of room left after the content (a parser's padding),
+    // so that the caller need not copy it.
+    virtual std::string ReadAllBytes(const std::filesystem::path& path,
+                                     size_t spareCapacity = 0) = 0;
     // Creates the folder and its missing parents; an existing folder is no failure.
     virtual void CreateDirectory(const std::filesystem::path& path) = 0;
     // Creates or truncates the file.

@@ -331,10 +331,14 @@ TEST_F(AddonPageTest, ClosingThePageCancelsItsDownloadsAndReopeningStartsThemAga
     ItemFiles files = Files("slow");
     files.isScreenshotHeld = true;
     catalogue::AddonPageData& item = Record(files, RewardAdType::InterAd);
+    std::vector<std::shared_ptr<loaders::IFileLoader>> images;
+    for (int32_t i = 0; i < item.ImagesCount(); ++i) {
+        images.push_back(item.ImageLoader(i));
+    }
     std::shared_ptr<AddonPage> page = Open(item);
     const std::string route = "/v12/items/slow/scr/1.png";
     ASSERT_TRUE(server.WaitForRequest(route, std::chrono::seconds(5)));
-    ASSERT_TRUE(item.ImageLoaders[1]->IsLoading());
+    ASSERT_TRUE(images[1]->IsLoading());
     EXPECT_TRUE(page->ElementsContainer().Images()[1]->IsLoadingState());
 
     harness.PressBack();
@@ -342,7 +346,7 @@ TEST_F(AddonPageTest, ClosingThePageCancelsItsDownloadsAndReopeningStartsThemAga
     ASSERT_TRUE(page->IsDisposed());
     // Aborted transfers end once their temporary files are gone (a worker deletes them).
     EXPECT_TRUE(RunUntil([&] {
-        for (const auto& loader : item.ImageLoaders) {
+        for (const auto& loader : images) {
             if (loader->IsLoading()) {
                 return false;
             }
@@ -366,7 +370,7 @@ TEST_F(AddonPageTest, AClosedPageLetGoWhileItsScreenshotsWaitGoesAndTheItemOpens
     catalogue::AddonPageData& item = Record(files, RewardAdType::InterAd);
     std::shared_ptr<AddonPage> page = Open(item);
     ASSERT_TRUE(server.WaitForRequest("/v12/items/let-go/scr/1.png", std::chrono::seconds(5)));
-    ASSERT_TRUE(item.ImageLoaders[1]->IsLoading());
+    ASSERT_TRUE(item.ImageLoader(1)->IsLoading());
 
     harness.PressBack();
     FinishAnimations();
@@ -377,8 +381,8 @@ TEST_F(AddonPageTest, AClosedPageLetGoWhileItsScreenshotsWaitGoesAndTheItemOpens
         server.Release("/v12/items/let-go/scr/" + std::to_string(i) + ".png");
     }
     ASSERT_TRUE(RunUntil([&] {
-        for (const auto& loader : item.ImageLoaders) {
-            if (loader->IsLoading()) {
+        for (int32_t i = 0; i < item.ImagesCount(); ++i) {
+            if (item.ImageLoader(i)->IsLoading()) {
                 return false;
             }
         }
@@ -402,6 +406,7 @@ TEST_F(AddonPageTest, ADescriptionOrScreenshotThatCannotBeHadKeepsItsSpinnerAndT
          {Case{"description-refused", true}, Case{"description-broken", false}}) {
         SCOPED_TRACE(test.slug);
         catalogue::AddonPageData& item = Record(Files(test.slug), RewardAdType::InterAd);
+        std::shared_ptr<loaders::IFileLoader> description = item.AddonTextFillLoader();
         const std::string folder = std::string("/v12/items/") + test.slug;
         const std::string descriptionRoute = folder + "/description.json";
         if (test.isRefused) {
@@ -436,7 +441,7 @@ TEST_F(AddonPageTest, ADescriptionOrScreenshotThatCannotBeHadKeepsItsSpinnerAndT
                   test.isRefused ? 0u : 1u);
         EXPECT_EQ(log.CountContaining(LogLevel::Error, "scr/1.png cannot be shown"), 1u);
         log.Clear();
-        EXPECT_EQ(item.AddonTextFillLoader->IsLoading(), test.isRefused);
+        EXPECT_EQ(description->IsLoading(), test.isRefused);
         // The download goes on as for any item, and back still closes the page.
         ASSERT_TRUE(harness.TapObject("RewardButton"));
         ASSERT_NE(Top<open_mod::OpenModPage>(), nullptr);
@@ -446,7 +451,7 @@ TEST_F(AddonPageTest, ADescriptionOrScreenshotThatCannotBeHadKeepsItsSpinnerAndT
         FinishAnimations();
         EXPECT_TRUE(page->IsDisposed());
         EXPECT_TRUE(Main().IsEmpty());
-        EXPECT_TRUE(RunUntil([&] { return !item.AddonTextFillLoader->IsLoading(); }))
+        EXPECT_TRUE(RunUntil([&] { return !description->IsLoading(); }))
             << "closing ends the fetching";
     }
 }
@@ -522,17 +527,21 @@ TEST_F(AddonPageTest, ATapOnTheVersionsButtonBeforeTheDescriptionIsKnownDoesNoth
 
 TEST_F(AddonPageTest, TheInterstitialFlowOpensTheOpenModPageWhateverTheAdSays) {
     catalogue::AddonPageData& item = Record(Files("inter"), RewardAdType::InterAd);
+    // Held by the test too: the page and the test share the item's one loader.
+    std::shared_ptr<loaders::IFileLoader> addon = item.AddonLoader();
     std::shared_ptr<AddonPage> page = Open(item);
     ASSERT_TRUE(harness.TapObject("RewardButton"));  // no ad is ready: NotReady
     auto* openMod = Top<open_mod::OpenModPage>();
     ASSERT_NE(openMod, nullptr);
-    EXPECT_EQ(openMod->AddonLoader(), item.AddonLoader.get());
-    EXPECT_TRUE(item.AddonLoader->IsLoading() || item.AddonLoader->IsLoaded());
-    ASSERT_TRUE(RunUntil([&] { return item.AddonLoader->IsLoaded(); }));
+    EXPECT_EQ(openMod->AddonLoader(), addon.get());
+    EXPECT_TRUE(addon->IsLoading() || addon->IsLoaded());
+    ASSERT_TRUE(RunUntil([&] { return addon->IsLoaded(); }));
 }
 
 TEST_F(AddonPageTest, TheRewardedFlowAsksFirstNoStaysYesOpensTheOpenModPage) {
     catalogue::AddonPageData& item = Record(Files("reward"), RewardAdType::RewardAd);
+    // Held by the test too: the page and the test share the item's one loader.
+    std::shared_ptr<loaders::IFileLoader> addon = item.AddonLoader();
     std::shared_ptr<AddonPage> page = Open(item);
     ASSERT_TRUE(harness.TapObject("RewardButton"));
     auto* question = dynamic_cast<dialogue_box::DialogueBox*>(page->LocalPageStack().LastPage());
@@ -543,7 +552,7 @@ TEST_F(AddonPageTest, TheRewardedFlowAsksFirstNoStaysYesOpensTheOpenModPage) {
     FinishAnimations();
     EXPECT_TRUE(page->LocalPageStack().IsEmpty());
     EXPECT_EQ(Main().LastPage(), page.get());
-    EXPECT_FALSE(item.AddonLoader->IsLoading());
+    EXPECT_FALSE(addon->IsLoading());
     EXPECT_TRUE(page->IsTakingInput());
 
     ASSERT_TRUE(harness.TapObject("RewardButton"));
@@ -552,7 +561,7 @@ TEST_F(AddonPageTest, TheRewardedFlowAsksFirstNoStaysYesOpensTheOpenModPage) {
     auto* openMod = Top<open_mod::OpenModPage>();
     ASSERT_NE(openMod, nullptr);
     EXPECT_TRUE(page->LocalPageStack().IsEmpty());
-    EXPECT_EQ(openMod->AddonLoader(), item.AddonLoader.get());
+    EXPECT_EQ(openMod->AddonLoader(), addon.get());
 }
 
 TEST_F(AddonPageTest, AnUnknownRewardAdTypeIsRefused) {
@@ -590,6 +599,8 @@ protected:
 
 TEST_F(AddonPageVideoTest, AVideoClosedBeforeItsRewardOpensNothingAndTheNextTapAsksAgain) {
     catalogue::AddonPageData& item = Record(Files("video"), RewardAdType::RewardAd);
+    // Held by the test too: the page and the test share the item's one loader.
+    std::shared_ptr<loaders::IFileLoader> addon = item.AddonLoader();
     std::shared_ptr<AddonPage> page = Open(item);
     StartVideo();
     harness.RunFrames(30);  // half a second of a five-second video
@@ -597,8 +608,8 @@ TEST_F(AddonPageVideoTest, AVideoClosedBeforeItsRewardOpensNothingAndTheNextTapA
     RunUntil([] { return false; }, 30);
     EXPECT_EQ(Find(CloseButton()), nullptr);
     EXPECT_EQ(Main().LastPage(), page.get()) << "no reward, no download";
-    EXPECT_FALSE(item.AddonLoader->IsLoading());
-    EXPECT_FALSE(item.AddonLoader->IsLoaded());
+    EXPECT_FALSE(addon->IsLoading());
+    EXPECT_FALSE(addon->IsLoaded());
 
     ASSERT_TRUE(harness.TapObject("RewardButton"));
     EXPECT_NE(dynamic_cast<dialogue_box::DialogueBox*>(page->LocalPageStack().LastPage()), nullptr);
@@ -606,13 +617,15 @@ TEST_F(AddonPageVideoTest, AVideoClosedBeforeItsRewardOpensNothingAndTheNextTapA
 
 TEST_F(AddonPageVideoTest, AVideoWatchedToItsRewardOpensTheOpenModPage) {
     catalogue::AddonPageData& item = Record(Files("watched"), RewardAdType::RewardAd);
+    // Held by the test too: the page and the test share the item's one loader.
+    std::shared_ptr<loaders::IFileLoader> addon = item.AddonLoader();
     std::shared_ptr<AddonPage> page = Open(item);
     StartVideo();
     harness.AdvanceTime(platform::ads_sdk::AdmobMobileAds::Settings().rewardedVideoSeconds + 0.5);
     ASSERT_TRUE(harness.TapObject(CloseButton()));
     ASSERT_TRUE(RunUntil([] { return Top<open_mod::OpenModPage>() != nullptr; }, 60));
-    EXPECT_EQ(Top<open_mod::OpenModPage>()->AddonLoader(), item.AddonLoader.get());
-    EXPECT_TRUE(RunUntil([&] { return item.AddonLoader->IsLoaded(); }));
+    EXPECT_EQ(Top<open_mod::OpenModPage>()->AddonLoader(), addon.get());
+    EXPECT_TRUE(RunUntil([&] { return addon->IsLoaded(); }));
 }
 
 }  // namespace

@@ -415,11 +415,13 @@ TEST_F(AddonsListCardTest, ARecycledCardCancelsItsPreviewAndIsNotHandedOutWhileS
     files.isPreviewHeld = true;
     catalogue::AddonPageData& item = Record(files, catalogue::RewardAdType::InterAd);
     const std::string route = "/v12/items/held/preview.png";
+    // Held by the test too, so it sees the loader the cards share after they let go.
+    std::shared_ptr<loaders::IFileLoader> preview = item.PreviewImageLoader();
 
     AddonsListCard& card = pool.GetFree();
     auto filling = card.SetAddonPageData(item);
     ASSERT_TRUE(server.WaitForRequest(route, std::chrono::seconds(5)));
-    ASSERT_TRUE(item.PreviewImageLoader->IsLoading());
+    ASSERT_TRUE(preview->IsLoading());
     EXPECT_TRUE(card.PreviewImage().IsLoadingState());
     EXPECT_FALSE(card.IsReadyToUse());
 
@@ -434,8 +436,8 @@ TEST_F(AddonsListCardTest, ARecycledCardCancelsItsPreviewAndIsNotHandedOutWhileS
     ASSERT_TRUE(RunUntil([&] { return filling.IsDone(); }));
     EXPECT_TRUE(filling.IsCompletedSuccessfully()) << "a cancellation ends the filling quietly";
     EXPECT_TRUE(card.IsReadyToUse());
-    EXPECT_FALSE(item.PreviewImageLoader->IsLoading());
-    EXPECT_FALSE(item.PreviewImageLoader->IsLoaded());
+    EXPECT_FALSE(preview->IsLoading());
+    EXPECT_FALSE(preview->IsLoaded());
     EXPECT_FALSE(card.OnCardClickEvent.HasSubscribers());
     server.Release(route);
 
@@ -445,7 +447,7 @@ TEST_F(AddonsListCardTest, ARecycledCardCancelsItsPreviewAndIsNotHandedOutWhileS
     AddonsListCard& reused = pool.GetFree();
     auto again = reused.SetAddonPageData(item);
     ASSERT_TRUE(RunUntil([&] { return again.IsDone(); }));
-    EXPECT_TRUE(item.PreviewImageLoader->IsLoaded());
+    EXPECT_TRUE(preview->IsLoaded());
     EXPECT_EQ(server.RequestCount(route), 2u);
     EXPECT_FALSE(reused.PreviewImage().IsLoadingState());
 }
@@ -495,7 +497,7 @@ TEST_F(AddonsListCardTest, APreviewThatCannotBeDecodedIsDroppedAndFetchedAgainBy
     EXPECT_TRUE(filling.IsFaulted());
     EXPECT_EQ(log.Count(engine::core::LogLevel::Exception), 1u);
     EXPECT_EQ(log.CountContaining(engine::core::LogLevel::Exception, "preview.png"), 1u);
-    EXPECT_FALSE(item.PreviewImageLoader->IsLoaded()) << "the broken file is gone";
+    EXPECT_FALSE(item.PreviewImageLoader()->IsLoaded()) << "the broken file is gone";
     EXPECT_TRUE(card.PreviewImage().IsLoadingState());
 
     server.AddBody(route, pictureBytes, "image/png");

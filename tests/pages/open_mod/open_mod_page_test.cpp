@@ -52,6 +52,8 @@ protected:
         testing::ItemFiles files;
         files.slug = "fire-sword";
         item = &Record(files, RewardAdType::InterAd);
+        // Held for the whole test, so every page and step sees the item's one loader.
+        addon = item->AddonLoader();
         opener = std::make_shared<ScriptedContentOpener>();
         platform::shell::ContentOpener::SetInstance(opener);
     }
@@ -63,13 +65,13 @@ protected:
     // As the item page does it: the page, its loader, shown, then the load started.
     std::shared_ptr<OpenModPage> Open() {
         auto page = std::make_shared<OpenModPage>(Main());
-        page->SetAddonLoader(*item->AddonLoader);
+        page->SetAddonLoader(addon);
         Main().ShowPageLast(page);
-        lastLoad = item->AddonLoader->Load();
+        lastLoad = addon->Load();
         return page;
     }
     bool RunUntilLoaded() {
-        return RunUntil([&] { return !item->AddonLoader->IsLoading(); });
+        return RunUntil([&] { return !addon->IsLoading(); });
     }
 
     static std::string ResultLine(const OpenModPage& page) {
@@ -85,6 +87,7 @@ protected:
     std::string ServedAddonKey() const { return "v12/items/fire-sword/fire-sword.addonpack"; }
 
     catalogue::AddonPageData* item = nullptr;
+    std::shared_ptr<loaders::IFileLoader> addon;
     engine::core::Task<loaders::LoadStatus> lastLoad;
     std::shared_ptr<ScriptedContentOpener> opener;
 };
@@ -97,13 +100,12 @@ TEST_F(OpenModPageTest, ADownloadShowsTheWaitLineThenSuccessWithTheOpenButtonOn)
     EXPECT_FALSE(IsOpenEnabled(*page));
     EXPECT_EQ(Bar(*page), 0);
     std::vector<float> bars;
-    auto watch =
-        item->AddonLoader->OnProgressUpdate.Subscribe([&](int32_t) { bars.push_back(Bar(*page)); });
+    auto watch = addon->OnProgressUpdate.Subscribe([&](int32_t) { bars.push_back(Bar(*page)); });
     ASSERT_TRUE(RunUntil([&] { return Bar(*page) > 0; }));
     EXPECT_EQ(ResultLine(*page), Text("WaitText"));
     server.Release(AddonRoute());
     ASSERT_TRUE(RunUntilLoaded());
-    item->AddonLoader->OnProgressUpdate.Remove(watch);
+    addon->OnProgressUpdate.Remove(watch);
 
     EXPECT_EQ(ResultLine(*page), Text("SuccessText"));
     EXPECT_TRUE(IsOpenEnabled(*page));
@@ -114,14 +116,14 @@ TEST_F(OpenModPageTest, ADownloadShowsTheWaitLineThenSuccessWithTheOpenButtonOn)
 
     ASSERT_TRUE(harness.TapObject("OpenAddonButton"));
     ASSERT_EQ(opener->opened.size(), 1u);
-    EXPECT_EQ(opener->opened[0], *item->AddonLoader->PathToLoadedFile());
+    EXPECT_EQ(opener->opened[0], *addon->PathToLoadedFile());
     EXPECT_TRUE(
         testing_support::TestHttpServer::FileHoldsPattern(opener->opened[0].string(), 256 * 1024));
     EXPECT_TRUE(ShownMessages().empty());
 }
 
 TEST_F(OpenModPageTest, AFileAlreadyInTheCacheGoesStraightToSuccessWithoutARequest) {
-    auto first = item->AddonLoader->Load();
+    auto first = addon->Load();
     ASSERT_TRUE(RunUntil([&] { return first.IsDone(); }));
     ASSERT_EQ(server.RequestCount(AddonRoute()), 1u);
 
@@ -164,6 +166,7 @@ TEST_F(OpenModPageTest, AnItemKeyOfAnotherKindIsRefusedBeforeAnyRequest) {
         records.push_back(
             std::make_unique<catalogue::AddonPageDataFromServer>(keys, RewardAdType::InterAd));
         item = records.back().get();
+        addon = item->AddonLoader();
         std::shared_ptr<OpenModPage> page = Open();
         ASSERT_TRUE(RunUntilLoaded());
         harness.RunFrames(3);
@@ -185,7 +188,7 @@ TEST_F(OpenModPageTest, BackDuringTheDownloadCancelsItWithoutAMessageBox) {
     std::shared_ptr<OpenModPage> page = Open();
     FinishAnimations();  // slid in, so that the back button is on screen
     ASSERT_TRUE(server.WaitForRequest(AddonRoute(), std::chrono::seconds(5)));
-    ASSERT_TRUE(item->AddonLoader->IsLoading());
+    ASSERT_TRUE(addon->IsLoading());
     ASSERT_TRUE(harness.TapObject("BackButton"));
     FinishAnimations();
     EXPECT_TRUE(page->IsDisposed());
@@ -194,7 +197,7 @@ TEST_F(OpenModPageTest, BackDuringTheDownloadCancelsItWithoutAMessageBox) {
     server.Release(AddonRoute());
     harness.RunFrames(5);
     EXPECT_TRUE(ShownMessages().empty());
-    EXPECT_FALSE(item->AddonLoader->IsLoaded());
+    EXPECT_FALSE(addon->IsLoaded());
 }
 
 TEST_F(OpenModPageTest, AClosedPageStaysQuietOnLaterLoadsOfTheSameItem) {
@@ -206,7 +209,7 @@ TEST_F(OpenModPageTest, AClosedPageStaysQuietOnLaterLoadsOfTheSameItem) {
     FinishAnimations();
     ASSERT_TRUE(first->IsDisposed());
 
-    auto again = item->AddonLoader->Load();
+    auto again = addon->Load();
     ASSERT_TRUE(RunUntil([&] { return again.IsDone(); }));
     EXPECT_EQ(ShownMessages().size(), 1u) << "the closed page no longer follows the loader";
 
@@ -239,9 +242,10 @@ private:
 
 TEST_F(OpenModPageTest, EachFailedLoadShowsItsOwnBoxAndTheUnsuccessLine) {
     using loaders::LoadStatus;
-    ScriptedLoader loader;
+    auto scripted = std::make_shared<ScriptedLoader>();
+    ScriptedLoader& loader = *scripted;
     auto page = std::make_shared<OpenModPage>(Main());
-    page->SetAddonLoader(loader);
+    page->SetAddonLoader(scripted);
     Main().ShowPageLast(page);
     const std::pair<LoadStatus, const char*> cases[] = {
         {LoadStatus::DiskFull, "DiskIsFullMessage"},
@@ -278,7 +282,7 @@ TEST_F(OpenModPageTest, ReloadAfterAFailureShowsTheWaitLineAndAnEmptyBarAgain) {
 
     server.AddHeldBody(AddonRoute(), "fixed body");
     ASSERT_TRUE(harness.TapObject("ReloadButton"));
-    EXPECT_TRUE(item->AddonLoader->IsLoading());
+    EXPECT_TRUE(addon->IsLoading());
     EXPECT_EQ(ResultLine(*page), Text("WaitText"));
     EXPECT_EQ(Bar(*page), 0);
     EXPECT_FALSE(IsOpenEnabled(*page));
@@ -317,7 +321,7 @@ TEST_F(OpenModPageTest, OpeningSaysWhyItFailedAndLeavesThePageAsItWas) {
          "UnknownErrorMessage", 1},
         {"other error", [&] { opener->failure = [] { throw std::runtime_error("boom"); }; },
          "UnknownErrorMessage", 1},
-        {"file gone", [&] { std::filesystem::remove(*item->AddonLoader->PathToLoadedFile()); },
+        {"file gone", [&] { std::filesystem::remove(*addon->PathToLoadedFile()); },
          "FileDeletedOrMovedMessage", 0},
     };
     for (const Case& test : cases) {
@@ -360,6 +364,7 @@ TEST_F(OpenModPageTest, TheDesktopOpenerRefusesAnItemFileThatWouldRun) {
     files.slug = "script";
     files.addonBody = "#!/bin/sh\nrm -rf \"$HOME\"\n";
     item = &Record(files, RewardAdType::InterAd);
+    addon = item->AddonLoader();
     platform::shell::ContentOpener::SetInstance(nullptr);
     platform::shell::ContentOpenerSettings settings;
     settings.directories = {root / "xdg-data", {}, root / "xdg-config", {}, {}};
