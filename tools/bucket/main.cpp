@@ -120,10 +120,10 @@ constexpr const char* kKeygenHelp =
     "\n"
     "Makes a minisign key pair for signing the catalogue index: DIR/addon-bucket.pub, the\n"
     "public key (its second line, \"RW...\", goes into the app's settings/bucket.json as\n"
-    "\"PublicKeys\": [\"RW...\"]), and DIR/addon-bucket.key, the secret key, readable by its\n"
-    "owner alone and without a password (as 'minisign -G -W' writes it), so that builds can\n"
-    "sign unattended. minisign reads both files. A DIR inside a bucket is refused, and so\n"
-    "are existing key files: a new pair would orphan the signatures the app trusts.\n";
+    "\"PublicKeys\": [\"RW...\"]), and DIR/addon-bucket.key, the secret key: mode 0600, no\n"
+    "password (as 'minisign -G -W' writes it), so that builds can sign unattended. minisign\n"
+    "reads both files. A DIR inside a bucket is refused, and so are existing key files: a\n"
+    "new pair would orphan the signatures the app trusts.\n";
 
 constexpr const char* kSignHelp =
     "usage: addon-bucket sign [--generation N] --key FILE BUCKET\n"
@@ -312,7 +312,11 @@ void Build(const CommandLine& line, tb::ProblemList& problems) {
     tools::bucket_writer::BucketWriter writer(out);
     const auto entries = tb::BucketBuilder::Build(line.arguments[0], writer, problems, [&] {
         if (line.key) {
-            return tb::BucketSigner::Sign(writer, *line.key, line.generation, problems).has_value();
+            const auto done = tb::BucketSigner::Sign(writer, *line.key, line.generation, problems);
+            if (done) {
+                PrintSigned(*done);
+            }
+            return done.has_value();
         }
         writer.KeepExisting(tb::BucketSigner::SignatureKey);
         return true;
