@@ -104,11 +104,11 @@ constexpr const char* kCheckHelp =
     "\n"
     "Runs the checks of build over a finished bucket: BUCKET/v12/objectsList.json through the\n"
     "app's index parser (an entry the app would skip or show without screenshots is a problem),\n"
-    "the optional members Kind, Names, Updated, AddonSize and AddonSha256 (type and form), every\n"
-    "key (the app's key check, below v12/, named by one member only, present), every name and\n"
-    "description file, every picture, each item file against AddonSize and AddonSha256, Names\n"
-    "against the name file, the name, description and picture files against their Sha256\n"
-    "members, and each .gz copy against the file beside it. Writes nothing.\n"
+    "the optional members (type and form), every key (the app's key check, below v12/, named\n"
+    "by one member only, present), every name and description file, every picture, each item\n"
+    "file against AddonSize and AddonSha256, the name, description and picture files against\n"
+    "their Sha256 members, Names against the name file, and each .gz copy against the file\n"
+    "beside it. Writes nothing.\n"
     "\n"
     "The signature v12/objectsList.json.minisig is verified as the app verifies it when\n"
     "--key names the public key (a .pub file, its base64 text \"RW...\", or the secret key\n"
@@ -139,12 +139,13 @@ constexpr const char* kUpgradeHelp =
     "usage: addon-bucket upgrade [--keep-going] BUCKET\n"
     "\n"
     "Adds the optional members to a bucket whose index has only the five keys of each entry:\n"
-    "Names from each name file, AddonSize and AddonSha256 from each item file, Kind from the\n"
-    "key's folder when it is addons/, worlds/, skins/ or shaders/ (a valid Kind or Updated\n"
-    "already there is kept). Also writes .gz copies of the index and the text files. Keys and\n"
-    "item files stay as they are and nothing is removed; members other than these are not\n"
-    "carried over. With any problem nothing is written. Run it again after changing a name\n"
-    "file or an item file.\n";
+    "Names from each name file, AddonSize and AddonSha256 from each item file, the Sha256\n"
+    "members of the name, description and picture files, Kind from the key's folder when it\n"
+    "is addons/, worlds/, skins/ or shaders/ (a valid Kind or Updated already there is kept).\n"
+    "Also writes .gz copies of the index and the text files. Keys and item files stay as they\n"
+    "are and nothing is removed; members other than these are not carried over. With any\n"
+    "problem nothing is written. Run it again after changing a file. A signature beside the\n"
+    "index is kept; the upgrade says when it no longer matches (run addon-bucket sign).\n";
 
 const char* HelpOf(std::string_view command) {
     if (command == "build") {
