@@ -402,6 +402,10 @@ TEST(AddonBucketUpgradeTest, SeedFormatBucketGainsTheOptionalMembers) {
     EXPECT_EQ(std::string_view(entry["Names"].at(1)["Item"]), "Замок");
     EXPECT_EQ(std::uint64_t(entry["AddonSize"]), 20u);
     EXPECT_EQ(std::string_view(entry["AddonSha256"]).size(), 64u);
+    for (const char* member : {"AddonNameFileSha256", "DescriptionSha256", "PreviewImageSha256"}) {
+        EXPECT_EQ(std::string_view(entry[member]).size(), 64u) << member;
+    }
+    EXPECT_EQ(simdjson::dom::array(entry["ImageSha256s"]).size(), 1u);
     EXPECT_TRUE(fs::exists(out / "v12/objectsList.json.gz"));
     EXPECT_TRUE(fs::exists(out / "v12/worlds/stone-castle/addon_name.txt.gz"));
     // Nothing is removed: the night sky's files stay, though the index does not name them.
