@@ -42,6 +42,10 @@ std::string_view Comment(std::string_view line, std::string_view prefix, const c
                   std::string(prefix) + "\"");
     }
     const std::string_view comment = line.substr(prefix.size());
+    // minisign reads comments as C strings: a zero byte would end its comment but not ours.
+    if (comment.find('\0') != std::string_view::npos) {
+        Malformed(std::string("the ") + what + " holds a zero byte");
+    }
     if (comment.size() > IndexSignature::MaxCommentBytes) {
         Malformed(std::string("the ") + what + " is longer than " +
                   std::to_string(IndexSignature::MaxCommentBytes) + " bytes");

@@ -43,7 +43,8 @@ std::optional<std::string_view> MinisignEncoding::NextLine(std::string_view text
         end = text.size();
     }
     std::string_view line = text.substr(offset, end - offset);
-    if (line.ends_with('\r')) {
+    // As minisign reads its lines: every carriage return before the break goes.
+    while (line.ends_with('\r')) {
         line.remove_suffix(1);
     }
     offset = next;

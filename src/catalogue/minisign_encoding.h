@@ -15,8 +15,8 @@ public:
     static std::optional<std::string> Decode(std::string_view base64);
     static std::string Encode(std::string_view bytes);
 
-    // The text of the line that starts at `offset`, without its "\n" or "\r\n"; `offset` moves
-    // past the break. None at the end of the text.
+    // The text of the line that starts at `offset`, without its "\n" and the carriage returns
+    // before it; `offset` moves past the break. None at the end of the text.
     static std::optional<std::string_view> NextLine(std::string_view text, std::size_t& offset);
 
     // libsodium, initialised once before first use; throws when it cannot start.
