@@ -505,6 +505,13 @@ TEST(AddonBucketSigningTest, KeygenSignAndCheckRoundTripAndMinisignAgrees) {
     EXPECT_NE(rollback.err.find("refused by the app as a rollback"), std::string::npos)
         << rollback.err;
 
+    const std::string indexBefore = ReadAll(index);
+    const ToolResult buildRollback =
+        Bucket({"build", "--key", secret, "--generation", "1", source.string(), out.string()});
+    EXPECT_EQ(buildRollback.exitCode, 1);
+    EXPECT_NE(buildRollback.err.find("as a rollback"), std::string::npos) << buildRollback.err;
+    EXPECT_EQ(ReadAll(index), indexBefore);
+
     // minisign signs with our secret key; we verify its signature and carry its generation on.
     fs::remove(signature);
     ASSERT_EQ(RunTool({"/bin/sh", "-c",

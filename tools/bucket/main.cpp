@@ -297,16 +297,27 @@ void Build(const CommandLine& line, tb::ProblemList& problems) {
     if (line.key) {
         // Before anything is written: a key or signature that cannot be used stops the build.
         tb::SigningKey::Read(*line.key);
-        const std::string old = ReadIfThere(out / tb::BucketSigner::SignatureKey);
-        if (!old.empty() && !line.generation) {
-            try {
-                catalogue::IndexSignature::Parse(old);
-            } catch (const catalogue::IndexSignatureError& error) {
-                problems.Add(out / tb::BucketSigner::SignatureKey,
-                             std::string(error.what()) +
-                                 ": its generation cannot be raised; give --generation N");
+        const fs::path signature = out / tb::BucketSigner::SignatureKey;
+        const std::string old = ReadIfThere(signature);
+        std::optional<std::uint64_t> existing;
+        try {
+            if (!old.empty()) {
+                existing = catalogue::IndexSignature::GenerationOf(
+                    catalogue::IndexSignature::Parse(old).trustedComment);
+            }
+        } catch (const catalogue::IndexSignatureError& error) {
+            if (!line.generation) {
+                problems.Add(signature, std::string(error.what()) +
+                                            ": its generation cannot be raised; give "
+                                            "--generation N");
                 return;
             }
+        }
+        if (line.generation && existing && *line.generation < *existing) {
+            problems.Add(signature, "holds generation " + std::to_string(*existing) +
+                                        "; generation " + std::to_string(*line.generation) +
+                                        " would be refused by the app as a rollback");
+            return;
         }
     }
     const std::string before = ReadIfThere(out / tb::BucketIndexReader::IndexKey);
