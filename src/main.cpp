@@ -15,6 +15,7 @@
 #include "app/ui_base_page.h"
 #include "catalogue/bucket_data.h"
 #include "catalogue/folder_to_save.h"
+#include "catalogue/index_signature_error.h"
 #include "engine/automation/app_host.h"
 #include "engine/automation/host_options.h"
 #include "engine/core/analytics.h"
@@ -42,6 +43,7 @@ constexpr const char* kProgram = "addon-catalogue";
 
 struct AppOptions {
     std::string bucketUrl;
+    std::vector<catalogue::IndexPublicKey> bucketKeys;
     bool isPackaged = false;
     platform::storage::AppFolderOptions folders;
     fs::path adsSettingsFile;
@@ -58,6 +60,9 @@ void PrintUsage(std::ostream& out) {
         << "Browses the add-on catalogue of a content bucket.\n\n"
         << "  --bucket-url URL      the content bucket's base address (default: the packaged\n"
            "                        settings/bucket.json)\n"
+           "  --bucket-key KEY      a minisign public key (\"RW...\") that may sign the\n"
+           "                        catalogue index; repeatable, in place of the packaged\n"
+           "                        settings/bucket.json \"PublicKeys\"\n"
            "  --packaged            the catalogue packaged in the asset folder, not the bucket\n"
            "  --cache-dir DIR       downloaded files (default $XDG_CACHE_HOME/addon-catalogue)\n"
            "  --data-dir DIR        stored settings, log and reports (default\n"
@@ -130,6 +135,16 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& options,
             if (!value(options.bucketUrl)) {
                 return false;
             }
+        } else if (arg == "--bucket-key") {
+            if (!value(text)) {
+                return false;
+            }
+            try {
+                options.bucketKeys.push_back(catalogue::IndexPublicKey::Parse(text));
+            } catch (const catalogue::IndexSignatureError& failure) {
+                *error = "--bucket-key '" + text + "': " + failure.what();
+                return false;
+            }
         } else if (arg == "--cache-dir" || arg == "--data-dir" || arg == "--assets-dir" ||
                    arg == "--ads-settings" || arg == "--log-file") {
             if (!value(text)) {
@@ -193,6 +208,9 @@ void ConfigureServices(const AppOptions& options) {
     if (!options.bucketUrl.empty()) {
         catalogue::BucketData::SetBucketUrl(options.bucketUrl);
     }
+    if (!options.bucketKeys.empty()) {
+        catalogue::BucketData::SetPublicKeys(options.bucketKeys);
+    }
     if (options.isRecordingShell) {
         platform::shell::Shell::SetMode(platform::shell::ShellMode::Record);
     }
@@ -200,6 +218,29 @@ void ConfigureServices(const AppOptions& options) {
     platform::storage::StoredSettings::Instance();
     // Killed or crashed runs leave their downloads' temporary files behind.
     loaders::TemporaryFileSweep::StartOnWorker(catalogue::FolderToSave::FolderPath());
+}
+
+// A bad key in the packaged setting stops the start with the file named, before a window opens,
+// rather than when the catalogue is first fetched. A missing settings file is left to the
+// address's own check, which names it when the bucket is used.
+bool CheckBucketKeys(const AppOptions& options) {
+    try {
+        if (!options.bucketKeys.empty() || fs::exists(catalogue::BucketData::SettingsFile())) {
+            const std::vector<catalogue::IndexPublicKey> keys = catalogue::BucketData::PublicKeys();
+            if (!keys.empty()) {
+                std::string ids;
+                for (const catalogue::IndexPublicKey& key : keys) {
+                    ids += (ids.empty() ? "" : ", ") + key.KeyIdText();
+                }
+                engine::core::Log::Info("catalogue signing keys: " + ids);
+            }
+        }
+    } catch (const std::exception& failure) {
+        std::cerr << kProgram << ": " << failure.what() << "\n";
+        engine::core::Log::Exception(failure);
+        return false;
+    }
+    return true;
 }
 
 void TearDown() {
@@ -235,6 +276,9 @@ int main(int argc, char** argv) {
     }
 
     ConfigureServices(options);
+    if (!CheckBucketKeys(options)) {
+        return 1;
+    }
     engine::core::Log::Info(std::string(kProgram) + " " + ADDON_VERSION + " starting");
     engine::automation::AppHost host(hostOptions);
     if (!host.Open(&error)) {

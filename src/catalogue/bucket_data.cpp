@@ -8,6 +8,7 @@
 
 #include "catalogue/fill_file_names.h"
 #include "catalogue/folder_to_save.h"
+#include "catalogue/index_signature_error.h"
 #include "engine/core/ascii.h"
 #include "loaders/settings_asset.h"
 #include "platform/storage/app_folders.h"
@@ -23,6 +24,9 @@ struct UrlState {
     // The setting as read from settingFile; read again when the asset folder moves.
     std::optional<std::string> setting;
     std::filesystem::path settingFile;
+    std::vector<IndexPublicKey> overrideKeys;
+    std::optional<std::vector<IndexPublicKey>> keysSetting;
+    std::filesystem::path keysSettingFile;
 };
 
 UrlState& State() {
@@ -69,6 +73,26 @@ void BucketData::SetBucketUrl(std::string url) {
     state.override = WithoutTrailingSlashes(std::move(url));
 }
 
+std::vector<IndexPublicKey> BucketData::PublicKeys() {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    if (!state.overrideKeys.empty()) {
+        return state.overrideKeys;
+    }
+    std::filesystem::path file = SettingsFile();
+    if (!state.keysSetting || state.keysSettingFile != file) {
+        state.keysSetting = ReadKeysSetting(file);
+        state.keysSettingFile = std::move(file);
+    }
+    return *state.keysSetting;
+}
+
+void BucketData::SetPublicKeys(std::vector<IndexPublicKey> keys) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.overrideKeys = std::move(keys);
+}
+
 const std::string& BucketData::ObjectsListFileKey() {
     static const std::string key =
         std::string(AddonsFolderName) + "/" + std::string(FillFileNames::ObjectsListFileName);
@@ -98,6 +122,37 @@ std::string BucketData::ReadSetting(const std::filesystem::path& settingsFile) {
         Fail(settingsFile, "member BucketURL is missing or empty");
     }
     return *url;
+}
+
+std::vector<IndexPublicKey> BucketData::ReadKeysSetting(const std::filesystem::path& settingsFile) {
+    simdjson::dom::parser parser;
+    simdjson::dom::object object =
+        loaders::SettingsAsset::ReadObject(parser, settingsFile, SettingName);
+    std::vector<IndexPublicKey> keys;
+    for (auto field : object) {
+        if (!engine::core::EqualsIgnoreCase(field.key, "PublicKeys")) {
+            continue;
+        }
+        simdjson::dom::array list;
+        if (field.value.get_array().get(list) != simdjson::SUCCESS) {
+            Fail(settingsFile, "member PublicKeys must be an array of minisign public keys");
+        }
+        keys.clear();
+        std::size_t position = 0;
+        for (simdjson::dom::element value : list) {
+            const std::string where = "member PublicKeys[" + std::to_string(position++) + "]";
+            std::string_view text;
+            if (value.get_string().get(text) != simdjson::SUCCESS) {
+                Fail(settingsFile, where + " must be a string");
+            }
+            try {
+                keys.push_back(IndexPublicKey::Parse(text));
+            } catch (const IndexSignatureError& error) {
+                Fail(settingsFile, where + ": " + error.what());
+            }
+        }
+    }
+    return keys;
 }
 
 }  // namespace catalogue

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "catalogue/index_public_key.h"
 #include "loaders/content_location.h"
 
 namespace catalogue {
@@ -21,6 +24,15 @@ public:
     static std::string BucketURL();
     // Overrides the packaged setting (--bucket-url); an empty address goes back to the setting.
     static void SetBucketUrl(std::string url);
+    // The minisign public keys that may sign the catalogue index: the ones given to
+    // SetPublicKeys, else the optional "PublicKeys" member of the settings asset. Empty when
+    // none is configured: the index is then taken unsigned, as before signatures existed. Two
+    // keys are configured while an author moves from one to the other.
+    // Throws std::runtime_error naming the file when that setting cannot be read.
+    static std::vector<IndexPublicKey> PublicKeys();
+    // Overrides the packaged keys (--bucket-key, which goes with --bucket-url); an empty list
+    // goes back to the setting.
+    static void SetPublicKeys(std::vector<IndexPublicKey> keys);
     // The address and cache folder that the file loaders of the content server are given.
     static loaders::ContentLocation Location();
 
@@ -31,6 +43,9 @@ public:
     static std::filesystem::path SettingsFile();
     // Reads the "BucketURL" member (any letter case) of a settings file; trailing "/" dropped.
     static std::string ReadSetting(const std::filesystem::path& settingsFile);
+    // Reads the optional "PublicKeys" member (any letter case): an array of keys in minisign's
+    // base64 form ("RW…"). Each bad key is an error naming the file and the key's place.
+    static std::vector<IndexPublicKey> ReadKeysSetting(const std::filesystem::path& settingsFile);
 };
 
 }  // namespace catalogue

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/folder_to_save.h"
+#include "catalogue/index_public_key.h"
 #include "loaders/loader_test_fixture.h"
 #include "loaders/loader_test_paths.h"
 
@@ -53,6 +54,53 @@ TEST_F(BucketDataTest, AnUnusableSettingIsAClearErrorNamingTheFile) {
         }
     }
     EXPECT_THROW(BucketData::ReadSetting(Root() / "missing.json"), std::runtime_error);
+}
+
+// Two keys while an author moves from one to the other; none configured leaves the index
+// unsigned as before; the command line's keys stand in for the packaged ones.
+TEST_F(BucketDataTest, PublicKeysComeFromTheSettingOrTheCommandLine) {
+    const std::string first = "RWQBAgMEBQYHCAECAwQFBgcIAQIDBAUGBwgBAgMEBQYHCAECAwQFBgcI";
+    const std::string second = "RWQICAgICAgICAECAwQFBgcIAQIDBAUGBwgBAgMEBQYHCAECAwQFBgcI";
+    const auto file = AssetsFolder() / "settings" / "bucket.json";
+    Write(file,
+          R"({"BucketURL": "http://x", "publickeys": [")" + first + R"(", ")" + second + R"("]})");
+    const std::vector<IndexPublicKey> keys = BucketData::PublicKeys();
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].ToText(), first);
+    EXPECT_EQ(keys[1].KeyIdText(), "808080808080808");
+
+    BucketData::SetPublicKeys({IndexPublicKey::Parse(second)});
+    ASSERT_EQ(BucketData::PublicKeys().size(), 1u);
+    EXPECT_EQ(BucketData::PublicKeys()[0].ToText(), second);
+    BucketData::SetPublicKeys({});
+    EXPECT_EQ(BucketData::PublicKeys().size(), 2u);
+
+    EXPECT_TRUE(
+        BucketData::ReadKeysSetting(loaders::test::SourceDir() / "assets/settings/bucket.json")
+            .empty());
+}
+
+TEST_F(BucketDataTest, AnUnusableKeySettingIsAClearErrorNamingTheFileAndTheKey) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"PublicKeys": "RWQ"})", "member PublicKeys must be an array"},
+        {R"({"PublicKeys": [7]})", "member PublicKeys[0] must be a string"},
+        {R"({"PublicKeys": ["RWQBAgMEBQYHCAECAwQFBgcIAQIDBAUGBwgBAgMEBQYHCAECAwQFBgcI", "RWQ!"]})",
+         "member PublicKeys[1]: not a minisign public key"},
+        {R"({"PublicKeys": ["RWQBAgMEBQYHCAECAwQFBgcI"]})", "18 bytes where a key has 42"},
+    };
+    const auto file = AssetsFolder() / "settings" / "bucket.json";
+    for (const auto& [json, reason] : cases) {
+        SCOPED_TRACE(json);
+        Write(file, json);
+        try {
+            BucketData::ReadKeysSetting(file);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(reason), std::string::npos) << message;
+            EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+        }
+    }
 }
 
 }  // namespace

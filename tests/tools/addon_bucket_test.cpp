@@ -4,6 +4,7 @@
 #include <simdjson.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -324,6 +325,34 @@ TEST(AddonBucketCheckTest, EachFaultOfAFinishedBucketIsNamedWithItsFile) {
         {"picture that does not decode",
          [](auto& b) { WriteAll(b / "v12/items/night-sky/icon.jpg", "not a picture"); },
          "v12/items/night-sky/icon.jpg", "Cannot decode"},
+        {"screenshot replaced after the index",
+         [](auto& b) { WritePicture(b / "v12/worlds/stone-castle/scr/1.png", 64, 36, 99); },
+         "v12/worlds/stone-castle/scr/1.png", "the index says ImageSha256s"},
+        {"preview replaced after the index",
+         [](auto& b) { WritePicture(b / "v12/items/night-sky/icon.jpg", 48, 27, 99); },
+         "v12/items/night-sky/icon.jpg", "the index says PreviewImageSha256"},
+        {"description rewritten after the index",
+         [](auto& b) {
+             WriteAll(b / "v12/items/night-sky/description.txt", DescriptionFile("Other."));
+         },
+         "v12/items/night-sky/description.txt", "the index says DescriptionSha256"},
+        {"hash of the wrong form",
+         [&](auto& b) {
+             const std::string index = ReadAll(b / "v12/objectsList.json");
+             const size_t at = index.find("\"AddonNameFileSha256\": \"") + 24;
+             editIndex(b, index.substr(at, 64), "xyz");
+         },
+         "v12/objectsList.json", "member AddonNameFileSha256: expected 64 hex digits"},
+        {"fewer screenshot hashes than screenshots",
+         [&](auto& b) {
+             const std::string index = ReadAll(b / "v12/objectsList.json");
+             const size_t list = index.find("\"ImageSha256s\": [");
+             ASSERT_NE(list, std::string::npos);
+             const size_t first = index.find('"', list + 17);
+             const size_t second = index.find('"', first + 66);
+             editIndex(b, index.substr(first, second - first), "");
+         },
+         "v12/objectsList.json", "ImageSha256s: 1 hashes for 2 image keys"},
     };
     TempDir dir;
     const fs::path source = dir.Path() / "source";
@@ -373,6 +402,10 @@ TEST(AddonBucketUpgradeTest, SeedFormatBucketGainsTheOptionalMembers) {
     EXPECT_EQ(std::string_view(entry["Names"].at(1)["Item"]), "Замок");
     EXPECT_EQ(std::uint64_t(entry["AddonSize"]), 20u);
     EXPECT_EQ(std::string_view(entry["AddonSha256"]).size(), 64u);
+    for (const char* member : {"AddonNameFileSha256", "DescriptionSha256", "PreviewImageSha256"}) {
+        EXPECT_EQ(std::string_view(entry[member]).size(), 64u) << member;
+    }
+    EXPECT_EQ(simdjson::dom::array(entry["ImageSha256s"]).size(), 1u);
     EXPECT_TRUE(fs::exists(out / "v12/objectsList.json.gz"));
     EXPECT_TRUE(fs::exists(out / "v12/worlds/stone-castle/addon_name.txt.gz"));
     // Nothing is removed: the night sky's files stay, though the index does not name them.
@@ -406,12 +439,118 @@ TEST(AddonBucketSampleTest, SampleBucketPassesCheckAndIsWrittenIncrementally) {
     EXPECT_NE(second.out.find("(files: 0 written,"), std::string::npos) << second.out;
 }
 
+// The whole life of a signed bucket: keys, a signed build, an unchanged rebuild, a change built
+// without the key (the old signature kept and named stale), a re-sign that raises the
+// generation, and the minisign command on both sides of our files.
+TEST(AddonBucketSigningTest, KeygenSignAndCheckRoundTripAndMinisignAgrees) {
+    ASSERT_EQ(std::system("command -v minisign >/dev/null"), 0)
+        << "minisign is not installed (scripts/install-deps installs it)";
+    TempDir dir;
+    const fs::path source = dir.Path() / "source";
+    const fs::path out = dir.Path() / "out";
+    const fs::path keys = dir.Path() / "keys";
+    const std::string secret = (keys / "addon-bucket.key").string();
+    const std::string pub = (keys / "addon-bucket.pub").string();
+    const std::string index = (out / "v12/objectsList.json").string();
+    const fs::path signature = out / "v12/objectsList.json.minisig";
+    WriteCleanSource(source);
+
+    const ToolResult keygen = Bucket({"keygen", keys.string()});
+    ASSERT_EQ(keygen.exitCode, 0) << keygen.err;
+    EXPECT_NE(keygen.out.find("public key, for \"PublicKeys\""), std::string::npos);
+    EXPECT_EQ(fs::status(secret).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    const std::string secretBefore = ReadAll(secret);
+    const ToolResult again = Bucket({"keygen", keys.string()});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_NE(again.err.find("exists already"), std::string::npos) << again.err;
+    EXPECT_EQ(ReadAll(secret), secretBefore);
+
+    const ToolResult built = Bucket({"build", "--key", secret, source.string(), out.string()});
+    ASSERT_EQ(built.exitCode, 0) << built.err;
+    EXPECT_NE(built.out.find("signed v12/objectsList.json.minisig: generation 1"),
+              std::string::npos)
+        << built.out;
+    const ToolResult verified =
+        RunTool({"/bin/sh", "-c", "minisign -V -p '" + pub + "' -m '" + index + "'"});
+    EXPECT_EQ(verified.exitCode, 0) << verified.err;
+    EXPECT_NE(verified.out.find("Trusted comment: generation:1\ttimestamp:"), std::string::npos)
+        << verified.out;
+    const ToolResult checked = Bucket({"check", "--key", pub, out.string()});
+    EXPECT_EQ(checked.exitCode, 0) << checked.err;
+    EXPECT_NE(checked.out.find("generation 1, verified"), std::string::npos) << checked.out;
+
+    const ToolResult rebuilt = Bucket({"build", "--key", secret, source.string(), out.string()});
+    EXPECT_NE(rebuilt.out.find("signature kept for v12/objectsList.json.minisig: generation 1"),
+              std::string::npos)
+        << rebuilt.out;
+    EXPECT_NE(rebuilt.out.find(" 0 files written"), std::string::npos) << rebuilt.out;
+
+    WriteAll(source / "night-sky/description.json", DescriptionFile("More stars."));
+    const ToolResult unsigned_ = Bucket({"build", source.string(), out.string()});
+    ASSERT_EQ(unsigned_.exitCode, 0) << unsigned_.err;
+    EXPECT_NE(unsigned_.out.find("no longer matches it"), std::string::npos) << unsigned_.out;
+    ASSERT_TRUE(fs::exists(signature));
+    const ToolResult stale = Bucket({"check", "--key", pub, out.string()});
+    EXPECT_EQ(stale.exitCode, 1);
+    EXPECT_NE(stale.err.find(signature.string() + ": the signature does not match"),
+              std::string::npos)
+        << stale.err;
+    const ToolResult signed_ = Bucket({"sign", "--key", secret, out.string()});
+    EXPECT_EQ(signed_.exitCode, 0) << signed_.err;
+    EXPECT_NE(signed_.out.find("generation 2"), std::string::npos) << signed_.out;
+    const ToolResult rollback =
+        Bucket({"sign", "--key", secret, "--generation", "1", out.string()});
+    EXPECT_EQ(rollback.exitCode, 1);
+    EXPECT_NE(rollback.err.find("refused by the app as a rollback"), std::string::npos)
+        << rollback.err;
+
+    const std::string indexBefore = ReadAll(index);
+    const ToolResult buildRollback =
+        Bucket({"build", "--key", secret, "--generation", "1", source.string(), out.string()});
+    EXPECT_EQ(buildRollback.exitCode, 1);
+    EXPECT_NE(buildRollback.err.find("as a rollback"), std::string::npos) << buildRollback.err;
+    EXPECT_EQ(ReadAll(index), indexBefore);
+
+    // minisign signs with our secret key; we verify its signature and carry its generation on.
+    fs::remove(signature);
+    ASSERT_EQ(RunTool({"/bin/sh", "-c",
+                       "minisign -S -W -s '" + secret + "' -m '" + index +
+                           "' -t generation:5 >/dev/null"})
+                  .exitCode,
+              0);
+    const ToolResult theirs = Bucket({"check", "--key", pub, out.string()});
+    EXPECT_EQ(theirs.exitCode, 0) << theirs.err;
+    EXPECT_NE(theirs.out.find("generation 5, verified"), std::string::npos) << theirs.out;
+    WriteAll(source / "night-sky/description.json", DescriptionFile("Fewer stars."));
+    const ToolResult next = Bucket({"build", "--key", secret, source.string(), out.string()});
+    EXPECT_NE(next.out.find("generation 6"), std::string::npos) << next.out;
+
+    // Another key's public half does not verify it; a key inside the bucket is refused.
+    ASSERT_EQ(Bucket({"keygen", (dir.Path() / "other").string()}).exitCode, 0);
+    const ToolResult other =
+        Bucket({"check", "--key", (dir.Path() / "other/addon-bucket.pub").string(), out.string()});
+    EXPECT_EQ(other.exitCode, 1);
+    EXPECT_NE(other.err.find("not one of the configured keys"), std::string::npos) << other.err;
+    fs::copy_file(secret, out / "leaked.key");
+    const ToolResult leaked =
+        Bucket({"sign", "--key", (out / "leaked.key").string(), out.string()});
+    EXPECT_EQ(leaked.exitCode, 1);
+    EXPECT_NE(leaked.err.find("lies inside the bucket"), std::string::npos) << leaked.err;
+    const ToolResult inside = Bucket({"keygen", (out / "v12/keys").string()});
+    EXPECT_EQ(inside.exitCode, 1);
+    EXPECT_NE(inside.err.find("lies inside the bucket"), std::string::npos) << inside.err;
+    EXPECT_FALSE(fs::exists(out / "v12/keys"));
+}
+
 TEST(AddonBucketCommandLineTest, HelpForTheToolAndEachCommand) {
     const std::map<std::vector<std::string>, std::vector<std::string>> helps = {
         {{"--help"}, {"build SOURCE OUT", "check BUCKET", "upgrade BUCKET", "--keep-going"}},
         {{"build", "--help"}, {"name.json", "item.json", "AddonSha256", "removed", "rclone"}},
         {{"help", "check"}, {"usage: addon-bucket check", ".gz copy"}},
         {{"upgrade", "-h"}, {"usage: addon-bucket upgrade", "nothing is removed"}},
+        {{"keygen", "--help"}, {"usage: addon-bucket keygen DIR", "0600", "PublicKeys"}},
+        {{"help", "sign"}, {"usage: addon-bucket sign", "generation:N", "minisign -V"}},
     };
     for (const auto& [args, texts] : helps) {
         const ToolResult result = Bucket(args);
@@ -420,8 +559,14 @@ TEST(AddonBucketCommandLineTest, HelpForTheToolAndEachCommand) {
             EXPECT_NE(result.out.find(text), std::string::npos) << args.front() << ": " << text;
         }
     }
-    for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
-             {}, {"publish"}, {"build", "only-source"}, {"check", "--fast", "b"}}) {
+    for (const std::vector<std::string>& wrong :
+         std::vector<std::vector<std::string>>{{},
+                                               {"publish"},
+                                               {"build", "only-source"},
+                                               {"check", "--fast", "b"},
+                                               {"sign", "b"},
+                                               {"sign", "--key", "k", "--generation", "0", "b"},
+                                               {"keygen", "--key", "k", "dir"}}) {
         const ToolResult result = Bucket(wrong);
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_NE(result.err.find("Try 'addon-bucket --help'"), std::string::npos) << result.err;

@@ -69,6 +69,35 @@ TEST(AppCommandLineTest, ABrokenSettingsFileStopsTheStartNamingTheFile) {
     }
 }
 
+// A signing key that is not one stops the start, naming where it came from: the command line
+// (a usage error) or the packaged setting (the file and the key's place).
+TEST(AppCommandLineTest, ABadBucketKeyStopsTheStartNamingItsSource) {
+    TempDir folder;
+    const fs::path assets = folder.Path() / "assets";
+    fs::copy(AssetsDir(), assets, fs::copy_options::recursive);
+    const std::vector<std::string> run = {"/usr/bin/timeout", "30",
+                                          AppPath(),          "--headless",
+                                          "--data-dir",       (folder.Path() / "data").string(),
+                                          "--cache-dir",      (folder.Path() / "cache").string(),
+                                          "--assets-dir",     assets.string()};
+    std::vector<std::string> option = run;
+    option.insert(option.end(), {"--bucket-key", "RWQnotakey"});
+    const ToolResult given = RunTool(option);
+    EXPECT_EQ(given.exitCode, 2);
+    EXPECT_NE(given.err.find("--bucket-key 'RWQnotakey': not a minisign public key"),
+              std::string::npos)
+        << given.err;
+
+    const fs::path settings = assets / "settings" / "bucket.json";
+    WriteAll(settings, R"({"BucketURL": "http://127.0.0.1:9", "PublicKeys": ["RWQ="]})");
+    const ToolResult packaged = RunTool(run);
+    EXPECT_EQ(packaged.exitCode, 1);
+    EXPECT_NE(packaged.err.find(settings.string()), std::string::npos) << packaged.err;
+    EXPECT_NE(packaged.err.find("member PublicKeys[0]: not a minisign public key"),
+              std::string::npos)
+        << packaged.err;
+}
+
 // Asked for a window where no display server runs, the app says so at once instead of running
 // with no window; headless it needs none.
 TEST(AppCommandLineTest, AWindowWithoutADisplayEndsAtOnceSayingWhy) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,9 +29,11 @@ namespace tools::bucket {
 class BucketBuilder {
 public:
     // Entries in source-folder order, or none when a problem was found (nothing written).
+    // `afterIndex` runs once the index is in place and before stale files are removed (the
+    // signature is written or kept there); false from it ends the build there.
     static std::optional<std::vector<bucket_writer::BucketEntry>> Build(
-        const std::filesystem::path& source, const std::filesystem::path& out,
-        ProblemList& problems, bucket_writer::WriteCounts& counts);
+        const std::filesystem::path& source, bucket_writer::BucketWriter& writer,
+        ProblemList& problems, const std::function<bool()>& afterIndex);
 };
 
 }  // namespace tools::bucket

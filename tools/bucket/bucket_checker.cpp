@@ -35,6 +35,8 @@ void CheckGzipCopy(const fs::path& file, ProblemList& problems) {
         if (bucket_writer::Gzip::Decompress(ReadWhole(copy)) != ReadWhole(file)) {
             problems.Add(copy, "does not hold the bytes of " + file.filename().string());
         }
+    } catch (const StopAtFirstProblem&) {
+        throw;
     } catch (const std::runtime_error& error) {
         problems.Add(copy, error.what());
     }
@@ -54,17 +56,23 @@ public:
         }
         if (Key(entry.nameKey, where + ", member AddonNameFileKey")) {
             CheckNames(entry, where);
+            CheckHash(entry.nameKey, entry.nameSha256, "AddonNameFileSha256");
         }
         if (Key(entry.descriptionKey, where + ", member DescriptionKey")) {
             ContentChecks::DescriptionFile(_bucket / entry.descriptionKey, _problems);
             CheckGzipCopy(_bucket / entry.descriptionKey, _problems);
+            CheckHash(entry.descriptionKey, entry.descriptionSha256, "DescriptionSha256");
         }
         if (Key(entry.previewKey, where + ", member PreviewImageKey")) {
             ContentChecks::Picture(_bucket / entry.previewKey, _problems);
+            CheckHash(entry.previewKey, entry.previewSha256, "PreviewImageSha256");
         }
         for (size_t i = 0; i < entry.imageKeys.size(); ++i) {
             if (Key(entry.imageKeys[i], where + ", member ImageKeys[" + std::to_string(i) + "]")) {
                 ContentChecks::Picture(_bucket / entry.imageKeys[i], _problems);
+                if (i < entry.imageSha256s.size()) {
+                    CheckHash(entry.imageKeys[i], entry.imageSha256s[i], "ImageSha256s");
+                }
             }
         }
         if (Key(entry.addonKey, where + ", member AddonKey")) {
@@ -116,6 +124,20 @@ private:
         if (entry.addonSha256 && !EqualsHex(*entry.addonSha256, sha256)) {
             _problems.Add(file, "SHA-256 " + sha256 + ", but the index says AddonSha256 " +
                                     *entry.addonSha256);
+        }
+    }
+
+    // A file whose bytes differ from the hash in the index would be dropped by the app.
+    void CheckHash(const std::string& key, const std::optional<std::string>& expected,
+                   const char* member) {
+        if (!expected || expected->empty()) {
+            return;
+        }
+        const fs::path file = _bucket / key;
+        const std::string sha256 = bucket_writer::Sha256::OfFile(file);
+        if (!EqualsHex(*expected, sha256)) {
+            _problems.Add(file,
+                          "SHA-256 " + sha256 + ", but the index says " + member + " " + *expected);
         }
     }
 

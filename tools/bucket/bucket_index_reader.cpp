@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 
@@ -73,7 +74,15 @@ public:
             } else if (EqualsIgnoreCase(field.key, "AddonSize")) {
                 ReadSize(field.value, entry);
             } else if (EqualsIgnoreCase(field.key, "AddonSha256")) {
-                ReadSha256(field.value, entry);
+                entry.addonSha256 = ReadSha256(field.value, "AddonSha256");
+            } else if (EqualsIgnoreCase(field.key, "AddonNameFileSha256")) {
+                entry.nameSha256 = ReadSha256(field.value, "AddonNameFileSha256");
+            } else if (EqualsIgnoreCase(field.key, "DescriptionSha256")) {
+                entry.descriptionSha256 = ReadSha256(field.value, "DescriptionSha256");
+            } else if (EqualsIgnoreCase(field.key, "PreviewImageSha256")) {
+                entry.previewSha256 = ReadSha256(field.value, "PreviewImageSha256");
+            } else if (EqualsIgnoreCase(field.key, "ImageSha256s")) {
+                ReadImageSha256s(field.value, object, entry);
             }
         }
     }
@@ -141,17 +150,55 @@ private:
         }
     }
 
-    void ReadSha256(element value, bucket_writer::BucketEntry& entry) {
-        if (!Expect(value, element_type::STRING, "AddonSha256", "a string")) {
-            return;
+    std::optional<std::string> ReadSha256(element value, const std::string& member) {
+        if (!Expect(value, element_type::STRING, member.c_str(), "a string")) {
+            return std::nullopt;
         }
         const std::string_view text = value.get_string().value_unsafe();
         if (!ContentChecks::IsSha256Hex(text)) {
-            _problems.Add(_file, Where("AddonSha256") + ": expected 64 hex digits, found \"" +
+            _problems.Add(_file, Where(member.c_str()) + ": expected 64 hex digits, found \"" +
                                      std::string(text) + "\"");
+            return std::nullopt;
+        }
+        return std::string(text);
+    }
+
+    // One hash per entry of ImageKeys as written, matched to the keys the app keeps.
+    void ReadImageSha256s(element value, simdjson::dom::object object,
+                          bucket_writer::BucketEntry& entry) {
+        if (!Expect(value, element_type::ARRAY, "ImageSha256s", "an array")) {
             return;
         }
-        entry.addonSha256 = std::string(text);
+        std::vector<std::string_view> keys;
+        for (auto field : object) {
+            if (EqualsIgnoreCase(field.key, "ImageKeys") && field.value.is_array()) {
+                const simdjson::dom::array list = field.value.get_array().value_unsafe();
+                for (element key : list) {
+                    keys.push_back(key.is_string() ? key.get_string().value_unsafe() : "");
+                }
+            }
+        }
+        std::map<std::string_view, std::string> byKey;
+        std::size_t position = 0;
+        const simdjson::dom::array hashes = value.get_array().value_unsafe();
+        for (element sha256 : hashes) {
+            const std::string member = "ImageSha256s[" + std::to_string(position) + "]";
+            std::optional<std::string> read = ReadSha256(sha256, member);
+            if (read && position < keys.size()) {
+                byKey.emplace(keys[position], std::move(*read));
+            } else if (!read) {
+                return;
+            }
+            ++position;
+        }
+        if (position != keys.size()) {
+            _problems.Add(_file, Where("ImageSha256s") + ": " + std::to_string(position) +
+                                     " hashes for " + std::to_string(keys.size()) + " image keys");
+            return;
+        }
+        for (const std::string& key : entry.imageKeys) {
+            entry.imageSha256s.push_back(byKey[key]);
+        }
     }
 
     const fs::path& _file;

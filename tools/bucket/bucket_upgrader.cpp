@@ -6,6 +6,8 @@
 #include "bucket_index_reader.h"
 #include "bucket_writer/sha256.h"
 #include "content_checks.h"
+#include "loaders/key_path.h"
+#include "loaders/unsafe_key_error.h"
 
 namespace tools::bucket {
 
@@ -35,6 +37,37 @@ std::string ReadWhole(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The hash of a file that is there; none for one that is not (the check names it).
+std::optional<std::string> HashOf(const fs::path& bucket, const std::string& key) {
+    fs::path file;
+    try {
+        file = loaders::KeyPath::Resolve(bucket, key);
+    } catch (const loaders::UnsafeKeyError&) {
+        return std::nullopt;  // the key check names it
+    }
+    std::error_code code;
+    if (!fs::is_regular_file(file, code)) {
+        return std::nullopt;
+    }
+    return bucket_writer::Sha256::OfFile(file);
+}
+
+// Recomputed on every run, like AddonSha256, so that a changed file gets its new hash.
+void AddFileHashes(BucketEntry& entry, const fs::path& bucket) {
+    entry.nameSha256 = HashOf(bucket, entry.nameKey);
+    entry.descriptionSha256 = HashOf(bucket, entry.descriptionKey);
+    entry.previewSha256 = HashOf(bucket, entry.previewKey);
+    entry.imageSha256s.clear();
+    for (const std::string& key : entry.imageKeys) {
+        std::optional<std::string> sha256 = HashOf(bucket, key);
+        if (!sha256) {
+            entry.imageSha256s.clear();  // one per key, or none
+            return;
+        }
+        entry.imageSha256s.push_back(std::move(*sha256));
+    }
+}
+
 bool Complete(BucketEntry& entry, const fs::path& bucket, const fs::path& index,
               ProblemList& problems) {
     const size_t before = problems.Problems().size();
@@ -55,6 +88,7 @@ bool Complete(BucketEntry& entry, const fs::path& bucket, const fs::path& index,
         }
     }
     ContentChecks::Key(entry.descriptionKey, index, "description key", problems);
+    AddFileHashes(entry, bucket);
     if (!entry.kind) {
         entry.kind = KindOfKey(entry.addonKey);
     }

@@ -2,19 +2,29 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bucket_builder.h"
 #include "bucket_checker.h"
+#include "bucket_index_reader.h"
+#include "bucket_signer.h"
 #include "bucket_upgrader.h"
+#include "catalogue/index_signature.h"
+#include "catalogue/index_signature_error.h"
 #include "engine/core/log.h"
 #include "problem_list.h"
+#include "signing_key.h"
 
 namespace fs = std::filesystem;
 namespace tb = tools::bucket;
@@ -36,10 +46,15 @@ constexpr const char* kToolHelp =
     "  build SOURCE OUT   make or bring up to date the bucket OUT from the item folders in SOURCE\n"
     "  check BUCKET       run the checks of build over a finished bucket\n"
     "  upgrade BUCKET     add the optional index members to a bucket in the first index format\n"
+    "  keygen DIR         make a key pair for signing the index: DIR/addon-bucket.pub and\n"
+    "                     DIR/addon-bucket.key (never inside a bucket)\n"
+    "  sign BUCKET        sign the index with --key FILE, raising the catalogue's generation\n"
     "  help [COMMAND]     this text, or a command's\n"
     "\n"
     "options:\n"
     "  --keep-going       list every problem (default: stop at the first)\n"
+    "  --key FILE         build, sign: the secret key; check: the public key (file or text)\n"
+    "  --generation N     sign, build: the generation to sign (default: the last plus one)\n"
     "  --help, -h         help (after a command: that command's)\n"
     "  --version          the program's version\n"
     "\n"
@@ -48,7 +63,7 @@ constexpr const char* kToolHelp =
     "command line.\n";
 
 constexpr const char* kBuildHelp =
-    "usage: addon-bucket build [--keep-going] SOURCE OUT\n"
+    "usage: addon-bucket build [--keep-going] [--key FILE] SOURCE OUT\n"
     "\n"
     "SOURCE holds one folder per item:\n"
     "  name.json          {\"Name\": [{\"Language\": 10, \"Item\": \"Stone Castle\"}, ...]}\n"
@@ -77,28 +92,60 @@ constexpr const char* kBuildHelp =
     "only what changed and 'rclone sync' or 's3cmd sync' uploads only that. Files below\n"
     "OUT/v12 that the new index no longer names (items that left SOURCE, their .gz copies)\n"
     "are removed; nothing outside OUT/v12 is touched. The counts of files written, unchanged\n"
-    "and removed are printed.\n";
+    "and removed are printed.\n"
+    "\n"
+    "Each entry also carries AddonNameFileSha256, DescriptionSha256, PreviewImageSha256 and\n"
+    "ImageSha256s, the SHA-256 of its files. With --key FILE (a secret key from\n"
+    "'addon-bucket keygen') the index is signed as in 'addon-bucket sign'; without it, an\n"
+    "existing signature is kept, and the build says when it no longer matches the index.\n";
 
 constexpr const char* kCheckHelp =
-    "usage: addon-bucket check [--keep-going] BUCKET\n"
+    "usage: addon-bucket check [--keep-going] [--key PUBLIC-KEY] BUCKET\n"
     "\n"
     "Runs the checks of build over a finished bucket: BUCKET/v12/objectsList.json through the\n"
     "app's index parser (an entry the app would skip or show without screenshots is a problem),\n"
-    "the optional members Kind, Names, Updated, AddonSize and AddonSha256 (type and form), every\n"
-    "key (the app's key check, below v12/, named by one member only, present), every name and\n"
-    "description file, every picture, each item file against AddonSize and AddonSha256, Names\n"
-    "against the name file, and each .gz copy against the file beside it. Writes nothing.\n";
+    "the optional members (type and form), every key (the app's key check, below v12/, named\n"
+    "by one member only, present), every name and description file, every picture, each item\n"
+    "file against AddonSize and AddonSha256, the name, description and picture files against\n"
+    "their Sha256 members, Names against the name file, and each .gz copy against the file\n"
+    "beside it. Writes nothing.\n"
+    "\n"
+    "The signature v12/objectsList.json.minisig is verified as the app verifies it when\n"
+    "--key names the public key (a .pub file, its base64 text \"RW...\", or the secret key\n"
+    "file); with --key and no signature, that is a problem. Without --key, a signature there\n"
+    "is checked for its form and generation only.\n";
+
+constexpr const char* kKeygenHelp =
+    "usage: addon-bucket keygen DIR\n"
+    "\n"
+    "Makes a minisign key pair for signing the catalogue index: DIR/addon-bucket.pub, the\n"
+    "public key (its second line, \"RW...\", goes into the app's settings/bucket.json as\n"
+    "\"PublicKeys\": [\"RW...\"]), and DIR/addon-bucket.key, the secret key: mode 0600, no\n"
+    "password (as 'minisign -G -W' writes it), so that builds can sign unattended. minisign\n"
+    "reads both files. A DIR inside a bucket is refused, and so are existing key files: a\n"
+    "new pair would orphan the signatures the app trusts.\n";
+
+constexpr const char* kSignHelp =
+    "usage: addon-bucket sign [--generation N] --key FILE BUCKET\n"
+    "\n"
+    "Checks the bucket as 'addon-bucket check' does, then signs BUCKET/v12/objectsList.json\n"
+    "with the secret key FILE into v12/objectsList.json.minisig (minisign's prehashed form;\n"
+    "'minisign -V' verifies it). The trusted comment carries the catalogue's generation,\n"
+    "\"generation:N\", and a timestamp. The generation is the existing signature's plus one\n"
+    "(1 without one), or N with --generation, which may not be lower. A signature this key\n"
+    "made over the same index is kept as it is. A key file inside the bucket is refused.\n";
 
 constexpr const char* kUpgradeHelp =
     "usage: addon-bucket upgrade [--keep-going] BUCKET\n"
     "\n"
     "Adds the optional members to a bucket whose index has only the five keys of each entry:\n"
-    "Names from each name file, AddonSize and AddonSha256 from each item file, Kind from the\n"
-    "key's folder when it is addons/, worlds/, skins/ or shaders/ (a valid Kind or Updated\n"
-    "already there is kept). Also writes .gz copies of the index and the text files. Keys and\n"
-    "item files stay as they are and nothing is removed; members other than these are not\n"
-    "carried over. With any problem nothing is written. Run it again after changing a name\n"
-    "file or an item file.\n";
+    "Names from each name file, AddonSize and AddonSha256 from each item file, the Sha256\n"
+    "members of the name, description and picture files, Kind from the key's folder when it\n"
+    "is addons/, worlds/, skins/ or shaders/ (a valid Kind or Updated already there is kept).\n"
+    "Also writes .gz copies of the index and the text files. Keys and item files stay as they\n"
+    "are and nothing is removed; members other than these are not carried over. With any\n"
+    "problem nothing is written. Run it again after changing a file. A signature beside the\n"
+    "index is kept; the upgrade says when it no longer matches (run addon-bucket sign).\n";
 
 const char* HelpOf(std::string_view command) {
     if (command == "build") {
@@ -109,6 +156,12 @@ const char* HelpOf(std::string_view command) {
     }
     if (command == "upgrade") {
         return kUpgradeHelp;
+    }
+    if (command == "keygen") {
+        return kKeygenHelp;
+    }
+    if (command == "sign") {
+        return kSignHelp;
     }
     return nullptr;
 }
@@ -122,7 +175,18 @@ struct CommandLine {
     std::string command;
     std::vector<std::string> arguments;
     bool isKeepGoing = false;
+    std::optional<std::string> key;
+    std::optional<std::uint64_t> generation;
 };
+
+std::uint64_t ParseGeneration(std::string_view text) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value == 0) {
+        Fail("--generation takes a whole number from 1, not '" + std::string(text) + "'");
+    }
+    return value;
+}
 
 CommandLine Parse(int argc, char** argv) {
     CommandLine line;
@@ -136,6 +200,16 @@ CommandLine Parse(int argc, char** argv) {
             std::exit(0);
         } else if (arg == "--keep-going") {
             line.isKeepGoing = true;
+        } else if (arg == "--key" || arg == "--generation") {
+            if (i + 1 >= argc) {
+                Fail(std::string(arg) + " needs a value");
+            }
+            const std::string_view value = argv[++i];
+            if (arg == "--key") {
+                line.key = std::string(value);
+            } else {
+                line.generation = ParseGeneration(value);
+            }
         } else if (arg.starts_with("-") && arg.size() > 1) {
             Fail("unknown option '" + std::string(arg) + "'");
         } else if (line.command.empty()) {
@@ -164,10 +238,30 @@ CommandLine Parse(int argc, char** argv) {
     }
     const size_t wanted = line.command == "build" ? 2 : 1;
     if (line.arguments.size() != wanted) {
-        Fail(line.command + " takes " + (wanted == 2 ? "SOURCE and OUT" : "BUCKET") +
+        Fail(line.command + " takes " +
+             (wanted == 2                ? "SOURCE and OUT"
+              : line.command == "keygen" ? "DIR"
+                                         : "BUCKET") +
              "; see 'addon-bucket " + line.command + " --help'");
     }
+    if (line.command == "sign" && !line.key) {
+        Fail("sign needs --key FILE, the secret key");
+    }
+    if (line.key && (line.command == "keygen" || line.command == "upgrade")) {
+        Fail(line.command + " takes no --key");
+    }
+    if (line.generation && line.command != "sign" && line.command != "build") {
+        Fail("--generation goes with sign or build");
+    }
+    if (line.generation && !line.key) {
+        Fail("--generation needs --key FILE");
+    }
     return line;
+}
+
+std::string ReadIfThere(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void PrintCounts(const char* done, size_t entries, const tools::bucket_writer::WriteCounts& c) {
@@ -175,22 +269,122 @@ void PrintCounts(const char* done, size_t entries, const tools::bucket_writer::W
                 c.written, c.unchanged, c.removed);
 }
 
+void PrintSigned(const tb::BucketSigner::Signed& done) {
+    std::printf("%s %s: generation %llu\n", done.isChanged ? "signed" : "signature kept for",
+                tb::BucketSigner::SignatureKey, static_cast<unsigned long long>(done.generation));
+}
+
+// After a build or upgrade without the key: a signature that no longer covers the index would
+// make every app with the key refuse the catalogue.
+void NoteStaleSignature(const fs::path& bucket, const std::string& indexBefore) {
+    std::error_code code;
+    if (fs::exists(bucket / tb::BucketSigner::SignatureKey, code) &&
+        ReadIfThere(bucket / tb::BucketIndexReader::IndexKey) != indexBefore) {
+        std::printf(
+            "note: the index changed, so %s no longer matches it: run 'addon-bucket sign "
+            "--key FILE %s'\n",
+            tb::BucketSigner::SignatureKey, bucket.c_str());
+    }
+}
+
+void Build(const CommandLine& line, tb::ProblemList& problems) {
+    const fs::path out = line.arguments[1];
+    if (line.key && tb::BucketSigner::IsInside(*line.key, out)) {
+        problems.Add(*line.key, "lies inside the bucket " + out.string() +
+                                    ": the secret key must never be uploaded; keep it outside");
+        return;
+    }
+    if (line.key) {
+        // Before anything is written: a key or signature that cannot be used stops the build.
+        tb::SigningKey::Read(*line.key);
+        const fs::path signature = out / tb::BucketSigner::SignatureKey;
+        const std::string old = ReadIfThere(signature);
+        std::optional<std::uint64_t> existing;
+        try {
+            if (!old.empty()) {
+                existing = catalogue::IndexSignature::GenerationOf(
+                    catalogue::IndexSignature::Parse(old).trustedComment);
+            }
+        } catch (const catalogue::IndexSignatureError& error) {
+            if (!line.generation) {
+                problems.Add(signature, std::string(error.what()) +
+                                            ": its generation cannot be raised; give "
+                                            "--generation N");
+                return;
+            }
+        }
+        if (line.generation && existing && *line.generation < *existing) {
+            problems.Add(signature, "holds generation " + std::to_string(*existing) +
+                                        "; generation " + std::to_string(*line.generation) +
+                                        " would be refused by the app as a rollback");
+            return;
+        }
+    }
+    const std::string before = ReadIfThere(out / tb::BucketIndexReader::IndexKey);
+    tools::bucket_writer::BucketWriter writer(out);
+    const auto entries = tb::BucketBuilder::Build(line.arguments[0], writer, problems, [&] {
+        if (line.key) {
+            const auto done = tb::BucketSigner::Sign(writer, *line.key, line.generation, problems);
+            if (done) {
+                PrintSigned(*done);
+            }
+            return done.has_value();
+        }
+        writer.KeepExisting(tb::BucketSigner::SignatureKey);
+        return true;
+    });
+    if (!entries) {
+        return;
+    }
+    PrintCounts("built", entries->size(), writer.Counts());
+    if (!line.key) {
+        NoteStaleSignature(out, before);
+    }
+}
+
+void Sign(const CommandLine& line, tb::ProblemList& problems) {
+    const fs::path bucket = line.arguments[0];
+    tb::BucketChecker::Check(bucket, problems);
+    if (!problems.IsEmpty()) {
+        return;
+    }
+    tools::bucket_writer::BucketWriter writer(bucket);
+    if (const auto done = tb::BucketSigner::Sign(writer, *line.key, line.generation, problems)) {
+        PrintSigned(*done);
+    }
+}
+
 // Runs the command; false when it found a problem.
 bool Run(const CommandLine& line, tb::ProblemList& problems) {
     tools::bucket_writer::WriteCounts counts;
     if (line.command == "build") {
-        const auto entries =
-            tb::BucketBuilder::Build(line.arguments[0], line.arguments[1], problems, counts);
-        if (entries) {
-            PrintCounts("built", entries->size(), counts);
-        }
+        Build(line, problems);
     } else if (line.command == "upgrade") {
-        if (const auto entries = tb::BucketUpgrader::Upgrade(line.arguments[0], problems, counts)) {
+        const fs::path bucket = line.arguments[0];
+        const std::string before = ReadIfThere(bucket / tb::BucketIndexReader::IndexKey);
+        if (const auto entries = tb::BucketUpgrader::Upgrade(bucket, problems, counts)) {
             PrintCounts("upgraded", *entries, counts);
+            NoteStaleSignature(bucket, before);
         }
+    } else if (line.command == "keygen") {
+        if (const auto key = tb::BucketSigner::MakeKeys(line.arguments[0], problems)) {
+            const fs::path folder = line.arguments[0];
+            std::printf(
+                "wrote %s (keep it secret, outside every bucket) and %s\n"
+                "public key, for \"PublicKeys\" in settings/bucket.json: %s\n",
+                (folder / tb::BucketSigner::SecretKeyFileName).c_str(),
+                (folder / tb::BucketSigner::PublicKeyFileName).c_str(), key->c_str());
+        }
+    } else if (line.command == "sign") {
+        Sign(line, problems);
     } else {
         const size_t entries = tb::BucketChecker::Check(line.arguments[0], problems);
+        const std::optional<std::string> signature =
+            tb::BucketSigner::Check(line.arguments[0], line.key, problems);
         if (problems.IsEmpty()) {
+            if (signature) {
+                std::printf("%s\n", signature->c_str());
+            }
             std::printf("checked %zu items: no problems\n", entries);
         }
     }

@@ -29,6 +29,12 @@ struct BucketEntry {
     std::optional<std::string> updated;  // ISO 8601 date or date-time
     std::optional<std::uint64_t> addonSize;
     std::optional<std::string> addonSha256;  // 64 lowercase hex digits
+    // The SHA-256 of the name, description and picture files, so that a client holding a
+    // signed index can check every file it fetches. imageSha256s is empty or one per image key.
+    std::optional<std::string> nameSha256;
+    std::optional<std::string> descriptionSha256;
+    std::optional<std::string> previewSha256;
+    std::vector<std::string> imageSha256s;
 
     // Every key of the entry, in index order.
     std::vector<std::string> Keys() const {

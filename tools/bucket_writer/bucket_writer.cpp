@@ -136,6 +136,14 @@ void BucketWriter::PutIndex(std::string_view key, const std::vector<BucketEntry>
     PutBytes(key, IndexJson::Index(entries), precompress);
 }
 
+void BucketWriter::KeepExisting(std::string_view key) {
+    const fs::path path = PathOf(key);
+    std::error_code code;
+    if (fs::is_regular_file(path, code)) {
+        Keep(path, false);
+    }
+}
+
 void BucketWriter::RemoveStale(std::string_view folder) {
     const fs::path top = PathOf(folder);
     std::error_code code;

@@ -50,6 +50,10 @@ public:
     void PutIndex(std::string_view key, const std::vector<BucketEntry>& entries,
                   Precompress precompress);
 
+    // Keeps the file at `key` as it is, when there is one, so that RemoveStale leaves it (the
+    // index's signature, which a build without the signing key must not lose).
+    void KeepExisting(std::string_view key);
+
     // Removes every file below root / folder that this writer did not put (keys that left the
     // catalogue, their gzip copies, leftovers of an interrupted run) and the folders left empty.
     void RemoveStale(std::string_view folder);

@@ -48,6 +48,22 @@ void WriteEntry(JsonWriter& json, const BucketEntry& entry) {
     if (entry.addonSha256) {
         json.Key("AddonSha256").String(*entry.addonSha256);
     }
+    if (entry.nameSha256) {
+        json.Key("AddonNameFileSha256").String(*entry.nameSha256);
+    }
+    if (entry.descriptionSha256) {
+        json.Key("DescriptionSha256").String(*entry.descriptionSha256);
+    }
+    if (entry.previewSha256) {
+        json.Key("PreviewImageSha256").String(*entry.previewSha256);
+    }
+    if (!entry.imageSha256s.empty()) {
+        json.Key("ImageSha256s").BeginArray();
+        for (const std::string& sha256 : entry.imageSha256s) {
+            json.String(sha256);
+        }
+        json.EndArray();
+    }
     json.EndObject();
 }
 

@@ -198,6 +198,9 @@ SampleBucketSummary SampleBucketWriter::Write() const {
     } else {
         writer.PutIndex(std::string(kFolder) + "/objectsList.json", entries, Precompress::Gzip);
     }
+    // The index's signature is made by addon-bucket sign afterwards, which raises the
+    // generation from the one kept here.
+    writer.KeepExisting(std::string(kFolder) + "/objectsList.json.minisig");
     writer.RemoveStale(kFolder);
     summary.counts = writer.Counts();
 
