@@ -7,6 +7,7 @@
 #include "catalogue/addon_page_data_from_streaming_assets.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/service_slots.h"
 
 namespace catalogue {
 
@@ -32,8 +33,8 @@ std::string MissingMembers(const AddonPageDataKeys& keys) {
 }  // namespace
 
 AddonPageDataStorage& AddonPageDataStorage::Instance() {
-    static AddonPageDataStorage instance;
-    return instance;
+    return engine::core::ServiceSlots::App().Get<AddonPageDataStorage>(
+        [] { return std::unique_ptr<AddonPageDataStorage>(new AddonPageDataStorage()); });
 }
 
 catalogue::AddonPageData& AddonPageDataStorage::At(size_t index) const {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/service_slots.h"
 #include "engine/core/unhandled_exception.h"
 
 namespace engine::core {
 
 WorkerPool& WorkerPool::Instance() {
-    static WorkerPool pool;
-    return pool;
+    return ServiceSlots::Engine().Get<WorkerPool>();
 }
 
 WorkerPool::WorkerPool(size_t threadCount)

@@ -3,13 +3,13 @@
 #include <exception>
 #include <utility>
 
+#include "engine/core/service_slots.h"
 #include "engine/core/unhandled_exception.h"
 
 namespace platform::ads_sdk {
 
 AdmobEventThread& AdmobEventThread::Instance() {
-    static AdmobEventThread thread;
-    return thread;
+    return engine::core::ServiceSlots::App().Get<AdmobEventThread>();
 }
 
 AdmobEventThread::~AdmobEventThread() {

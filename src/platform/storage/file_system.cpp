@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/service_slots.h"
 #include "platform/storage/fault_injector.h"
 #include "platform/storage/file_error.h"
 
@@ -46,8 +47,7 @@ private:
 }  // namespace
 
 FileSystem& FileSystem::Instance() {
-    static FileSystem fileSystem;
-    return fileSystem;
+    return engine::core::ServiceSlots::App().Get<FileSystem>();
 }
 
 bool FileSystem::Exists(const std::filesystem::path& path) {

@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "engine/core/service_slots.h"
 #include "platform/storage/fault_injector.h"
 #include "platform/storage/file_system.h"
 #include "platform/web/web_transfer.h"
@@ -17,11 +18,13 @@ constinit std::atomic<bool> isShutDown{false};
 }  // namespace
 
 WebClient& WebClient::Instance() {
-    static WebClient client;
-    return client;
+    return engine::core::ServiceSlots::App().Get<WebClient>(
+        [] { return std::unique_ptr<WebClient>(new WebClient()); });
 }
 
 WebClient::WebClient() {
+    // A client of a new app context after an earlier one was shut down.
+    isShutDown = false;
     // The network thread uses these while it runs: construct them first so that they are
     // destroyed after this client has stopped it.
     storage::FileSystem::Instance();
