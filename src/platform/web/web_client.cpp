@@ -11,9 +11,17 @@ namespace platform::web {
 
 namespace {
 
-// Outside the client and trivially destructible, so it can still be read after the client
-// was destroyed at the program's end.
-constinit std::atomic<bool> isShutDown{false};
+// Outside the client, made before it and kept at exit, so it can still be read after the
+// client was destroyed (at the program's end, or with its app context).
+struct ShutDownFlag {
+    std::atomic<bool> isShutDown{false};
+};
+
+std::atomic<bool>& IsShutDownFlag() {
+    return engine::core::ServiceSlots::App()
+        .Get<ShutDownFlag>(engine::core::ServiceSlots::AtExit::Keep)
+        .isShutDown;
+}
 
 }  // namespace
 
@@ -23,12 +31,11 @@ WebClient& WebClient::Instance() {
 }
 
 WebClient::WebClient() {
-    // A client of a new app context after an earlier one was shut down.
-    isShutDown = false;
     // The network thread uses these while it runs: construct them first so that they are
     // destroyed after this client has stopped it.
     storage::FileSystem::Instance();
     storage::FaultInjector::Instance();
+    IsShutDownFlag();
     // A peer that closes its socket must fail a write, not kill the program.
     std::signal(SIGPIPE, SIG_IGN);
     curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -50,12 +57,12 @@ void WebClient::Shutdown() {
             curl_multi_wakeup(_multi);
         }
         _thread.join();  // the thread aborts what is left on its way out
-        isShutDown = true;
+        IsShutDownFlag() = true;
     });
 }
 
 bool WebClient::IsShutDown() {
-    return isShutDown;
+    return IsShutDownFlag();
 }
 
 void WebClient::Configure(WebClientSettings settings) {
