@@ -31,6 +31,7 @@
 #include "engine/ui/canvas_camera.h"
 #include "engine/ui/canvas_group.h"
 #include "support/engine_harness.h"
+#include "widgets/pool_slot.h"
 
 namespace app::testing {
 
@@ -132,10 +133,10 @@ using SimpleTestPage = JournalPage<UISimplePage>;
 using OverlayTestPage = JournalPage<UIOverlayPage>;
 
 struct SimplePoolSlot {
-    static inline widgets::IPool<TestContainer>* Pool = nullptr;
+    static inline widgets::PoolSlot<TestContainer> Pool;
 };
 struct OverlayPoolSlot {
-    static inline widgets::IPool<TestContainer>* Pool = nullptr;
+    static inline widgets::PoolSlot<TestContainer> Pool;
 };
 
 class SimpleTestPool : public BasePool<TestContainer> {

@@ -34,6 +34,7 @@
 #include "platform/storage/memory_stored_settings.h"
 #include "platform/storage/stored_settings.h"
 #include "support/engine_harness.h"
+#include "widgets/pool_slot.h"
 
 namespace pages::testing {
 
@@ -42,7 +43,7 @@ class StandInContainer : public app::PooledElementsContainer<StandInContainer> {
 
 class StandInPage : public app::UISimplePage {
 public:
-    static inline widgets::IPool<StandInContainer>* Pool = nullptr;
+    static inline widgets::PoolSlot<StandInContainer> Pool;
 
     explicit StandInPage(app::PageStack& stack) : UISimplePage(stack) {
         _container = &Pool->GetFree();
