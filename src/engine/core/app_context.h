@@ -11,9 +11,11 @@ namespace engine::core {
 // and destroyed with it, the last made first: threads stop there (the network client, the ad
 // event thread). The engine names none of them; each registers its own type here.
 //
-// The program's assembly makes one after its EngineContext (so it goes first); a test makes one
-// as a fixture member after its engine harness, and every app-wide state it changed is gone
-// when the test ends. Contexts nest as EngineContext's do.
+// The program makes one before its EngineContext, so that the engine (whose scene and workers
+// use the app's objects) goes first; the app's threads only post to the frame queue, which
+// outlives both. A test makes one as a fixture member declared before its engine harness, and
+// every app-wide state it changed is gone when the test ends. Contexts nest as EngineContext's
+// do.
 class AppContext {
 public:
     AppContext();

@@ -19,7 +19,8 @@ namespace engine::core {
 
 // A small fixed pool of worker threads for the jobs the app sends off the frame thread (file
 // reads, JSON parses, deletions, picture decoding). The threads start with the first job; the
-// pool finishes the queued jobs and joins them when it is destroyed (for Instance(): at exit).
+// pool finishes the queued jobs and joins them when it is destroyed (for Instance(): with its
+// engine context, or at exit).
 class WorkerPool {
 public:
     static WorkerPool& Instance();
