@@ -126,8 +126,10 @@ std::vector<PageStack::PagePtr> PageStack::RemoveFromStack(int fromIndex, int co
 namespace {
 
 std::function<void()>& InterstitialRequester() {
-    static std::function<void()> requester;
-    return requester;
+    struct Requester {
+        std::function<void()> request;
+    };
+    return engine::core::ServiceSlots::App().Get<Requester>().request;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "app/ui_overlay_page.h"
 #include "app/ui_pages_controller.h"
 #include "app/ui_simple_page.h"
+#include "engine/core/app_context.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/animation_curve.h"
 #include "engine/ui/canvas.h"
@@ -217,6 +218,9 @@ protected:
     }
 
     Journal journal;  // outlives the scene, whose teardown may still write into it
+    // The main stack, the pool slots and every other app-wide object of the test; goes after
+    // the engine.
+    engine::core::AppContext appContext;
     engine::testing::EngineHarness harness;
     CanvasPool* canvasPool = nullptr;
     SimpleTestPool* simplePool = nullptr;
