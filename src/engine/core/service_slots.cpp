@@ -15,6 +15,7 @@ struct ProcessSlots {
 namespace {
 
 std::atomic<ServiceSlots*> g_current[2] = {nullptr, nullptr};
+thread_local ServiceSlots* t_bound[2] = {nullptr, nullptr};
 
 ServiceSlots& ProcessEngineSlots() {
     static ProcessSlots process;
@@ -39,6 +40,9 @@ ServiceSlots::~ServiceSlots() {
 }
 
 ServiceSlots& ServiceSlots::Current(Layer layer) {
+    if (ServiceSlots* bound = t_bound[LayerIndex(layer)]) {
+        return *bound;
+    }
     if (ServiceSlots* slots = g_current[LayerIndex(layer)].load(std::memory_order_acquire)) {
         return *slots;
     }
@@ -47,6 +51,10 @@ ServiceSlots& ServiceSlots::Current(Layer layer) {
 
 ServiceSlots* ServiceSlots::Install(Layer layer, ServiceSlots* slots) {
     return g_current[LayerIndex(layer)].exchange(slots, std::memory_order_acq_rel);
+}
+
+void ServiceSlots::BindThread(Layer layer, ServiceSlots* slots) {
+    t_bound[LayerIndex(layer)] = slots;
 }
 
 size_t ServiceSlots::NextIndex() {

@@ -79,6 +79,10 @@ public:
     static ServiceSlots& App() { return Current(Layer::App); }
     // Makes `slots` the current ones of the layer (null: the process's); returns those before.
     static ServiceSlots* Install(Layer layer, ServiceSlots* slots);
+    // Makes the calling thread resolve the layer through `slots`, whatever is current (null:
+    // undone). A service's own threads use the slots that hold the service: they stop before
+    // those go, while another context may be current meanwhile.
+    static void BindThread(Layer layer, ServiceSlots* slots);
 
 private:
     using Owned = std::unique_ptr<void, void (*)(void*)>;

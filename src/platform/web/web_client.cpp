@@ -41,7 +41,10 @@ WebClient::WebClient() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     _multi = curl_multi_init();
     curl_multi_setopt(_multi, CURLMOPT_MAX_HOST_CONNECTIONS, _settings.maxConnectionsPerHost);
-    _thread = std::thread([this] { Run(); });
+    _thread = std::thread([this, slots = &engine::core::ServiceSlots::App()] {
+        engine::core::ServiceSlots::BindThread(engine::core::ServiceSlots::Layer::App, slots);
+        Run();
+    });
 }
 
 WebClient::~WebClient() {

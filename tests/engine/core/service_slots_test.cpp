@@ -160,6 +160,21 @@ TEST(EngineContextTest, DestroyingOneFinishesTheWorkersAndEmptiesTheFrameQueue) 
     EXPECT_EQ(SynchronizationContext::FrameThread().PendingCount(), 0u);
 }
 
+TEST(EngineContextTest, ItsWorkersUseItsServicesWhileAnotherContextIsCurrent) {
+    EngineContext first;
+    Clock* firstClock = &Clock::Instance();
+    WorkerPool& firstPool = WorkerPool::Instance();
+    EngineContext second;
+    ASSERT_NE(&Clock::Instance(), firstClock);
+    std::atomic<Clock*> seen{nullptr};
+    firstPool.Enqueue([&] { seen = &Clock::Instance(); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (seen.load() == nullptr && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(seen.load(), firstClock);
+}
+
 TEST(AppContextTest, HoldsTheAppLayerAndRestoresTheOneBefore) {
     ServiceSlots& before = ServiceSlots::App();
     Journal().clear();
