@@ -14,9 +14,6 @@ struct ProcessSlots {
 
 namespace {
 
-std::atomic<ServiceSlots*> g_current[2] = {nullptr, nullptr};
-thread_local ServiceSlots* t_bound[2] = {nullptr, nullptr};
-
 ServiceSlots& ProcessEngineSlots() {
     static ProcessSlots process;
     return *process.slots;
@@ -39,18 +36,12 @@ ServiceSlots::~ServiceSlots() {
     Clear();
 }
 
-ServiceSlots& ServiceSlots::Current(Layer layer) {
-    if (ServiceSlots* bound = t_bound[LayerIndex(layer)]) {
-        return *bound;
-    }
-    if (ServiceSlots* slots = g_current[LayerIndex(layer)].load(std::memory_order_acquire)) {
-        return *slots;
-    }
+ServiceSlots& ServiceSlots::Process(Layer layer) {
     return layer == Layer::Engine ? ProcessEngineSlots() : ProcessAppSlots();
 }
 
 ServiceSlots* ServiceSlots::Install(Layer layer, ServiceSlots* slots) {
-    return g_current[LayerIndex(layer)].exchange(slots, std::memory_order_acq_rel);
+    return s_current[LayerIndex(layer)].exchange(slots, std::memory_order_acq_rel);
 }
 
 void ServiceSlots::BindThread(Layer layer, ServiceSlots* slots) {

@@ -73,8 +73,17 @@ public:
     // that a destructor asks for again is made afresh and destroyed in its turn.
     void Clear();
 
-    // The current slots of a layer.
-    static ServiceSlots& Current(Layer layer);
+    // The current slots of a layer. Inline: every Instance() call goes through here.
+    static ServiceSlots& Current(Layer layer) {
+        const size_t index = layer == Layer::Engine ? 0 : 1;
+        if (ServiceSlots* bound = t_bound[index]) {
+            return *bound;
+        }
+        if (ServiceSlots* slots = s_current[index].load(std::memory_order_acquire)) {
+            return *slots;
+        }
+        return Process(layer);
+    }
     static ServiceSlots& Engine() { return Current(Layer::Engine); }
     static ServiceSlots& App() { return Current(Layer::App); }
     // Makes `slots` the current ones of the layer (null: the process's); returns those before.
@@ -95,6 +104,8 @@ private:
     // Enough for every service type of the program, both layers together.
     static constexpr size_t kCapacity = 128;
 
+    // The process's slots of a layer, made on first use.
+    static ServiceSlots& Process(Layer layer);
     static size_t NextIndex();
     template <class T>
     static size_t IndexOf() {
@@ -108,6 +119,9 @@ private:
     void ClearWhere(bool isKeepingMarked);
 
     friend struct ProcessSlots;
+
+    static inline std::atomic<ServiceSlots*> s_current[2] = {nullptr, nullptr};
+    static inline thread_local ServiceSlots* t_bound[2] = {nullptr, nullptr};
 
     std::array<std::atomic<void*>, kCapacity> _objects{};
     std::mutex _mutex;
