@@ -19,6 +19,8 @@
 #include "engine/automation/app_host.h"
 #include "engine/automation/host_options.h"
 #include "engine/core/analytics.h"
+#include "engine/core/app_context.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/math/rect.h"
 #include "engine/render/screen.h"
@@ -257,6 +259,11 @@ void TearDown() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every app-wide and engine-wide object of this run lives in these two and goes with them,
+    // before static destruction: the engine first (its scene and workers use the app's objects),
+    // then the app's (its network and ad threads stop there).
+    engine::core::AppContext appContext;
+    engine::core::EngineContext engineContext;
     std::vector<std::string> args(argv + 1, argv + argc);
     engine::automation::HostOptions hostOptions;
     std::string error;

@@ -11,14 +11,15 @@
 #include "ads/tessel/inter_ad.h"
 #include "ads/tessel/tessel_ads_controller.h"
 #include "ads/tessel/video_ad.h"
+#include "engine/core/service_slots.h"
 
 namespace ads {
 
 namespace {
 
 AdsController*& InstanceSlot() {
-    static AdsController* instance = nullptr;
-    return instance;
+    return engine::core::ServiceSlots::App().Get<AdsController*>(
+        [] { return std::make_unique<AdsController*>(nullptr); });
 }
 
 }  // namespace

@@ -9,14 +9,15 @@
 #include "engine/scene/scene_object.h"
 #include "widgets/i_creation.h"
 #include "widgets/i_pool.h"
+#include "widgets/pool_slot.h"
 
 namespace app {
 
 // The pool of one page class's elements containers (T derives from BaseElementsContainer).
-// When created it stores itself in the page class's static Pool (given to the constructor), and
-// clears it again when destroyed. GetFree takes the oldest free container (or a new one from the
-// creator on this object), activates it and puts it on a fresh canvas; SetFree deactivates it and
-// keeps it. A page's pool is PagePool, named in one line beside the page class:
+// When created it stores itself in the page class's static Pool slot (given to the constructor),
+// and clears it again when destroyed. GetFree takes the oldest free container (or a new one from
+// the creator on this object), activates it and puts it on a fresh canvas; SetFree deactivates it
+// and keeps it. A page's pool is PagePool, named in one line beside the page class:
 //
 //   using MainMenuPool = PagePool<MainMenuPageElementsContainer, &MainMenuPage::Pool>;
 template <class T>
@@ -60,7 +61,7 @@ public:
     const std::list<engine::scene::ObjectRef<T>>& FreePages() const { return _freePages; }
 
 protected:
-    explicit BasePool(widgets::IPool<T>*& registration) : _registration(registration) {}
+    explicit BasePool(widgets::PoolSlot<T>& registration) : _registration(registration) {}
 
     void Awake() override { _registration = this; }
     void OnDestroy() override {
@@ -81,7 +82,7 @@ private:
         return nullptr;
     }
 
-    widgets::IPool<T>*& _registration;
+    widgets::PoolSlot<T>& _registration;
     std::list<engine::scene::ObjectRef<T>> _freePages;
     widgets::ICreation<T>* _creator = nullptr;
 };
@@ -93,7 +94,7 @@ enum class FreedContainer {
 };
 
 // The pool of one page class, registered in the class's static Pool slot.
-template <class T, widgets::IPool<T>** Slot, FreedContainer Freed = FreedContainer::Keep>
+template <class T, widgets::PoolSlot<T>* Slot, FreedContainer Freed = FreedContainer::Keep>
 class PagePool : public BasePool<T> {
 public:
     PagePool() : BasePool<T>(*Slot) {}

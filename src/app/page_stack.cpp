@@ -6,14 +6,15 @@
 
 #include "app/invalid_operation_error.h"
 #include "app/ui_base_page.h"
+#include "engine/core/service_slots.h"
 
 namespace app {
 
 namespace {
 
-PageStack*& MainStackSlot() {
-    static PageStack* stack = nullptr;
-    return stack;
+std::unique_ptr<PageStack>& MainStackSlot() {
+    return engine::core::ServiceSlots::App().Get<std::unique_ptr<PageStack>>(
+        engine::core::ServiceSlots::AtExit::Keep);
 }
 
 std::string OutOfRange(const char* operation, int index, int count) {
@@ -34,16 +35,16 @@ std::string PageStack::Name() const {
 }
 
 PageStack& PageStack::MainPageStack() {
-    PageStack*& stack = MainStackSlot();
+    std::unique_ptr<PageStack>& stack = MainStackSlot();
     if (stack == nullptr) {
-        stack = new PageStack(nullptr, "main stack");
+        stack.reset(new PageStack(nullptr, "main stack"));
     }
     return *stack;
 }
 
 void PageStack::ResetMainPageStack() {
     // The pages are forgotten, not told: their scene objects may already be gone.
-    if (PageStack* stack = MainStackSlot()) {
+    if (PageStack* stack = MainStackSlot().get()) {
         stack->_pageStack.clear();
     }
 }
@@ -125,8 +126,10 @@ std::vector<PageStack::PagePtr> PageStack::RemoveFromStack(int fromIndex, int co
 namespace {
 
 std::function<void()>& InterstitialRequester() {
-    static std::function<void()> requester;
-    return requester;
+    struct Requester {
+        std::function<void()> request;
+    };
+    return engine::core::ServiceSlots::App().Get<Requester>().request;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/invalid_operation_error.h"
 #include "app/page_stack.h"
 #include "engine/core/log.h"
+#include "engine/core/service_slots.h"
 #include "engine/core/unhandled_exception.h"
 #include "engine/ui/canvas_group.h"
 
@@ -24,8 +25,7 @@ using engine::core::Log;
 // Pages that left their stack while animating: each keeps itself here until its hide animation
 // ends and disposes it.
 std::vector<std::shared_ptr<UIBasePage>>& PagesAwaitingDisposal() {
-    static std::vector<std::shared_ptr<UIBasePage>> pages;
-    return pages;
+    return engine::core::ServiceSlots::App().Get<std::vector<std::shared_ptr<UIBasePage>>>();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "catalogue/addon_page_data_loader_set.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/service_slots.h"
 #include "engine/core/worker_pool.h"
 
 namespace catalogue {
@@ -34,8 +35,8 @@ std::string MissingMembers(const AddonPageDataKeys& keys) {
 }  // namespace
 
 AddonPageDataStorage& AddonPageDataStorage::Instance() {
-    static AddonPageDataStorage instance;
-    return instance;
+    return engine::core::ServiceSlots::App().Get<AddonPageDataStorage>(
+        [] { return std::unique_ptr<AddonPageDataStorage>(new AddonPageDataStorage()); });
 }
 
 catalogue::AddonPageData& AddonPageDataStorage::At(size_t index) const {

@@ -10,6 +10,7 @@
 #include "catalogue/folder_to_save.h"
 #include "catalogue/index_signature_error.h"
 #include "engine/core/ascii.h"
+#include "engine/core/service_slots.h"
 #include "loaders/settings_asset.h"
 #include "platform/storage/app_folders.h"
 #include "platform/storage/file_system.h"
@@ -30,8 +31,7 @@ struct UrlState {
 };
 
 UrlState& State() {
-    static UrlState state;
-    return state;
+    return engine::core::ServiceSlots::App().Get<UrlState>();
 }
 
 std::string WithoutTrailingSlashes(std::string url) {

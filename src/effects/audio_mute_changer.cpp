@@ -7,6 +7,7 @@
 #include "engine/core/analytics.h"
 #include "engine/core/approximately.h"
 #include "engine/core/log.h"
+#include "engine/core/service_slots.h"
 #include "platform/storage/stored_settings.h"
 
 namespace effects {
@@ -14,8 +15,7 @@ namespace effects {
 namespace {
 
 std::unique_ptr<AudioMuteChanger>& Slot() {
-    static std::unique_ptr<AudioMuteChanger> instance;
-    return instance;
+    return engine::core::ServiceSlots::App().Get<std::unique_ptr<AudioMuteChanger>>();
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "effects/in_app_review.h"
 
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "effects/store_page_settings.h"
 #include "engine/core/analytics.h"
 #include "engine/core/delay.h"
 #include "engine/core/log.h"
+#include "engine/core/service_slots.h"
 #include "engine/core/task_extensions.h"
 #include "platform/review/review_manager.h"
 #include "platform/shell/shell.h"
@@ -13,7 +16,18 @@
 
 namespace effects {
 
-std::optional<std::string> InAppReview::_appBundleUrl;
+namespace {
+
+// Read once per app context from the packaged store page settings.
+struct AppBundleUrlCache {
+    std::optional<std::string> url;
+};
+
+std::optional<std::string>& CachedAppBundleUrl() {
+    return engine::core::ServiceSlots::App().Get<AppBundleUrlCache>().url;
+}
+
+}  // namespace
 
 // The key goes in before the flow starts, so whatever the user does in the dialog, every later
 // tap goes to the store page.
@@ -34,21 +48,21 @@ void InAppReview::RateUs() {
 }
 
 std::string InAppReview::AppBundleUrl() {
-    if (!_appBundleUrl) {
+    std::optional<std::string>& appBundleUrl = CachedAppBundleUrl();
+    if (!appBundleUrl) {
         try {
-            _appBundleUrl =
-                StorePageSettings::Read(StorePageSettings::DefaultFile()).AppBundleUrl();
+            appBundleUrl = StorePageSettings::Read(StorePageSettings::DefaultFile()).AppBundleUrl();
         } catch (const std::exception& error) {
             engine::core::Log::Exception(error);
             engine::core::Analytics::ReportUnhandledException(error);
             return {};
         }
     }
-    return *_appBundleUrl;
+    return *appBundleUrl;
 }
 
 void InAppReview::ResetAppBundleUrl() {
-    _appBundleUrl.reset();
+    CachedAppBundleUrl().reset();
 }
 
 engine::core::Task<> InAppReview::RateInApp() {

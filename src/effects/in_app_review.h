@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,8 +27,6 @@ private:
     // Started and not awaited; polls the store's operations once a frame.
     static engine::core::Task<> RateInApp();
     static void RateByLink();
-
-    static std::optional<std::string> _appBundleUrl;
 };
 
 }  // namespace effects

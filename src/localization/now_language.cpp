@@ -7,6 +7,7 @@
 
 #include "engine/core/analytics.h"
 #include "engine/core/log.h"
+#include "engine/core/service_slots.h"
 #include "localization/device_language.h"
 #include "platform/storage/stored_settings.h"
 
@@ -20,8 +21,7 @@ struct InstanceSlot {
 };
 
 InstanceSlot& Slot() {
-    static InstanceSlot slot;
-    return slot;
+    return engine::core::ServiceSlots::App().Get<InstanceSlot>();
 }
 
 }  // namespace

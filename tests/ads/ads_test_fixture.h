@@ -8,6 +8,7 @@
 
 #include "ads/ads_controller.h"
 #include "ads/general_ad_settings.h"
+#include "engine/core/app_context.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
@@ -32,22 +33,13 @@ protected:
     void SetUp() override {
         platform::storage::StoredSettings::SetInstance(
             std::make_unique<platform::storage::MemoryStoredSettings>());
-        platform::ads_sdk::AdmobMobileAds::Reset();
-        platform::ads_sdk::TesselAdvertisement::Reset();
         platform::ads_sdk::HouseAdLibrary::SetInstance(MakeLibrary());
-        engine::physics::PhysicsSystem::Instance().Reset();
-        engine::physics::Physics::ResetLayerCollisions();
-        engine::render::Screen::Instance().Reset();
     }
 
     void TearDown() override {
         platform::ads_sdk::AdmobEventThread::Instance().WaitIdle();
+        // The scene goes while the app's objects live; they go with appContext.
         engine::testing::EngineHarness::ResetEngine();
-        engine::physics::PhysicsSystem::Instance().Reset();
-        platform::ads_sdk::AdmobMobileAds::Reset();
-        platform::ads_sdk::TesselAdvertisement::Reset();
-        platform::ads_sdk::HouseAdLibrary::SetInstance(nullptr);
-        platform::storage::StoredSettings::SetInstance(nullptr);
     }
 
     static std::unique_ptr<platform::ads_sdk::HouseAdLibrary> MakeLibrary() {
@@ -125,6 +117,8 @@ protected:
         return platform::storage::StoredSettings::Instance();
     }
 
+    // Every app-wide object the test makes or changes lives here, and goes after the engine.
+    engine::core::AppContext appContext;
     engine::testing::EngineHarness harness;
     engine::core::LogCapture log;
 };

@@ -20,6 +20,7 @@
 #include "app/ui_base_page.h"
 #include "catalogue/addon_page_data_storage.h"
 #include "catalogue/bucket_data.h"
+#include "engine/core/app_context.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 #include "localization/now_language.h"
@@ -55,11 +56,8 @@ protected:
 
     ~AppSceneFixture() override {
         ForgetPages();
+        // The scene goes while the app's objects live; they go with appContext.
         engine::testing::EngineHarness::ResetEngine();
-        catalogue::AddonPageDataStorage::Instance().SetKeys({});
-        catalogue::BucketData::SetBucketUrl("");
-        localization::NowLanguage::ResetInstance();
-        platform::storage::StoredSettings::SetInstance(nullptr);
         std::error_code ignored;
         fs::remove_all(root, ignored);
     }
@@ -115,6 +113,8 @@ protected:
         });
     }
 
+    // Every app-wide object the test makes or changes lives here, and goes after the engine.
+    engine::core::AppContext appContext;
     engine::testing::EngineHarness harness;
     testing_support::TestHttpServer server;
     fs::path root;

@@ -39,7 +39,6 @@ protected:
         PageStack::ResetMainPageStack();
         UIBasePage::ForgetPagesAwaitingDisposal();
         engine::testing::EngineHarness::ResetEngine();
-        PageStack::SetInterstitialRequester({});
     }
 
     // A page whose container asks, or does not ask, for an ad after it is hidden.

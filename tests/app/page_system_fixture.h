@@ -25,12 +25,14 @@
 #include "app/ui_overlay_page.h"
 #include "app/ui_pages_controller.h"
 #include "app/ui_simple_page.h"
+#include "engine/core/app_context.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/animation_curve.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_camera.h"
 #include "engine/ui/canvas_group.h"
 #include "support/engine_harness.h"
+#include "widgets/pool_slot.h"
 
 namespace app::testing {
 
@@ -132,10 +134,10 @@ using SimpleTestPage = JournalPage<UISimplePage>;
 using OverlayTestPage = JournalPage<UIOverlayPage>;
 
 struct SimplePoolSlot {
-    static inline widgets::IPool<TestContainer>* Pool = nullptr;
+    static inline widgets::PoolSlot<TestContainer> Pool;
 };
 struct OverlayPoolSlot {
-    static inline widgets::IPool<TestContainer>* Pool = nullptr;
+    static inline widgets::PoolSlot<TestContainer> Pool;
 };
 
 class SimpleTestPool : public BasePool<TestContainer> {
@@ -216,6 +218,9 @@ protected:
     }
 
     Journal journal;  // outlives the scene, whose teardown may still write into it
+    // The main stack, the pool slots and every other app-wide object of the test; goes after
+    // the engine.
+    engine::core::AppContext appContext;
     engine::testing::EngineHarness harness;
     CanvasPool* canvasPool = nullptr;
     SimpleTestPool* simplePool = nullptr;

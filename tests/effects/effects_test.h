@@ -6,6 +6,7 @@
 
 #include "effects/audio_mute_changer.h"
 #include "engine/audio/audio_listener.h"
+#include "engine/core/app_context.h"
 #include "engine/core/clock.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
@@ -24,23 +25,18 @@ namespace effects::testing {
 class EffectsTest : public ::testing::Test {
 protected:
     EffectsTest() {
-        engine::render::Screen::Instance().Reset();
         auto memory = std::make_unique<platform::storage::MemoryStoredSettings>();
         settings = memory.get();
         platform::storage::StoredSettings::SetInstance(std::move(memory));
         localization::NowLanguage::ResetInstance([] { return localization::LanguageId::English; });
-        AudioMuteChanger::ResetInstance();
         engine::audio::AudioListener::SetVolume(1);
         page = &engine::scene::SceneObject::Create("Page");
         page->AddComponent<engine::ui::Canvas>();
     }
     ~EffectsTest() override {
+        // The scene goes while the app's objects live; they go with appContext.
         engine::testing::EngineHarness::ResetEngine();
-        AudioMuteChanger::ResetInstance();
         engine::audio::AudioListener::SetVolume(1);
-        localization::NowLanguage::ResetInstance();
-        platform::storage::StoredSettings::SetInstance(nullptr);
-        engine::render::Screen::Instance().Reset();
     }
 
     // Replaces the stored settings (and the mute state built over them) with an empty store.
@@ -51,6 +47,8 @@ protected:
         platform::storage::StoredSettings::SetInstance(std::move(memory));
     }
 
+    // Every app-wide object the test makes or changes lives here, and goes after the engine.
+    engine::core::AppContext appContext;
     engine::testing::EngineHarness harness;
     platform::storage::MemoryStoredSettings* settings = nullptr;
     engine::scene::SceneObject* page = nullptr;

@@ -30,19 +30,10 @@ const std::string PackagedStorePage =
 
 class InAppReviewTest : public testing::EffectsTest {
 protected:
-    void SetUp() override {
-        Shell::SetMode(platform::shell::ShellMode::Record);
-        Shell::ClearOpenedUrls();
-        ReviewManager::Configure({});
-        ReviewManager::ResetCounts();
-        InAppReview::ResetAppBundleUrl();
-    }
+    // The review stand-in, the shell's record, the folders and the store address belong to the
+    // fixture's app context.
+    void SetUp() override { Shell::SetMode(platform::shell::ShellMode::Record); }
     void TearDown() override {
-        ReviewManager::Configure({});
-        Shell::ClearOpenedUrls();
-        Shell::SetMode(platform::shell::ShellMode::Auto);
-        InAppReview::ResetAppBundleUrl();
-        platform::storage::AppFolders::Instance().Configure({});
         if (!assets.empty()) {
             std::error_code ignored;
             std::filesystem::remove_all(assets, ignored);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app_context.h"
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
@@ -40,9 +41,8 @@ protected:
         canvas->AddComponent<engine::ui::CanvasScaler>();
     }
     ~LanguageDropdownTest() override {
+        // The scene goes while the app's objects live; they go with appContext.
         engine::testing::EngineHarness::ResetEngine();
-        NowLanguage::ResetInstance();
-        platform::storage::StoredSettings::SetInstance(nullptr);
     }
 
     // A dropdown field with a caption label and picture, as page templates make one.
@@ -82,6 +82,8 @@ protected:
                 {LanguageId::Spanish, spanish}};
     }
 
+    // Every app-wide object the test makes or changes lives here, and goes after the engine.
+    engine::core::AppContext appContext;
     engine::testing::EngineHarness harness;
     platform::storage::MemoryStoredSettings* stored = nullptr;
     SceneObject* canvas = nullptr;

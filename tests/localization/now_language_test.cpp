@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/app_context.h"
 #include "engine/core/log.h"
 #include "platform/storage/memory_stored_settings.h"
 #include "platform/storage/stored_settings.h"
@@ -28,10 +29,6 @@ public:
 class NowLanguageTest : public ::testing::Test {
 protected:
     NowLanguageTest() { UseSettings(std::make_unique<MemoryStoredSettings>()); }
-    ~NowLanguageTest() override {
-        NowLanguage::ResetInstance();
-        StoredSettings::SetInstance(nullptr);
-    }
 
     static void UseSettings(std::unique_ptr<platform::storage::IStoredSettings> settings) {
         StoredSettings::SetInstance(std::move(settings));
@@ -47,6 +44,8 @@ protected:
         return NowLanguage::Instance();
     }
 
+    // The language and the settings live here, made afresh for each test.
+    engine::core::AppContext appContext;
     int deviceQuestions = 0;
 };
 

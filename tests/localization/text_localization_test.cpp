@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app_context.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
@@ -30,9 +31,8 @@ protected:
         canvas->AddComponent<engine::ui::Canvas>();
     }
     ~TextLocalizationTest() override {
+        // The scene goes while the app's objects live; they go with appContext.
         engine::testing::EngineHarness::ResetEngine();
-        NowLanguage::ResetInstance();
-        platform::storage::StoredSettings::SetInstance(nullptr);
     }
 
     // A 300-unit-wide label showing "before", with its localization on the same object.
@@ -46,6 +46,8 @@ protected:
         return localization.Text()->GetText();
     }
 
+    // Every app-wide object the test makes or changes lives here, and goes after the engine.
+    engine::core::AppContext appContext;
     engine::testing::EngineHarness harness;
     SceneObject* canvas = nullptr;
 };

@@ -1,16 +1,14 @@
 #include "engine_harness.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
-#include "engine/core/clock.h"
-#include "engine/core/synchronization_context.h"
+#include "engine/core/engine_context.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
-#include "engine/tween/tween_system.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/ui_system.h"
 
 namespace engine::testing {
 
@@ -22,17 +20,18 @@ EngineHarness::~EngineHarness() {
     ResetEngine();
 }
 
-// The scene goes first: its OnDestroy hooks may still kill tweens or post work, which the
-// later resets then drop.
+namespace {
+
+std::optional<core::EngineContext>& Context() {
+    static std::optional<core::EngineContext> context;
+    return context;
+}
+
+}  // namespace
+
+// The old context goes first (its scene before its other services), then a fresh one is made.
 void EngineHarness::ResetEngine() {
-    scene::Scene::Instance().Clear();
-    tween::TweenSystem::Instance().Reset();
-    scene::FrameLoop::Instance().Reset();
-    ui::UISystem::Reset();
-    auto& frameThread = core::SynchronizationContext::FrameThread();
-    frameThread.Clear();
-    frameThread.BindToCurrentThread();
-    core::Clock::Instance().Reset();
+    Context().emplace();
 }
 
 void EngineHarness::RunFrame(double deltaSeconds) {

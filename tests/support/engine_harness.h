@@ -11,9 +11,10 @@ class SceneObject;
 
 namespace engine::testing {
 
-// Runs the engine headless on virtual time. Constructing one gives a fresh engine: clock at 0,
-// empty scene, no phase handlers, no tweens, an empty frame queue bound to this thread;
-// destroying it clears them again.
+// Runs the engine headless on virtual time. Constructing one gives a fresh engine (a new
+// engine::core::EngineContext: clock at 0, empty scene, no phase handlers, no tweens, default
+// screen and physics, an empty frame queue bound to this thread); destroying it, or
+// ResetEngine, destroys that context and makes another.
 //
 // Extend it with input helpers (taps, drags, the back key) as methods of this class: every
 // helper drives the engine only through RunFrame.

@@ -1,14 +1,17 @@
 #include "ads/native/native_containers_pool.h"
 
+#include <memory>
 #include <stdexcept>
+
+#include "engine/core/service_slots.h"
 
 namespace ads::native {
 
 namespace {
 
 NativeContainersPool*& PoolSlot() {
-    static NativeContainersPool* pool = nullptr;
-    return pool;
+    return engine::core::ServiceSlots::App().Get<NativeContainersPool*>(
+        [] { return std::make_unique<NativeContainersPool*>(nullptr); });
 }
 
 }  // namespace

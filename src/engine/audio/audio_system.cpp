@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/log.h"
+#include "engine/core/service_slots.h"
 
 namespace engine::audio {
 
@@ -16,8 +17,8 @@ constexpr int kMostChannels = 64;
 }  // namespace
 
 AudioSystem& AudioSystem::Instance() {
-    static AudioSystem system;
-    return system;
+    return core::ServiceSlots::Engine().Get<AudioSystem>(
+        [] { return std::unique_ptr<AudioSystem>(new AudioSystem()); });
 }
 
 bool AudioSystem::Open() {

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/service_slots.h"
+
 namespace engine::core {
 
 Clock& Clock::Instance() {
-    static Clock clock;
-    return clock;
+    return ServiceSlots::Engine().Get<Clock>();
 }
 
 void Clock::SetTimeScale(float timeScale) {

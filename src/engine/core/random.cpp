@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "engine/core/service_slots.h"
+
 namespace engine::core {
 
 namespace {
@@ -14,8 +16,7 @@ uint32_t TimeSeed() {
 }  // namespace
 
 Random& Random::Instance() {
-    static Random instance(TimeSeed());
-    return instance;
+    return ServiceSlots::Engine().Get<Random>([] { return std::make_unique<Random>(TimeSeed()); });
 }
 
 Random::Random() : _engine(Instance().NextSeed()) {}

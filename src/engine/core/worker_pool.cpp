@@ -1,15 +1,20 @@
 #include "engine/core/worker_pool.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
+#include "engine/core/service_slots.h"
 #include "engine/core/unhandled_exception.h"
 
 namespace engine::core {
 
 WorkerPool& WorkerPool::Instance() {
-    static WorkerPool pool;
-    return pool;
+    return ServiceSlots::Engine().Get<WorkerPool>([] {
+        auto pool = std::make_unique<WorkerPool>();
+        pool->_services = &ServiceSlots::Engine();
+        return pool;
+    });
 }
 
 WorkerPool::WorkerPool(size_t threadCount)
@@ -56,7 +61,10 @@ bool WorkerPool::IsWorkerThread() const {
 
 void WorkerPool::StartLocked() {
     for (size_t i = 0; i < _threadCount; ++i) {
-        _threads.emplace_back([this] { Work(); });
+        _threads.emplace_back([this] {
+            ServiceSlots::BindThread(ServiceSlots::Layer::Engine, _services);
+            Work();
+        });
     }
 }
 

@@ -17,9 +17,12 @@
 
 namespace engine::core {
 
+class ServiceSlots;
+
 // A small fixed pool of worker threads for the jobs the app sends off the frame thread (file
 // reads, JSON parses, deletions, picture decoding). The threads start with the first job; the
-// pool finishes the queued jobs and joins them when it is destroyed (for Instance(): at exit).
+// pool finishes the queued jobs and joins them when it is destroyed (for Instance(): with its
+// engine context, or at exit).
 class WorkerPool {
 public:
     static WorkerPool& Instance();
@@ -44,6 +47,9 @@ private:
     void Work();
 
     const size_t _threadCount;
+    // The engine context's slots that hold this pool (Instance()); its threads resolve through
+    // them. Null for a pool of its own.
+    ServiceSlots* _services = nullptr;
     mutable std::mutex _mutex;
     std::condition_variable _hasWork;
     std::condition_variable _isIdle;

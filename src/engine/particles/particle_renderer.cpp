@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/service_slots.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/quad.h"
 #include "engine/render/renderer.h"
@@ -10,8 +11,8 @@
 namespace engine::particles {
 
 ParticleRenderer& ParticleRenderer::Instance() {
-    static ParticleRenderer renderer;
-    return renderer;
+    return core::ServiceSlots::Engine().Get<ParticleRenderer>(
+        [] { return std::unique_ptr<ParticleRenderer>(new ParticleRenderer()); });
 }
 
 void ParticleRenderer::SetWorldToScreen(WorldToScreenMapping mapping) {

@@ -1,5 +1,9 @@
 #include "engine/physics/physics.h"
 
+#include <memory>
+
+#include "engine/core/service_slots.h"
+
 namespace engine::physics {
 
 namespace {
@@ -11,12 +15,11 @@ bool IsValidLayer(int layer) {
 }  // namespace
 
 std::array<uint32_t, Physics::LayerCount>& Physics::Matrix() {
-    static std::array<uint32_t, LayerCount> matrix = [] {
-        std::array<uint32_t, LayerCount> all;
-        all.fill(0xffffffffu);
+    return core::ServiceSlots::Engine().Get<std::array<uint32_t, LayerCount>>([] {
+        auto all = std::make_unique<std::array<uint32_t, LayerCount>>();
+        all->fill(0xffffffffu);
         return all;
-    }();
-    return matrix;
+    });
 }
 
 void Physics::SetLayerCollision(int a, int b, bool isColliding) {

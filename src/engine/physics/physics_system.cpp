@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/service_slots.h"
 #include "engine/core/unhandled_exception.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/i_collision_handler.h"
@@ -13,8 +14,8 @@
 namespace engine::physics {
 
 PhysicsSystem& PhysicsSystem::Instance() {
-    static PhysicsSystem system;
-    return system;
+    return core::ServiceSlots::Engine().Get<PhysicsSystem>(
+        [] { return std::unique_ptr<PhysicsSystem>(new PhysicsSystem()); });
 }
 
 void PhysicsSystem::Register(Collider& collider) {

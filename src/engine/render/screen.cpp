@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/service_slots.h"
+
 namespace engine::render {
 
 Screen& Screen::Instance() {
-    static Screen screen;
-    return screen;
+    return core::ServiceSlots::Engine().Get<Screen>(
+        [] { return std::unique_ptr<Screen>(new Screen()); });
 }
 
 math::Vector2 Screen::Size() const {

@@ -5,6 +5,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/frame_signal.h"
+#include "engine/core/service_slots.h"
 #include "engine/core/synchronization_context.h"
 #include "engine/core/unhandled_exception.h"
 #include "engine/scene/scene.h"
@@ -26,8 +27,9 @@ void RunLogged(Work&& work) {
 }  // namespace
 
 FrameLoop& FrameLoop::Instance() {
-    static FrameLoop* loop = new FrameLoop();
-    return *loop;
+    return core::ServiceSlots::Engine().Get<FrameLoop>(
+        [] { return std::unique_ptr<FrameLoop>(new FrameLoop()); },
+        core::ServiceSlots::AtExit::Keep);
 }
 
 void FrameLoop::RunFrame(double unscaledDeltaSeconds) {

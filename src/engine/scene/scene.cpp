@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/service_slots.h"
 #include "engine/scene/component.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_assert.h"
@@ -36,8 +37,15 @@ bool IsCallable(const Component& component) {
 
 // Never destroyed: components may still reach the scene from their destructors at exit.
 Scene& Scene::Instance() {
-    static Scene* scene = new Scene();
-    return *scene;
+    core::ServiceSlots& slots = core::ServiceSlots::Engine();
+    return slots.Get<Scene>(
+        [&slots] {
+            std::unique_ptr<Scene> scene(new Scene());
+            // Its objects' OnDestroy hooks use the other services: they run before any goes.
+            slots.BeforeClear([made = scene.get()] { made->Clear(); });
+            return scene;
+        },
+        core::ServiceSlots::AtExit::Keep);
 }
 
 SceneObject& Scene::Root(size_t index) const {

@@ -4,13 +4,15 @@
 #include <exception>
 
 #include "engine/core/clock.h"
+#include "engine/core/service_slots.h"
 #include "engine/core/unhandled_exception.h"
 
 namespace engine::tween {
 
 TweenSystem& TweenSystem::Instance() {
-    static TweenSystem* system = new TweenSystem();
-    return *system;
+    return core::ServiceSlots::Engine().Get<TweenSystem>(
+        [] { return std::unique_ptr<TweenSystem>(new TweenSystem()); },
+        core::ServiceSlots::AtExit::Keep);
 }
 
 void TweenSystem::Add(std::shared_ptr<Playable> playable) {

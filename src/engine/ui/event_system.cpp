@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/core/service_slots.h"
 #include "engine/render/screen.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
@@ -61,8 +62,9 @@ void CollectTargets(scene::SceneObject& object, Canvas& canvas, math::Vector2 po
 }  // namespace
 
 EventSystem& EventSystem::Instance() {
-    static EventSystem* system = new EventSystem();
-    return *system;
+    return core::ServiceSlots::Engine().Get<EventSystem>(
+        [] { return std::unique_ptr<EventSystem>(new EventSystem()); },
+        core::ServiceSlots::AtExit::Keep);
 }
 
 // Queued input is processed by the next frame's input step: a waiting host must run it.

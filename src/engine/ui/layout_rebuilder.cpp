@@ -4,6 +4,7 @@
 #include <exception>
 #include <vector>
 
+#include "engine/core/service_slots.h"
 #include "engine/core/unhandled_exception.h"
 #include "engine/scene/component.h"
 #include "engine/scene/frame_loop.h"
@@ -18,8 +19,7 @@ namespace engine::ui {
 namespace {
 
 std::vector<scene::ObjectRef<scene::SceneObject>>& Marked() {
-    static std::vector<scene::ObjectRef<scene::SceneObject>> marked;
-    return marked;
+    return core::ServiceSlots::Engine().Get<std::vector<scene::ObjectRef<scene::SceneObject>>>();
 }
 
 int& RebuildDepth() {

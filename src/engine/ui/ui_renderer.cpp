@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/service_slots.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
@@ -64,8 +65,9 @@ void DrawTree(scene::SceneObject& object, const Canvas& canvas, float alpha,
 }  // namespace
 
 UIRenderer& UIRenderer::Instance() {
-    static UIRenderer* instance = new UIRenderer();
-    return *instance;
+    return core::ServiceSlots::Engine().Get<UIRenderer>(
+        [] { return std::unique_ptr<UIRenderer>(new UIRenderer()); },
+        core::ServiceSlots::AtExit::Keep);
 }
 
 void UIRenderer::Draw(render::Renderer& renderer) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/frame_signal.h"
+#include "engine/core/service_slots.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/ui/canvas.h"
@@ -23,8 +24,7 @@ struct State {
 };
 
 State& Installed() {
-    static State state;
-    return state;
+    return core::ServiceSlots::Engine().Get<State>();
 }
 
 void RenderStep() {

@@ -27,6 +27,7 @@
 #include "localization/localized_string.h"
 #include "pages/addon_page/addon_page_elements_container.h"
 #include "widgets/i_pool.h"
+#include "widgets/pool_slot.h"
 
 namespace pages::addon_page {
 
@@ -55,7 +56,7 @@ namespace pages::addon_page {
 class AddonPage : public app::UISimplePage {
 public:
     // Set by AddonPagePool when it is created.
-    static inline widgets::IPool<AddonPageElementsContainer>* Pool = nullptr;
+    static inline widgets::PoolSlot<AddonPageElementsContainer> Pool;
 
     // The caption put before the versions text, per language, in this order.
     static constexpr std::array<std::pair<localization::LanguageId, std::string_view>, 8>

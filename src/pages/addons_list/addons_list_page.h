@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "pages/addons_list/addons_list_page_elements_container.h"
 #include "widgets/i_pool.h"
+#include "widgets/pool_slot.h"
 
 namespace pages::addons_list {
 
@@ -19,7 +20,7 @@ namespace pages::addons_list {
 class AddonsListPage : public app::UISimplePage {
 public:
     // Set by AddonsListPagePool when it is created.
-    static inline widgets::IPool<AddonsListPageElementsContainer>* Pool = nullptr;
+    static inline widgets::PoolSlot<AddonsListPageElementsContainer> Pool;
 
     explicit AddonsListPage(app::PageStack& mainPageStack);
 

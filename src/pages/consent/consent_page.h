@@ -6,6 +6,7 @@
 #include "engine/core/event.h"
 #include "pages/consent/consent_page_elements_container.h"
 #include "widgets/i_pool.h"
+#include "widgets/pool_slot.h"
 
 namespace pages::consent {
 
@@ -16,7 +17,7 @@ namespace pages::consent {
 class ConsentPage : public app::UISimplePage {
 public:
     // Set by ConsentPagePool when it is created; that pool destroys a container given back.
-    static inline widgets::IPool<ConsentPageElementsContainer>* Pool = nullptr;
+    static inline widgets::PoolSlot<ConsentPageElementsContainer> Pool;
 
     // One toggle per network that still needs a choice, the first network's on top.
     // std::logic_error without a pool or an ads facade.

@@ -9,6 +9,7 @@
 #include "localization/text_localization.h"
 #include "pages/dialogue_box/dialogue_box_elements_container.h"
 #include "widgets/i_pool.h"
+#include "widgets/pool_slot.h"
 
 namespace pages::dialogue_box {
 
@@ -24,7 +25,7 @@ namespace pages::dialogue_box {
 class DialogueBox : public app::UIOverlayPage {
 public:
     // Set by DialogueBoxPool when it is created.
-    static inline widgets::IPool<DialogueBoxElementsContainer>* Pool = nullptr;
+    static inline widgets::PoolSlot<DialogueBoxElementsContainer> Pool;
 
     explicit DialogueBox(app::PageStack& pageStack);
 

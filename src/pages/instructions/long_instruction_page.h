@@ -7,6 +7,7 @@
 #include "pages/instructions/instruction_type.h"
 #include "pages/instructions/long_instruction_page_elements_container.h"
 #include "widgets/i_pool.h"
+#include "widgets/pool_slot.h"
 
 namespace pages::instructions {
 
@@ -15,7 +16,7 @@ namespace pages::instructions {
 class LongInstructionPage : public app::UISimplePage {
 public:
     // Set by LongInstructionPool when it is created.
-    static inline widgets::IPool<LongInstructionPageElementsContainer>* Pool = nullptr;
+    static inline widgets::PoolSlot<LongInstructionPageElementsContainer> Pool;
 
     // std::logic_error when the scene set-up made no pool.
     explicit LongInstructionPage(app::PageStack& mainPageStack);

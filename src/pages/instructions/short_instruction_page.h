@@ -7,6 +7,7 @@
 #include "pages/instructions/instruction_type.h"
 #include "pages/instructions/short_instruction_page_elements_container.h"
 #include "widgets/i_pool.h"
+#include "widgets/pool_slot.h"
 
 namespace pages::instructions {
 
@@ -21,7 +22,7 @@ namespace pages::instructions {
 class ShortInstructionPage : public app::UISimplePage {
 public:
     // Set by ShortInstructionPool when it is created.
-    static inline widgets::IPool<ShortInstructionPageElementsContainer>* Pool = nullptr;
+    static inline widgets::PoolSlot<ShortInstructionPageElementsContainer> Pool;
 
     // std::logic_error when the scene set-up made no pool.
     explicit ShortInstructionPage(app::PageStack& mainPageStack);

@@ -7,6 +7,7 @@
 #include "localization/language_id.h"
 #include "pages/main_menu/main_menu_page_elements_container.h"
 #include "widgets/i_pool.h"
+#include "widgets/pool_slot.h"
 
 namespace pages::main_menu {
 
@@ -16,7 +17,7 @@ namespace pages::main_menu {
 class MainMenuPage : public app::UISimplePage {
 public:
     // Set by MainMenuPool when it is created.
-    static inline widgets::IPool<MainMenuPageElementsContainer>* Pool = nullptr;
+    static inline widgets::PoolSlot<MainMenuPageElementsContainer> Pool;
     // What the addons button opens: the scene set-up subscribes the addons list here (the
     // handler creates the list page on the menu's stack). Without a subscriber the button only
     // logs that there is nothing to open.

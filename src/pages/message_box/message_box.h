@@ -7,6 +7,7 @@
 #include "localization/text_localization.h"
 #include "pages/message_box/message_box_elements_container.h"
 #include "widgets/i_pool.h"
+#include "widgets/pool_slot.h"
 #include "widgets/rounding_loading_element.h"
 
 namespace pages::message_box {
@@ -18,7 +19,7 @@ namespace pages::message_box {
 class MessageBox : public app::UIOverlayPage {
 public:
     // Set by MessageBoxPool when it is created.
-    static inline widgets::IPool<MessageBoxElementsContainer>* Pool = nullptr;
+    static inline widgets::PoolSlot<MessageBoxElementsContainer> Pool;
 
     explicit MessageBox(app::PageStack& pageStack);
 

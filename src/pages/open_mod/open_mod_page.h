@@ -12,6 +12,7 @@
 #include "pages/open_mod/open_addon_result.h"
 #include "pages/open_mod/open_mod_page_elements_container.h"
 #include "widgets/i_pool.h"
+#include "widgets/pool_slot.h"
 
 namespace pages::open_mod {
 
@@ -25,7 +26,7 @@ namespace pages::open_mod {
 class OpenModPage : public app::UISimplePage {
 public:
     // Set by OpenModPagePool when it is created.
-    static inline widgets::IPool<OpenModPageElementsContainer>* Pool = nullptr;
+    static inline widgets::PoolSlot<OpenModPageElementsContainer> Pool;
 
     explicit OpenModPage(app::PageStack& mainPageStack);
 

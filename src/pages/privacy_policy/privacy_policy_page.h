@@ -6,6 +6,7 @@
 #include "engine/core/event.h"
 #include "pages/privacy_policy/privacy_policy_page_elements_container.h"
 #include "widgets/i_pool.h"
+#include "widgets/pool_slot.h"
 
 namespace pages::privacy_policy {
 
@@ -15,7 +16,7 @@ namespace pages::privacy_policy {
 class PrivacyPolicyPage : public app::UISimplePage {
 public:
     // Set by PrivacyPolicyPool when it is created.
-    static inline widgets::IPool<PrivacyPolicyPageElementsContainer>* Pool = nullptr;
+    static inline widgets::PoolSlot<PrivacyPolicyPageElementsContainer> Pool;
 
     // std::logic_error when the scene set-up made no pool.
     explicit PrivacyPolicyPage(app::PageStack& mainPageStack);

@@ -10,6 +10,7 @@
 #include "loaders/load_status.h"
 #include "pages/start_loading/start_loading_page_elements_container.h"
 #include "widgets/i_pool.h"
+#include "widgets/pool_slot.h"
 
 namespace pages::start_loading {
 
@@ -19,7 +20,7 @@ namespace pages::start_loading {
 class StartLoadingPage : public app::UISimplePage {
 public:
     // Set by StartLoadingPagePool when it is created.
-    static inline widgets::IPool<StartLoadingPageElementsContainer>* Pool = nullptr;
+    static inline widgets::PoolSlot<StartLoadingPageElementsContainer> Pool;
 
     // The loader is shared: the page's restart button and the start road's success handler keep
     // it alive.

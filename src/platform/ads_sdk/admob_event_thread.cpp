@@ -1,15 +1,20 @@
 #include "platform/ads_sdk/admob_event_thread.h"
 
 #include <exception>
+#include <memory>
 #include <utility>
 
+#include "engine/core/service_slots.h"
 #include "engine/core/unhandled_exception.h"
 
 namespace platform::ads_sdk {
 
 AdmobEventThread& AdmobEventThread::Instance() {
-    static AdmobEventThread thread;
-    return thread;
+    return engine::core::ServiceSlots::App().Get<AdmobEventThread>([] {
+        auto thread = std::make_unique<AdmobEventThread>();
+        thread->_services = &engine::core::ServiceSlots::App();
+        return thread;
+    });
 }
 
 AdmobEventThread::~AdmobEventThread() {
@@ -31,7 +36,11 @@ void AdmobEventThread::Post(std::function<void()> job) {
         }
         _jobs.push_back(std::move(job));
         if (!_thread.joinable()) {
-            _thread = std::thread([this] { Work(); });
+            _thread = std::thread([this] {
+                engine::core::ServiceSlots::BindThread(engine::core::ServiceSlots::Layer::App,
+                                                       _services);
+                Work();
+            });
         }
     }
     _hasWork.notify_one();

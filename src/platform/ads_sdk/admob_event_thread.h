@@ -6,6 +6,10 @@
 #include <mutex>
 #include <thread>
 
+namespace engine::core {
+class ServiceSlots;
+}
+
 namespace platform::ads_sdk {
 
 // The first network's own thread: its stand-in raises every event of its ad objects here, as
@@ -36,6 +40,8 @@ private:
     std::thread _thread;
     bool _isRunningJob = false;
     bool _isStopping = false;
+    // The app context's slots that hold this thread (Instance()); its jobs resolve through them.
+    engine::core::ServiceSlots* _services = nullptr;
 };
 
 }  // namespace platform::ads_sdk

@@ -6,6 +6,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
+#include "engine/core/service_slots.h"
 #include "engine/core/synchronization_context.h"
 #include "platform/ads_sdk/admob_event_thread.h"
 #include "platform/ads_sdk/frame_thread_dispatch.h"
@@ -36,8 +37,7 @@ struct SdkState {
 };
 
 SdkState& State() {
-    static SdkState state;
-    return state;
+    return engine::core::ServiceSlots::App().Get<SdkState>();
 }
 
 AdmobSdkSettings CurrentSettings() {

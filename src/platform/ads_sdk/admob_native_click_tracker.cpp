@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/service_slots.h"
 #include "engine/physics/box_collider.h"
 #include "engine/ui/event_system.h"
 #include "platform/ads_sdk/admob_ad_loader.h"
@@ -11,8 +12,8 @@
 namespace platform::ads_sdk {
 
 AdmobNativeClickTracker& AdmobNativeClickTracker::Instance() {
-    static AdmobNativeClickTracker tracker;
-    return tracker;
+    return engine::core::ServiceSlots::App().Get<AdmobNativeClickTracker>(
+        [] { return std::unique_ptr<AdmobNativeClickTracker>(new AdmobNativeClickTracker()); });
 }
 
 void AdmobNativeClickTracker::Track(const std::shared_ptr<AdmobNativeAd>& ad,

@@ -10,6 +10,7 @@
 
 #include "engine/core/ascii.h"
 #include "engine/core/log.h"
+#include "engine/core/service_slots.h"
 
 namespace platform::ads_sdk {
 
@@ -21,8 +22,7 @@ struct LibraryState {
 };
 
 LibraryState& State() {
-    static LibraryState state;
-    return state;
+    return engine::core::ServiceSlots::App().Get<LibraryState>();
 }
 
 // Reads one creatives file; every fault names the file.

@@ -7,6 +7,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
+#include "engine/core/service_slots.h"
 #include "engine/core/synchronization_context.h"
 #include "platform/ads_sdk/frame_thread_dispatch.h"
 #include "platform/ads_sdk/full_screen_ad_view.h"
@@ -37,8 +38,7 @@ struct SdkState {
 };
 
 SdkState& State() {
-    static SdkState state;
-    return state;
+    return engine::core::ServiceSlots::App().Get<SdkState>();
 }
 
 TesselSdkSettings CurrentSettings() {

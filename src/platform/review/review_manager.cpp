@@ -5,6 +5,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/service_slots.h"
 
 namespace platform::review {
 
@@ -19,8 +20,7 @@ struct ReviewState {
 };
 
 ReviewState& State() {
-    static ReviewState state;
-    return state;
+    return engine::core::ServiceSlots::App().Get<ReviewState>();
 }
 
 int64_t DueFrame(const ReviewSettings& settings) {

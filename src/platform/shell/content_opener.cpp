@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/core/service_slots.h"
 #include "platform/shell/child_process.h"
 #include "platform/shell/content_opener_error.h"
 #include "platform/shell/default_application_finder.h"
@@ -23,8 +24,7 @@ std::mutex& InstanceMutex() {
 }
 
 std::shared_ptr<IContentOpener>& Replacement() {
-    static std::shared_ptr<IContentOpener> opener;
-    return opener;
+    return engine::core::ServiceSlots::App().Get<std::shared_ptr<IContentOpener>>();
 }
 
 }  // namespace
@@ -43,8 +43,8 @@ void ContentOpener::SetInstance(std::shared_ptr<IContentOpener> opener) {
 }
 
 ContentOpener& ContentOpener::Desktop() {
-    static ContentOpener opener;
-    return opener;
+    return engine::core::ServiceSlots::App().Get<ContentOpener>(
+        [] { return std::unique_ptr<ContentOpener>(new ContentOpener()); });
 }
 
 void ContentOpener::Configure(ContentOpenerSettings settings) {

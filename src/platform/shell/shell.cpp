@@ -13,13 +13,17 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/service_slots.h"
 #include "platform/shell/child_process.h"
 
 namespace platform::shell {
 
 namespace {
 
-std::atomic<ShellMode> currentMode{ShellMode::Auto};
+std::atomic<ShellMode>& CurrentMode() {
+    return engine::core::ServiceSlots::App().Get<std::atomic<ShellMode>>(
+        [] { return std::make_unique<std::atomic<ShellMode>>(ShellMode::Auto); });
+}
 
 struct UrlRecord {
     std::mutex mutex;
@@ -27,8 +31,7 @@ struct UrlRecord {
 };
 
 UrlRecord& Record() {
-    static UrlRecord record;
-    return record;
+    return engine::core::ServiceSlots::App().Get<UrlRecord>();
 }
 
 bool IsHeadless() {
@@ -121,11 +124,11 @@ void Shell::ClearOpenedUrls() {
 }
 
 void Shell::SetMode(ShellMode mode) {
-    currentMode = mode;
+    CurrentMode() = mode;
 }
 
 bool Shell::IsRecordingOnly() {
-    switch (currentMode.load()) {
+    switch (CurrentMode().load()) {
         case ShellMode::Record:
             return true;
         case ShellMode::Launch:

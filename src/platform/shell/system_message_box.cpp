@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/service_slots.h"
 #include "platform/shell/shell.h"
 #include "platform/storage/app_folders.h"
 
@@ -108,8 +109,7 @@ struct TextRecord {
 };
 
 TextRecord& Record() {
-    static TextRecord record;
-    return record;
+    return engine::core::ServiceSlots::App().Get<TextRecord>();
 }
 
 }  // namespace

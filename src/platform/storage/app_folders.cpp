@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/core/service_slots.h"
+
 namespace platform::storage {
 
 namespace {
@@ -45,8 +47,8 @@ bool IsUnreserved(unsigned char c) {
 }  // namespace
 
 AppFolders& AppFolders::Instance() {
-    static AppFolders folders;
-    return folders;
+    return engine::core::ServiceSlots::App().Get<AppFolders>(
+        [] { return std::unique_ptr<AppFolders>(new AppFolders()); });
 }
 
 AppFolders::AppFolders() {

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/service_slots.h"
+
 namespace platform::storage {
 
 FaultInjector& FaultInjector::Instance() {
-    static FaultInjector injector;
-    return injector;
+    return engine::core::ServiceSlots::App().Get<FaultInjector>();
 }
 
 int FaultInjector::Add(FaultRule rule) {

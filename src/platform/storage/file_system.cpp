@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/service_slots.h"
 #include "platform/storage/fault_injector.h"
 #include "platform/storage/file_error.h"
 
@@ -47,8 +48,7 @@ private:
 }  // namespace
 
 FileSystem& FileSystem::Instance() {
-    static FileSystem fileSystem;
-    return fileSystem;
+    return engine::core::ServiceSlots::App().Get<FileSystem>();
 }
 
 bool FileSystem::Exists(const std::filesystem::path& path) {

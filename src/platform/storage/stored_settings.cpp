@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "engine/core/log.h"
+#include "engine/core/service_slots.h"
 #include "platform/storage/access_denied_error.h"
 #include "platform/storage/app_folders.h"
 #include "platform/storage/file_error.h"
@@ -44,8 +45,7 @@ std::mutex& InstanceMutex() {
 }
 
 std::unique_ptr<IStoredSettings>& InstanceSlot() {
-    static std::unique_ptr<IStoredSettings> instance;
-    return instance;
+    return engine::core::ServiceSlots::App().Get<std::unique_ptr<IStoredSettings>>();
 }
 
 std::string Timestamp() {

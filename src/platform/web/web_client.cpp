@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "engine/core/frame_signal.h"
+#include "engine/core/service_slots.h"
 #include "platform/storage/fault_injector.h"
 #include "platform/storage/file_system.h"
 #include "platform/web/web_transfer.h"
@@ -11,15 +12,23 @@ namespace platform::web {
 
 namespace {
 
-// Outside the client and trivially destructible, so it can still be read after the client
-// was destroyed at the program's end.
-constinit std::atomic<bool> isShutDown{false};
+// Outside the client, made before it and kept at exit, so it can still be read after the
+// client was destroyed (at the program's end, or with its app context).
+struct ShutDownFlag {
+    std::atomic<bool> isShutDown{false};
+};
+
+std::atomic<bool>& IsShutDownFlag() {
+    return engine::core::ServiceSlots::App()
+        .Get<ShutDownFlag>(engine::core::ServiceSlots::AtExit::Keep)
+        .isShutDown;
+}
 
 }  // namespace
 
 WebClient& WebClient::Instance() {
-    static WebClient client;
-    return client;
+    return engine::core::ServiceSlots::App().Get<WebClient>(
+        [] { return std::unique_ptr<WebClient>(new WebClient()); });
 }
 
 WebClient::WebClient() {
@@ -27,12 +36,16 @@ WebClient::WebClient() {
     // destroyed after this client has stopped it.
     storage::FileSystem::Instance();
     storage::FaultInjector::Instance();
+    IsShutDownFlag();
     // A peer that closes its socket must fail a write, not kill the program.
     std::signal(SIGPIPE, SIG_IGN);
     curl_global_init(CURL_GLOBAL_DEFAULT);
     _multi = curl_multi_init();
     curl_multi_setopt(_multi, CURLMOPT_MAX_HOST_CONNECTIONS, _settings.maxConnectionsPerHost);
-    _thread = std::thread([this] { Run(); });
+    _thread = std::thread([this, slots = &engine::core::ServiceSlots::App()] {
+        engine::core::ServiceSlots::BindThread(engine::core::ServiceSlots::Layer::App, slots);
+        Run();
+    });
 }
 
 WebClient::~WebClient() {
@@ -48,12 +61,12 @@ void WebClient::Shutdown() {
             curl_multi_wakeup(_multi);
         }
         _thread.join();  // the thread aborts what is left on its way out
-        isShutDown = true;
+        IsShutDownFlag() = true;
     });
 }
 
 bool WebClient::IsShutDown() {
-    return isShutDown;
+    return IsShutDownFlag();
 }
 
 void WebClient::Configure(WebClientSettings settings) {

@@ -40,8 +40,9 @@ public:
     // Stops the network thread after ending every queued and running transfer as aborted;
     // returns once that is done. The destructor calls it; calling it again does nothing.
     void Shutdown();
-    // True once Shutdown has finished, also after the client itself was destroyed: code that
-    // runs during static destruction asks this before it touches Instance().
+    // True once Shutdown of the current app context's client has finished, also after the
+    // client itself was destroyed: code that runs during static destruction asks this before it
+    // touches Instance().
     static bool IsShutDown();
 
     ~WebClient();

@@ -51,11 +51,8 @@ private:
 
 class PhysicsSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override { Physics::ResetLayerCollisions(); }
-    void TearDown() override {
-        testing::EngineHarness::ResetEngine();
-        Physics::ResetLayerCollisions();
-    }
+    // The layer table belongs to the engine: each fresh engine starts with every pair on.
+    void TearDown() override { testing::EngineHarness::ResetEngine(); }
 
     // A root element of the given size centred at `centre`, with a collider of the same size.
     SceneObject& Box(const std::string& name, Vector2 centre, Vector2 size, bool hasBody,
@@ -124,7 +121,6 @@ TEST_F(PhysicsSystemTest, OnlyPairsWithABodyOnOneSideAndCollidingLayersReport) {
         EXPECT_EQ(RecorderOf(first).enters, c.expectedEnters);
         EXPECT_EQ(RecorderOf(second).enters, c.expectedEnters);
         testing::EngineHarness::ResetEngine();
-        Physics::ResetLayerCollisions();
     }
 }
 

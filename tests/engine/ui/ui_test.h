@@ -31,11 +31,8 @@ namespace engine::ui::testing {
 // asked, so one interface unit is one screen pixel and positions read plainly.
 class UiTest : public ::testing::Test {
 protected:
-    UiTest() { render::Screen::Instance().Reset(); }
-    ~UiTest() override {
-        engine::testing::EngineHarness::ResetEngine();
-        render::Screen::Instance().Reset();
-    }
+    // The harness's fresh engine has a fresh screen too.
+    ~UiTest() override { engine::testing::EngineHarness::ResetEngine(); }
 
     static scene::SceneObject& MakeCanvas(const std::string& name, int sortingOrder = 0,
                                           bool isScaled = false) {

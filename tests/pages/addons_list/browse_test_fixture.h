@@ -37,6 +37,7 @@
 #include "catalogue/addon_page_data_storage.h"
 #include "catalogue/bucket_data.h"
 #include "engine/core/analytics_capture.h"
+#include "engine/core/app_context.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/physics/physics.h"
@@ -100,15 +101,8 @@ protected:
             std::make_unique<platform::storage::MemoryStoredSettings>());
         localization::NowLanguage::ResetInstance([] { return localization::LanguageId::English; });
         catalogue::BucketData::SetBucketUrl(server.Url(""));
-        platform::ads_sdk::AdmobMobileAds::Reset();
-        platform::ads_sdk::TesselAdvertisement::Reset();
-        platform::ads_sdk::HouseAdLibrary::SetInstance(nullptr);
-        engine::physics::PhysicsSystem::Instance().Reset();
-        engine::physics::Physics::ResetLayerCollisions();
-        engine::render::Screen::Instance().Reset();
         engine::render::Screen::Instance().SetPixelSize(540, 960);
         platform::shell::Shell::SetMode(platform::shell::ShellMode::Record);
-        platform::shell::SystemMessageBox::ClearShownTexts();
         engine::core::Random::Instance().Seed(7);
         testing_support::PictureFiles::WritePng(root / "picture.png", kPictureWidth,
                                                 kPictureHeight);
@@ -118,20 +112,10 @@ protected:
     ~BrowseTestFixture() override {
         ForgetPages();
         platform::ads_sdk::AdmobEventThread::Instance().WaitIdle();
+        // The scene goes while the app's objects live; they go with appContext.
         engine::testing::EngineHarness::ResetEngine();
         // The scene has gone: nothing waits on the records any more.
         records.clear();
-        catalogue::AddonPageDataStorage::Instance().SetKeys({});
-        catalogue::BucketData::SetBucketUrl("");
-        platform::shell::ContentOpener::SetInstance(nullptr);
-        platform::shell::SystemMessageBox::ClearShownTexts();
-        platform::shell::Shell::SetMode(platform::shell::ShellMode::Auto);
-        platform::ads_sdk::AdmobMobileAds::Reset();
-        platform::ads_sdk::TesselAdvertisement::Reset();
-        engine::physics::PhysicsSystem::Instance().Reset();
-        engine::render::Screen::Instance().Reset();
-        localization::NowLanguage::ResetInstance();
-        platform::storage::StoredSettings::SetInstance(nullptr);
         std::error_code ignored;
         fs::remove_all(root, ignored);
     }
@@ -273,6 +257,8 @@ protected:
         return text.str();
     }
 
+    // Every app-wide object the test makes or changes lives here, and goes after the engine.
+    engine::core::AppContext appContext;
     engine::testing::EngineHarness harness;
     engine::core::LogCapture log;
     engine::core::AnalyticsCapture reports;

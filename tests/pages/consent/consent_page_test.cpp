@@ -35,15 +35,12 @@ constexpr std::string_view kTesselKey = "IsTesselAdsConsent";
 class ConsentPageTest : public testing::PageSceneFixture {
 protected:
     ConsentPageTest() {
-        platform::ads_sdk::AdmobMobileAds::Reset();
-        platform::ads_sdk::TesselAdvertisement::Reset();
         pool = &AddPagePool<ConsentPagePool, ConsentPageCreator>("ConsentPages",
                                                                  &ConsentPageTemplate::Build);
     }
     ~ConsentPageTest() override {
+        // The ads controller goes while the networks' state lives (in the fixture's context).
         engine::testing::EngineHarness::ResetEngine();
-        platform::ads_sdk::AdmobMobileAds::Reset();
-        platform::ads_sdk::TesselAdvertisement::Reset();
     }
 
     // A run's ads facade; a second one is the next run (the first is destroyed).

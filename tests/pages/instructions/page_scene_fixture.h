@@ -21,6 +21,7 @@
 #include "app/ui_base_page.h"
 #include "app/ui_pages_controller.h"
 #include "app/ui_simple_page.h"
+#include "engine/core/app_context.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
@@ -33,6 +34,7 @@
 #include "platform/storage/memory_stored_settings.h"
 #include "platform/storage/stored_settings.h"
 #include "support/engine_harness.h"
+#include "widgets/pool_slot.h"
 
 namespace pages::testing {
 
@@ -41,7 +43,7 @@ class StandInContainer : public app::PooledElementsContainer<StandInContainer> {
 
 class StandInPage : public app::UISimplePage {
 public:
-    static inline widgets::IPool<StandInContainer>* Pool = nullptr;
+    static inline widgets::PoolSlot<StandInContainer> Pool;
 
     explicit StandInPage(app::PageStack& stack) : UISimplePage(stack) {
         _container = &Pool->GetFree();
@@ -74,8 +76,6 @@ protected:
             std::make_unique<platform::storage::MemoryStoredSettings>());
         localization::NowLanguage::ResetInstance([] { return localization::LanguageId::English; });
         platform::shell::Shell::SetMode(platform::shell::ShellMode::Record);
-        platform::shell::Shell::ClearOpenedUrls();
-        engine::render::Screen::Instance().Reset();
 
         SceneObject& camera = SceneObject::Create("PageCamera");
         auto& cameraForCanvas = camera.AddComponent<engine::ui::CanvasCamera>();
@@ -104,10 +104,8 @@ protected:
     ~PageSceneFixture() override {
         app::PageStack::ResetMainPageStack();
         app::UIBasePage::ForgetPagesAwaitingDisposal();
+        // The scene goes while the app's objects live; they go with appContext.
         engine::testing::EngineHarness::ResetEngine();
-        localization::NowLanguage::ResetInstance();
-        platform::shell::Shell::ClearOpenedUrls();
-        platform::storage::StoredSettings::SetInstance(nullptr);
     }
 
     static app::AnchoredPositionAnimationParameters SlideParameters() {
@@ -150,6 +148,8 @@ protected:
         return text != nullptr ? text->GetText() : std::string("<no label>");
     }
 
+    // Every app-wide object the test makes or changes lives here, and goes after the engine.
+    engine::core::AppContext appContext;
     engine::testing::EngineHarness harness;
     app::CanvasPool* canvasPool = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "app/page_stack.h"
 #include "app/page_texts.h"
 #include "app/ui_base_page.h"
+#include "engine/core/app_context.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
@@ -74,9 +75,8 @@ protected:
     ~StartLoadingPageTest() override {
         app::PageStack::ResetMainPageStack();
         app::UIBasePage::ForgetPagesAwaitingDisposal();
+        // The scene goes while the app's objects live; they go with appContext.
         engine::testing::EngineHarness::ResetEngine();
-        localization::NowLanguage::ResetInstance();
-        platform::storage::StoredSettings::SetInstance(nullptr);
     }
 
     StartLoadingPageElementsContainer& Container() { return page->ElementsContainer(); }
@@ -85,6 +85,8 @@ protected:
     bool IsRestartShown() { return Container().RestartButton().Object().IsActiveSelf(); }
     float Bar() { return Container().LoadingBar().Slider()->Value(); }
 
+    // Every app-wide object the test makes or changes lives here, and goes after the engine.
+    engine::core::AppContext appContext;
     engine::testing::EngineHarness harness;
     StartLoadingPagePool* pool = nullptr;
     std::shared_ptr<HandLoader> loader;

@@ -5,10 +5,13 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <thread>
 
+#include "engine/core/app_context.h"
 #include "engine/core/clock.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/synchronization_context.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_system.h"
@@ -33,34 +36,22 @@ class SdkTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
+    // A test may run TearDown and SetUp again for a fresh start of the networks.
     void SetUp() override {
+        appContext.emplace();
         ResetEngine();
-        AdmobMobileAds::Reset();
-        TesselAdvertisement::Reset();
         HouseAdLibrary::SetInstance(MakeLibrary());
     }
 
     void TearDown() override {
         AdmobEventThread::Instance().WaitIdle();
-        ResetEngine();
-        AdmobMobileAds::Reset();
-        TesselAdvertisement::Reset();
-        HouseAdLibrary::SetInstance(nullptr);
+        // The scene goes while the networks' state lives.
+        engineContext.reset();
+        appContext.reset();
     }
 
-    static void ResetEngine() {
-        engine::scene::Scene::Instance().Clear();
-        engine::tween::TweenSystem::Instance().Reset();
-        engine::scene::FrameLoop::Instance().Reset();
-        engine::ui::UISystem::Reset();
-        engine::physics::PhysicsSystem::Instance().Reset();
-        engine::physics::Physics::ResetLayerCollisions();
-        engine::render::Screen::Instance().Reset();
-        auto& frameThread = engine::core::SynchronizationContext::FrameThread();
-        frameThread.Clear();
-        frameThread.BindToCurrentThread();
-        engine::core::Clock::Instance().Reset();
-    }
+    // A fresh engine: the one before is destroyed, its scene first.
+    void ResetEngine() { engineContext.emplace(); }
 
     // Two house ads: "First" with every part, "Second" without body and pictures.
     static std::unique_ptr<HouseAdLibrary> MakeLibrary() {
@@ -173,6 +164,11 @@ private:
         }
         return nullptr;
     }
+
+    // The networks' state, the house ads and the event thread; made before the engine and
+    // destroyed after it.
+    std::optional<engine::core::AppContext> appContext;
+    std::optional<engine::core::EngineContext> engineContext;
 };
 
 }  // namespace platform::ads_sdk::testing

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/app_context.h"
 #include "platform/web/web_client.h"
 #include "platform/web/web_request.h"
 #include "platform/web/web_transfer.h"
@@ -79,6 +80,35 @@ struct OutlivingRequests {
 TEST(WebClientShutdownTest, RequestsOutlivingTheClientEndAbortedWithoutTouchingIt) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunPastTheClientsEnd(), ::testing::ExitedWithCode(0), "outliving requests dropped");
+}
+
+// The client of an app context stops when the context goes, ending what it was running; the
+// next context's client runs again.
+TEST(WebClientShutdownTest, AnAppContextStopsItsClientAndTheNextOneRunsAgain) {
+    TestHttpServer server;
+    server.AddSlowBody("/slow", 16 << 20, 16 << 10, 20ms);
+    server.AddBody("/small", "hello");
+    std::shared_ptr<WebRequest> running;
+    {
+        engine::core::AppContext context;
+        running = WebRequest::Get(server.Url("/slow"));
+        running->Send();
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (running->DownloadedBytes() == 0 && std::chrono::steady_clock::now() < deadline) {
+            running->WaitUntilDone(2ms);
+        }
+        ASSERT_GT(running->DownloadedBytes(), 0u);
+        EXPECT_FALSE(WebClient::IsShutDown());
+    }
+    EXPECT_TRUE(IsEndedAsAborted(*running));
+
+    engine::core::AppContext context;
+    auto request = WebRequest::Get(server.Url("/small"));
+    request->Send();
+    ASSERT_TRUE(request->WaitUntilDone(20s));
+    EXPECT_FALSE(WebClient::IsShutDown());
+    EXPECT_EQ(request->Error(), "");
+    EXPECT_EQ(request->ResponseCode(), 200);
 }
 
 }  // namespace
