@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/operation_canceled_error.h"
 #include "loaders/key_path.h"
+#include "loaders/not_found_keys.h"
 #include "loaders/transfer_status.h"
 #include "platform/storage/access_denied_error.h"
 #include "platform/storage/file_system.h"
@@ -36,6 +37,10 @@ bool FileLoader::IsLoaded() const {
            platform::storage::FileSystem::Instance().Exists(*_pathToLoadedFile);
 }
 
+bool FileLoader::IsWorthRetrying() const {
+    return !NotFoundKeys::IsGivenUp(_fileKeyInBucket);
+}
+
 std::string FileLoader::DownloadUrl() const {
     return _location.baseUrl() + "/" + _fileKeyInBucket;
 }
@@ -63,6 +68,8 @@ Task<LoadStatus> FileLoader::Load() {
     if (localPath) {
         if (IsLoaded()) {
             outcome = LoadStatus::Success;
+        } else if (NotFoundKeys::IsGivenUp(_fileKeyInBucket)) {
+            outcome = LoadStatus::ConnectionError;
         } else {
             auto load = LoadWithTryCatch(*localPath);
             LoadStatus loaded = co_await load;
@@ -86,6 +93,9 @@ Task<LoadStatus> FileLoader::LoadWithTryCatch(std::filesystem::path pathToFile) 
         std::string url = DownloadUrl();
         auto transfer = _loader.Load(std::move(url), std::move(pathToFile));
         LoadResult result = co_await transfer;
+        if (result.ResponseCode == 404) {
+            NotFoundKeys::Record(_fileKeyInBucket);
+        }
         co_return TransferStatus::Of(result);
     } catch (...) {
         failure = std::current_exception();

@@ -29,8 +29,11 @@ public:
     const std::optional<std::filesystem::path>& PathToLoadedFile() const override {
         return _pathToLoadedFile;
     }
+    // A key the server has answered 404 for 1 + NotFoundKeys::MaxRetries times this run ends
+    // at once with ConnectionError, without a request.
     engine::core::Task<LoadStatus> Load() override;
     void Cancel() override { _loader.Cancel(); }
+    bool IsWorthRetrying() const override;
 
     // Takes a file already in place (fetched by an earlier loader of the key, in this run or an
     // earlier one) as loaded, as a load would: files are only ever put in place whole. Raises

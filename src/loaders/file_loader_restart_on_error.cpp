@@ -73,6 +73,9 @@ Task<LoadStatus> FileLoaderRestartOnError::LoadWhileSuccessOrCancelled() {
         if (_isCancelRequested) {
             co_return LoadStatus::Cancel;
         }
+        if (!_fileLoader->IsWorthRetrying()) {
+            co_return status;
+        }
         bool isCancelled = false;
         try {
             auto pause = WaitCoolDown();

@@ -26,10 +26,12 @@ public:
     // Busy from the start event of a load to its end event.
     bool IsLoading() const override;
     bool IsLoaded() const override { return _fileLoader->IsLoaded(); }
+    bool IsWorthRetrying() const override { return _fileLoader->IsWorthRetrying(); }
     const std::optional<std::filesystem::path>& PathToLoadedFile() const override {
         return _fileLoader->PathToLoadedFile();
     }
-    // Ends with Success or Cancel, or at once with InProgress when busy.
+    // Ends with Success or Cancel, or at once with InProgress when busy; or with the failure
+    // of an attempt after which the wrapped loader says asking again cannot help.
     engine::core::Task<LoadStatus> Load() override;
     // Cancels the wrapped loader, then a running pause (which ends the load at once).
     void Cancel() override;

@@ -199,5 +199,41 @@ TEST_F(RestartOnErrorOverFileLoaderTest, ACancelRightAfterTheFailedTransferEndsT
     EXPECT_EQ(server.RequestCount("/v12/a/name.txt"), 1u) << "no attempt after the cancel";
 }
 
+// A file missing from the bucket does not appear by asking again: a 404 is asked for again at
+// most three times a run, then the load ends with its failure, and a later load of the same key
+// ends at once without a request. Other failures keep the back-off.
+TEST_F(RestartOnErrorOverFileLoaderTest, A404IsAskedForAgainAtMostThreeTimesARun) {
+    server.AddStatus("/v12/gone.png", 404);
+    server.AddStatus("/v12/broken.png", 500);
+    FileLoaderRestartOnError gone(std::make_unique<FileLoader>("v12/gone.png", Location()));
+    FileLoaderRestartOnError broken(std::make_unique<FileLoader>("v12/broken.png", Location()));
+    auto load = gone.Load();
+    auto other = broken.Load();
+    ASSERT_TRUE(harness.RunUntil(
+        [&] {
+            harness.AdvanceTime(0.5);
+            return load.IsDone();
+        },
+        3000));
+    EXPECT_EQ(load.Result(), LoadStatus::ConnectionError);
+    EXPECT_EQ(server.RequestCount("/v12/gone.png"), 4u);
+    // A 500 keeps the back-off past the fourth request.
+    ASSERT_TRUE(harness.RunUntil(
+        [&] {
+            harness.AdvanceTime(0.5);
+            return server.RequestCount("/v12/broken.png") >= 5u;
+        },
+        3000));
+    EXPECT_FALSE(other.IsDone());
+
+    FileLoaderRestartOnError later(std::make_unique<FileLoader>("v12/gone.png", Location()));
+    auto again = later.Load();
+    ASSERT_TRUE(RunUntilDone(again));
+    EXPECT_EQ(again.Result(), LoadStatus::ConnectionError);
+    EXPECT_EQ(server.RequestCount("/v12/gone.png"), 4u) << "no request once given up";
+    broken.Cancel();
+    ASSERT_TRUE(RunUntilDone(other));
+}
+
 }  // namespace
 }  // namespace loaders
