@@ -245,17 +245,6 @@ bool CheckBucketKeys(const AppOptions& options) {
     return true;
 }
 
-void TearDown() {
-    // The first ad network's stand-in calls back from its own thread: let it finish first.
-    platform::ads_sdk::AdmobEventThread::Instance().WaitIdle();
-    app::PageStack::ResetMainPageStack();
-    app::UIBasePage::ForgetPagesAwaitingDisposal();
-    // The scene's textures go before the renderer they were uploaded to.
-    engine::scene::Scene::Instance().Clear();
-    platform::ads_sdk::HouseAdLibrary::SetInstance(nullptr);
-    widgets::UiSprites::Release();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -303,10 +292,10 @@ int main(int argc, char** argv) {
     } catch (const std::exception& failure) {
         std::cerr << kProgram << ": " << failure.what() << "\n";
         engine::core::Log::Exception(failure);
-        TearDown();
+        startup::AppScene::TearDown();
         return 1;
     }
     int exitCode = host.Run();
-    TearDown();
+    startup::AppScene::TearDown();
     return exitCode;
 }

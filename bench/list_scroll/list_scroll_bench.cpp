@@ -191,12 +191,6 @@ int main(int argc, char** argv) {
     figure("list_frame_max_ms", Percentile(run.frameMs, 1.0), "ms");
     figure("list_frame_p99_ms", Percentile(run.frameMs, 0.99), "ms");
 
-    // As the program ends: the ad stand-in's thread first, then the scene before its renderer.
-    platform::ads_sdk::AdmobEventThread::Instance().WaitIdle();
-    app::PageStack::ResetMainPageStack();
-    app::UIBasePage::ForgetPagesAwaitingDisposal();
-    engine::scene::Scene::Instance().Clear();
-    platform::ads_sdk::HouseAdLibrary::SetInstance(nullptr);
-    widgets::UiSprites::Release();
+    startup::AppScene::TearDown();
     return 0;
 }

@@ -9,8 +9,10 @@
 #include "app/canvas_pool.h"
 #include "app/page_animation_settings.h"
 #include "app/page_stack.h"
+#include "app/ui_base_page.h"
 #include "app/ui_pages_controller.h"
 #include "effects/tap_effects.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_camera.h"
@@ -31,8 +33,11 @@
 #include "pages/privacy_policy/privacy_policy_page_template.h"
 #include "pages/start_loading/start_loading_page.h"
 #include "pages/start_loading/start_loading_page_template.h"
+#include "platform/ads_sdk/admob_event_thread.h"
+#include "platform/ads_sdk/house_ad_library.h"
 #include "startup/application_starter.h"
 #include "widgets/page_style.h"
+#include "widgets/ui_sprites.h"
 
 namespace startup {
 
@@ -122,6 +127,15 @@ ads::AdsController& BuildAds(const AppSceneOptions& options) {
 }
 
 }  // namespace
+
+void AppScene::TearDown() {
+    platform::ads_sdk::AdmobEventThread::Instance().WaitIdle();
+    app::PageStack::ResetMainPageStack();
+    app::UIBasePage::ForgetPagesAwaitingDisposal();
+    engine::scene::Scene::Instance().Clear();
+    platform::ads_sdk::HouseAdLibrary::SetInstance(nullptr);
+    widgets::UiSprites::Release();
+}
 
 void AppScene::ConnectInterstitials() {
     app::PageStack::SetInterstitialRequester([] {

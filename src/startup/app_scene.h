@@ -26,6 +26,10 @@ public:
     static void Build(const AppSceneOptions& options);
     // Lets the page stack's interstitial requests reach the ads facade (Build does it).
     static void ConnectInterstitials();
+    // As the program ends, in this order: the first ad network's stand-in calls back from its
+    // own thread, so it finishes first; the pages are forgotten; the scene's textures go before
+    // the renderer they were uploaded to.
+    static void TearDown();
 };
 
 }  // namespace startup
