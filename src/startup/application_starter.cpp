@@ -8,6 +8,7 @@
 #include "catalogue/addon_page_data_storage.h"
 #include "catalogue/bucket_objects_loader_from_server.h"
 #include "catalogue/bucket_objects_loader_from_streaming_assets.h"
+#include "catalogue/store_search_index.h"
 #include "engine/core/task_extensions.h"
 #include "pages/consent/consent_page.h"
 #include "pages/main_menu/main_menu_page.h"
@@ -99,6 +100,8 @@ engine::core::Task<> ApplicationStarter::FillStoreAndShowMainMenu(
     auto fill = AddonPageDataStorage::Instance().SetKeysAsync(loader->BucketObjects().value(),
                                                               isFromStreamingAssets);
     co_await fill;
+    // Built on a worker while the menu shows: nothing on the way in waits for the search.
+    catalogue::StoreSearchIndex::Instance().Rebuild();
     if (self) {
         self->ShowMainMenu();
     }

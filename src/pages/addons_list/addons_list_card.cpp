@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/page_texts.h"
+#include "catalogue/store_search_index.h"
 #include "engine/core/operation_canceled_error.h"
 #include "engine/core/when_all.h"
 #include "engine/scene/scene_object.h"
@@ -22,7 +24,8 @@ using engine::core::Task;
 AddonsListCard::AddonsListCard(Elements elements)
     : _addonNameText(elements.addonNameText),
       _previewImage(elements.previewImage),
-      _onCardButton(elements.onCardButton) {}
+      _onCardButton(elements.onCardButton),
+      _kindText(elements.kindText) {}
 
 void AddonsListCard::Awake() {
     if (_onCardButton) {
@@ -41,6 +44,7 @@ Task<> AddonsListCard::SetAddonPageData(catalogue::AddonPageData& addonPageData)
     _addonPageData = &addonPageData;
     _addonNameLoader = addonPageData.AddonNameLoader();
     _previewImageLoader = addonPageData.PreviewImageLoader();
+    ShowKind(addonPageData.Keys().Optional.Kind);
     _addonPageDataSetterToken.emplace();
     CancellationSource source = *_addonPageDataSetterToken;
     std::exception_ptr failure;
@@ -64,6 +68,41 @@ Task<> AddonsListCard::SetAddonPageData(catalogue::AddonPageData& addonPageData)
     }
 }
 
+void AddonsListCard::ShowKind(catalogue::ContentKind kind) {
+    localization::TextLocalization* label = _kindText.Get();
+    if (label == nullptr) {
+        return;
+    }
+    const char* key = nullptr;
+    switch (kind) {
+        case catalogue::ContentKind::Addon:
+            key = "KindAddon";
+            break;
+        case catalogue::ContentKind::World:
+            key = "KindWorld";
+            break;
+        case catalogue::ContentKind::Skin:
+            key = "KindSkin";
+            break;
+        case catalogue::ContentKind::Shader:
+            key = "KindShader";
+            break;
+        case catalogue::ContentKind::None:
+            break;
+    }
+    // The label sits on a small panel of its own.
+    engine::scene::SceneObject& badge =
+        label->Object().Parent() != nullptr ? *label->Object().Parent() : label->Object();
+    if (key == nullptr) {
+        label->ClearLocales();
+        badge.SetActive(false);
+        return;
+    }
+    label->SetLocales(app::PageTexts::Packaged("addons_list").Texts(key));
+    badge.SetActive(true);
+    label->SetTextToActualLanguage();
+}
+
 // After a load the card goes on only while it lives and shows this item (not recycled).
 Task<> AddonsListCard::LoadAndSetAddonName(CancellationToken token, Self self) {
     // Held by the step too: a card recycled meanwhile lets go of its own.
@@ -82,6 +121,8 @@ Task<> AddonsListCard::SetAddonNameFromFile(CancellationToken token, Self self) 
     if (!self) {
         co_return;
     }
+    // Items without names in the index are searched by the names read here.
+    catalogue::StoreSearchIndex::Instance().AddLoadedName(*_addonPageData, name);
     _addonNameText->SetLocales(name.Name);
     _addonNameText->SetTextToActualLanguage();
 }

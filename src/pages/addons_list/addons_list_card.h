@@ -26,6 +26,8 @@ public:
         localization::TextLocalization* addonNameText = nullptr;
         widgets::ImageControllerWithLoadingElement* previewImage = nullptr;
         engine::ui::Button* onCardButton = nullptr;
+        // The item's kind over the preview; hidden for an item without one.
+        localization::TextLocalization* kindText = nullptr;
     };
 
     explicit AddonsListCard(Elements elements);
@@ -36,6 +38,8 @@ public:
     bool IsReadyToUse() const { return !_addonPageDataSetterToken.has_value(); }
     localization::TextLocalization& AddonNameText() const { return *_addonNameText; }
     widgets::ImageControllerWithLoadingElement& PreviewImage() const { return *_previewImage; }
+    // Null for a card made without the kind label.
+    localization::TextLocalization* KindText() const { return _kindText.Get(); }
 
     // Shows the item: the name and the preview are loaded (when not yet loaded) and read, both
     // at once. A cancellation ends the task quietly; a failure to read or parse passes out of it.
@@ -51,6 +55,7 @@ protected:
 private:
     using Self = engine::scene::ObjectRef<AddonsListCard>;
 
+    void ShowKind(catalogue::ContentKind kind);
     engine::core::Task<> LoadAndSetAddonName(engine::core::CancellationToken token, Self self);
     engine::core::Task<> SetAddonNameFromFile(engine::core::CancellationToken token, Self self);
     engine::core::Task<> LoadAndSetPreviewImage(engine::core::CancellationToken token, Self self);
@@ -59,6 +64,7 @@ private:
     engine::scene::ObjectRef<localization::TextLocalization> _addonNameText;
     engine::scene::ObjectRef<widgets::ImageControllerWithLoadingElement> _previewImage;
     engine::scene::ObjectRef<engine::ui::Button> _onCardButton;
+    engine::scene::ObjectRef<localization::TextLocalization> _kindText;
     catalogue::AddonPageData* _addonPageData = nullptr;
     // The shown item's loaders, held while the card shows it: they live as long as a card or
     // a page needs them.

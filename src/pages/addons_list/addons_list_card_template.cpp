@@ -71,7 +71,19 @@ SceneObject& AddonsListCardTemplate::Build(SceneObject* parent) {
     name.SetAutoSizeRange(PageStyle::SmallSize, PageStyle::HeadingSize);
     auto& nameText = name.Object().AddComponent<localization::TextLocalization>();
 
+    // The kind, over the preview's top-left corner.
+    ui::Image& badge = PageElementFactory::Panel("AddonKind", card, PageStyle::Accent);
+    PageElementFactory::FromTopLeft(badge.Object(), {24, 24, 220, 72});
+    badge.SetIsRaycastTarget(false);
+    ui::Text& kind = PageElementFactory::Label("AddonKindText", badge.Object(), "",
+                                               PageStyle::SmallSize, ui::TextAnchor::MiddleCenter);
+    PageElementFactory::Stretch(kind.Object(), 8);
+    kind.SetIsRaycastTarget(false);
+    auto& kindText = kind.Object().AddComponent<localization::TextLocalization>();
+    badge.Object().SetActive(false);
+
     AddonsListCard::Elements elements;
+    elements.kindText = &kindText;
     elements.addonNameText = &nameText;
     elements.previewImage = &preview;
     elements.onCardButton = &button;

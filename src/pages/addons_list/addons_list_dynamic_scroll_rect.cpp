@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/page_stack.h"
 #include "engine/core/task_extensions.h"
@@ -50,6 +51,20 @@ void AddonsListDynamicScrollRect::ToBaseState() {
     OnLastElementAdded.RemoveAll();
     OnLastElementInDataSourceAdded.RemoveAll();
     ClearCardsInUse();
+}
+
+void AddonsListDynamicScrollRect::ReplaceDataSource(std::vector<catalogue::AddonPageData*> items) {
+    if (IsInitialized()) {
+        DetachAll();
+        DynamicScrollRect::ToBaseState();
+        if (widgets::AdaptiveScrollRectForPivot* scroll = ScrollRect()) {
+            // Back where a new list starts: a result set begins at its top.
+            scroll->SetVelocity({0, 0});
+            Content().Transform().SetAnchoredPosition({0, 0});
+            scroll->SetVerticalNormalizedPosition(1);
+        }
+    }
+    DataSource = std::move(items);
 }
 
 engine::scene::SceneObject& AddonsListDynamicScrollRect::Content() const {

@@ -52,6 +52,9 @@ public:
     bool IsElementsToAddAtBottomExist() const override;
 
     void Initialize() override;
+    // Shows these items instead of DataSource's, from the top: every card (and what goes
+    // between them) detached, the list scrolled back, and filled again one card per frame.
+    void ReplaceDataSource(std::vector<catalogue::AddonPageData*> items);
     // Pivot back and scrolled to the start, DataSource emptied, the two events without
     // subscribers, every attached card given back.
     void ToBaseState() override;

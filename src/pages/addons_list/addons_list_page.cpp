@@ -27,15 +27,12 @@ AddonsListPage::AddonsListPage(app::PageStack& mainPageStack) : UISimplePage(mai
     list.OnLastElementAdded.Subscribe([this] { SetLoadingElementAsLastSiblings(); });
     list.OnLastElementInDataSourceAdded.Subscribe(
         [this] { DisableLoadingElementIfNothingToLoad(); });
+    StartSearch();
 }
 
 void AddonsListPage::SetAddonPageDataStorage(catalogue::AddonPageDataStorage& storage) {
     _addonPageDataStorage = &storage;
-    AddonsListDynamicScrollRect& list = _elementsContainer->AddonsScrollRect();
-    list.DataSource.reserve(list.DataSource.size() + storage.Count());
-    for (const auto& record : storage.AddonPageData()) {
-        list.DataSource.push_back(record.get());
-    }
+    _search->SetStorage(storage);
 }
 
 void AddonsListPage::SetLoadingElementAsLastSiblings() {
@@ -49,9 +46,14 @@ void AddonsListPage::DisableLoadingElementIfNothingToLoad() {
     if (spinner == nullptr) {
         return;
     }
-    const size_t count = _addonPageDataStorage != nullptr ? _addonPageDataStorage->Count() : 0;
-    const int32_t lastUsedIndex = _elementsContainer->AddonsScrollRect().LastUsedIndex();
-    spinner->SetActive(static_cast<size_t>(lastUsedIndex + 1) != count);
+    const AddonsListDynamicScrollRect& list = _elementsContainer->AddonsScrollRect();
+    const size_t count = list.DataSource.size();
+    if (count == 0) {
+        // An empty store is still loading; an empty result is final.
+        spinner->SetActive(!_search->IsFiltered());
+        return;
+    }
+    spinner->SetActive(static_cast<size_t>(list.LastUsedIndex() + 1) != count);
 }
 
 void AddonsListPage::Dispose() {
@@ -59,6 +61,8 @@ void AddonsListPage::Dispose() {
         return;
     }
     UISimplePage::Dispose();
+    // Before the container goes back: the controls are reset for the next page.
+    _search.reset();
     if (engine::scene::SceneObject* spinner = _loadingElement.Get()) {
         // Out of the list at once; the object itself goes at the end of the frame.
         spinner->SetActive(false);

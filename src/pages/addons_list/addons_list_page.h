@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include "app/base_creator.h"
 #include "app/base_pool.h"
 #include "app/ui_simple_page.h"
@@ -7,7 +8,9 @@
 #include "engine/core/event.h"
 #include "engine/scene/object_ref.h"
 #include "engine/scene/scene_object.h"
+
 #include "pages/addons_list/addons_list_page_elements_container.h"
+#include "pages/addons_list/addons_list_search.h"
 #include "widgets/i_pool.h"
 #include "widgets/pool_slot.h"
 
@@ -16,7 +19,9 @@ namespace pages::addons_list {
 // The whole catalogue as one recycling list of cards, in the store's order. A spinner at the end
 // of the list ("AddonsListLoadingElement") says that more items follow; it goes once the last
 // item's card has been attached (and stays while the store is empty). The back button acts like
-// the system back key.
+// the system back key, except that with text in the search field it empties the field first.
+// Above the list sit the search controls (AddonsListSearch): the list then shows the search's
+// results, and the spinner goes once the last result's card is attached.
 class AddonsListPage : public app::UISimplePage {
 public:
     // Set by AddonsListPagePool when it is created.
@@ -28,6 +33,13 @@ public:
 
     // Lists every item of the store; the list attaches their cards one per frame.
     void SetAddonPageDataStorage(catalogue::AddonPageDataStorage& storage);
+    // The store's records were replaced by a new catalogue: the list shows the new ones and
+    // the search index is built again for them.
+    void OnCatalogueReplaced();
+
+    AddonsListSearch& Search() const { return *_search; }
+    // With text in the search field, empties it; else as any page (popups first).
+    void OnEscape() override;
 
     AddonsListPageElementsContainer& ElementsContainer() const { return *_elementsContainer; }
     engine::scene::SceneObject* LoadingElement() const { return _loadingElement.Get(); }
@@ -38,10 +50,12 @@ public:
 private:
     void SetLoadingElementAsLastSiblings();
     void DisableLoadingElementIfNothingToLoad();
+    void StartSearch();
 
     AddonsListPageElementsContainer* _elementsContainer;
     engine::scene::ObjectRef<engine::scene::SceneObject> _loadingElement;
     catalogue::AddonPageDataStorage* _addonPageDataStorage = nullptr;
+    std::unique_ptr<AddonsListSearch> _search;
 };
 
 // The page's pool and creator, added beside its container template by the scene set-up.

@@ -11,6 +11,7 @@
 #include "pages/addons_list/addons_list_card_template.h"
 #include "pages/addons_list/addons_list_dynamic_scroll_rect_with_native.h"
 #include "pages/addons_list/addons_list_page_elements_container.h"
+#include "pages/addons_list/addons_list_search_bar.h"
 #include "widgets/adaptive_scroll_rect_for_pivot.h"
 #include "widgets/page_style.h"
 
@@ -28,7 +29,7 @@ constexpr float kSpinnerSize = 140;
 
 AddonsListDynamicScrollRect& List(SceneObject& root) {
     SceneObject& view = SceneObject::Create("AddonsScrollRect", &root);
-    PageElementFactory::StretchBetween(view, PageStyle::HeaderHeight, 0, 0);
+    PageElementFactory::StretchBetween(view, AddonsListSearchBar::kListTop, 0, 0);
     view.AddComponent<ui::Image>().SetColor(PageStyle::Background);
     view.AddComponent<ui::RectMask>();
     auto& scroll = view.AddComponent<widgets::AdaptiveScrollRectForPivot>();
@@ -77,6 +78,7 @@ SceneObject& AddonsListPageTemplate::Build(SceneObject* parent) {
     // After the list: drawn over it, so cards never cover the header.
     SceneObject& header =
         PageElementFactory::Header(root, texts.Texts("Title"), /*isWithBackButton=*/true);
+    AddonsListSearchBar::Build(root);
 
     AddonsListPageElementsContainer::Elements elements;
     elements.backButton = header.FindDeep("BackButton")->GetComponent<ui::Button>();

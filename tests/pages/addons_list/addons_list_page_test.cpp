@@ -203,11 +203,11 @@ TEST_F(AddonsListPageTest, ScrollingDownAndBackPutsTheAdsInTheSamePlaces) {
         mostInUse = std::max(mostInUse, ListOf(*page).CardsInUse().size());
     };
     for (int fling = 0; fling < 6 && ListOf(*page).LastUsedIndex() < 39; ++fling) {
-        Fling({270, 200}, {270, 800}, check);
+        Fling({270, 200}, {270, 700}, check);
     }
     EXPECT_GE(deepest, 10) << "the top cards were detached";
     for (int fling = 0; fling < 8 && FirstIndex(*page) != 0; ++fling) {
-        Fling({270, 800}, {270, 200}, check);
+        Fling({270, 700}, {270, 200}, check);
     }
     harness.RunFrames(120);
     check();
@@ -326,11 +326,11 @@ TEST_F(AddonsListLandscapeTest, CardsStandInRowsAndNoCardMovesWhenAnotherComesOr
         deepest = std::max(deepest, FirstIndex(*page));
     };
     for (int fling = 0; fling < 6 && ListOf(*page).LastUsedIndex() < 39; ++fling) {
-        Fling({640, 150}, {640, 600}, check);
+        Fling({640, 100}, {640, 400}, check);
     }
     EXPECT_GE(deepest, 10) << "the top rows were detached";
     for (int fling = 0; fling < 8 && FirstIndex(*page) != 0; ++fling) {
-        Fling({640, 600}, {640, 150}, check);
+        Fling({640, 400}, {640, 100}, check);
     }
     EXPECT_EQ(FirstIndex(*page), 0);
 }
@@ -343,7 +343,8 @@ TEST_F(AddonsListLandscapeTest, AWindowTurnedUprightFillsTheListAgainInOneColumn
     ASSERT_EQ(ListOf(*page).Columns(), 3);
     engine::render::Screen::Instance().SetPixelSize(540, 960);
     ASSERT_TRUE(RunUntil([&] { return ListOf(*page).Columns() == 1; }, 10));
-    ASSERT_TRUE(RunUntilCards(*page, 3));
+    // Two cards cover the list below the search controls.
+    ASSERT_TRUE(RunUntilCards(*page, 2));
     const std::vector<std::string> shown = Shown(*page);
     ASSERT_GE(shown.size(), 3u);
     EXPECT_EQ(shown[0], "card 0");

@@ -1,0 +1,97 @@
+#include "catalogue/store_search_index.h"
+
+#include <exception>
+
+#include "catalogue/addon_page_data_storage.h"
+#include "catalogue/search_database.h"
+#include "engine/core/log.h"
+#include "engine/core/operation_canceled_error.h"
+#include "engine/core/service_slots.h"
+#include "engine/core/task_extensions.h"
+#include "platform/storage/app_folders.h"
+
+namespace catalogue {
+
+StoreSearchIndex& StoreSearchIndex::Instance() {
+    return engine::core::ServiceSlots::App().Get<StoreSearchIndex>(
+        [] { return std::make_unique<StoreSearchIndex>(); });
+}
+
+StoreSearchIndex::~StoreSearchIndex() {
+    _source.Cancel();
+}
+
+void StoreSearchIndex::Rebuild() {
+    Rebuild(AddonPageDataStorage::Instance(),
+            platform::storage::AppFolders::Instance().CacheFolder() / SearchDatabase::FileName);
+}
+
+void StoreSearchIndex::Rebuild(const AddonPageDataStorage& storage,
+                               std::filesystem::path databasePath) {
+    _source.Cancel();
+    _source = engine::core::CancellationSource();
+    _items.clear();
+    _pendingNames.clear();
+    std::vector<AddonPageDataKeys> keys;
+    keys.reserve(storage.Count());
+    for (const auto& record : storage.AddonPageData()) {
+        _items.emplace(record.get(), static_cast<uint32_t>(keys.size()));
+        keys.push_back(record->Keys());
+    }
+    // The old index describes other records.
+    _index.reset();
+    _isBuilding = true;
+    engine::core::TaskExtensions::DontIgnoreException(
+        Build(this, std::move(keys), std::move(databasePath), _source.Token()));
+}
+
+// `self` is touched only while the token is not cancelled: the destructor and a newer
+// Rebuild cancel it.
+engine::core::Task<> StoreSearchIndex::Build(StoreSearchIndex* self,
+                                             std::vector<AddonPageDataKeys> keys,
+                                             std::filesystem::path databasePath,
+                                             engine::core::CancellationToken token) {
+    std::shared_ptr<SearchIndex> index;
+    try {
+        auto building = SearchIndex::BuildAsync(std::move(keys), std::move(databasePath), token);
+        index = co_await building;
+    } catch (const engine::core::OperationCanceledError&) {
+        co_return;
+    } catch (const std::exception& error) {
+        engine::core::Log::Exception(error);
+    }
+    if (token.IsCancellationRequested()) {
+        co_return;
+    }
+    self->_isBuilding = false;
+    self->_index = std::move(index);
+    if (self->_index) {
+        for (const auto& [item, name] : self->_pendingNames) {
+            self->_index->AddLoadedName(item, name);
+        }
+    }
+    self->_pendingNames.clear();
+    self->OnIndexChanged.Raise();
+}
+
+std::optional<uint32_t> StoreSearchIndex::ItemOf(const AddonPageData& record) const {
+    auto found = _items.find(&record);
+    if (found == _items.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+void StoreSearchIndex::AddLoadedName(const AddonPageData& record, const AddonName& name) {
+    const std::optional<uint32_t> item = ItemOf(record);
+    if (!item) {
+        return;
+    }
+    if (_index) {
+        _index->AddLoadedName(*item, name);
+    } else if (_isBuilding) {
+        _pendingNames.emplace_back(*item, name);
+    }
+}
+
+}  // namespace catalogue

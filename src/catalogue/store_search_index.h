@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "catalogue/addon_name.h"
+#include "catalogue/addon_page_data.h"
+#include "catalogue/search_index.h"
+#include "engine/core/cancellation_source.h"
+#include "engine/core/event.h"
+#include "engine/core/task.h"
+
+namespace catalogue {
+
+class AddonPageDataStorage;
+
+// The search index of the store's records, item i being the store's record i. Built on a
+// worker whenever the store is filled or replaced (Rebuild), so nothing waits for it: until
+// the first build ends, Index() is null. The names that cards read are passed on to the
+// index (for entries without their own names), also those read while it is still building.
+// Frame thread only.
+class StoreSearchIndex {
+public:
+    static StoreSearchIndex& Instance();
+
+    StoreSearchIndex() = default;
+    ~StoreSearchIndex();
+    StoreSearchIndex(const StoreSearchIndex&) = delete;
+    StoreSearchIndex& operator=(const StoreSearchIndex&) = delete;
+
+    // Builds the index of the store's current records, its tables in the database at
+    // databasePath (empty: in memory). A build still running is cancelled, and the old index
+    // goes at once (its items are the old records). A failed build writes one exception entry
+    // and leaves no index.
+    void Rebuild(const AddonPageDataStorage& storage, std::filesystem::path databasePath);
+    // The same for the app's store, the database in the cache folder.
+    void Rebuild();
+
+    // The index of the records of the last Rebuild; null while none is built.
+    const std::shared_ptr<SearchIndex>& Index() const { return _index; }
+    // True while a build is under way.
+    bool IsBuilding() const { return _isBuilding; }
+    // The item of a record of the last Rebuild; none for another record (only its address is
+    // kept, never read).
+    std::optional<uint32_t> ItemOf(const AddonPageData& record) const;
+
+    // A name the app has read for a record.
+    void AddLoadedName(const AddonPageData& record, const AddonName& name);
+
+    // After a build has ended and Index() is the new index.
+    engine::core::Event<> OnIndexChanged;
+
+private:
+    static engine::core::Task<> Build(StoreSearchIndex* self, std::vector<AddonPageDataKeys> keys,
+                                      std::filesystem::path databasePath,
+                                      engine::core::CancellationToken token);
+
+    std::shared_ptr<SearchIndex> _index;
+    std::unordered_map<const AddonPageData*, uint32_t> _items;
+    // Names read while the index was building, given to it when it is ready.
+    std::vector<std::pair<uint32_t, AddonName>> _pendingNames;
+    bool _isBuilding = false;
+    engine::core::CancellationSource _source;
+};
+
+}  // namespace catalogue

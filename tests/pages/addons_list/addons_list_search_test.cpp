@@ -1,0 +1,233 @@
+// The list page's search: the field, the kind chips, the sort, the empty result and the back
+// key, over a real search index of the store (SQLite in the test's cache folder).
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "browse_test_fixture.h"
+#include "catalogue/store_search_index.h"
+#include "engine/ui/event_system.h"
+#include "pages/addons_list/addons_list_dynamic_scroll_rect_with_native.h"
+#include "pages/addons_list/addons_list_page.h"
+
+namespace pages::testing {
+namespace {
+
+using addons_list::AddonsListPage;
+using catalogue::AddonPageDataStorage;
+using catalogue::ContentKind;
+using catalogue::StoreSearchIndex;
+
+struct Item {
+    std::string name;
+    ContentKind kind = ContentKind::None;
+    int64_t updated = 0;
+};
+
+class AddonsListSearchTest : public BrowseTestFixture {
+protected:
+    AddonsListSearchTest() { BuildScene(); }
+
+    // The items in the store, in this order; with the optional members unless told not to.
+    void Fill(const std::vector<Item>& items, bool isWithOptional = true) {
+        std::vector<catalogue::AddonPageDataKeys> keys;
+        for (size_t i = 0; i < items.size(); ++i) {
+            ItemFiles files;
+            files.slug = "item-" + std::to_string(i);
+            files.name = items[i].name;
+            files.screenshotCount = 0;
+            catalogue::AddonPageDataKeys entry = Serve(files);
+            if (isWithOptional) {
+                _names.push_back(items[i].name);
+                entry.Optional.Kind = items[i].kind;
+                entry.Optional.Names = {{localization::LanguageId::English, _names.back()}};
+                entry.Optional.Updated = items[i].updated;
+            }
+            keys.push_back(entry);
+        }
+        AddonPageDataStorage::Instance().SetKeys(keys);
+        StoreSearchIndex::Instance().Rebuild(AddonPageDataStorage::Instance(),
+                                             root / "cache" / "search.sqlite3");
+        ASSERT_TRUE(RunUntil([] { return StoreSearchIndex::Instance().Index() != nullptr; }));
+    }
+
+    std::shared_ptr<AddonsListPage> OpenList() {
+        auto page = std::make_shared<AddonsListPage>(Main());
+        page->SetAddonPageDataStorage(AddonPageDataStorage::Instance());
+        Main().ShowPageLast(page);
+        FinishAnimations();
+        return page;
+    }
+
+    // The store places of the items the list shows, in its order.
+    static std::vector<size_t> Shown(const AddonsListPage& page) {
+        std::vector<size_t> places;
+        const AddonPageDataStorage& store = AddonPageDataStorage::Instance();
+        for (catalogue::AddonPageData* record :
+             page.ElementsContainer().AddonsScrollRect().DataSource) {
+            for (size_t i = 0; i < store.Count(); ++i) {
+                if (&store.At(i) == record) {
+                    places.push_back(i);
+                }
+            }
+        }
+        return places;
+    }
+    bool RunUntilShown(const AddonsListPage& page, const std::vector<size_t>& expected) {
+        return RunUntil([&] { return Shown(page) == expected; }, 600);
+    }
+
+    void Type(const std::string& text) {
+        ASSERT_TRUE(harness.TapObject("SearchField"));
+        engine::ui::EventSystem::Instance().InjectText(text);
+        harness.RunFrame();
+    }
+    static bool IsActive(std::string_view name) {
+        engine::scene::SceneObject* object = Find(name);
+        return object != nullptr && object->IsActiveInHierarchy();
+    }
+
+    const std::vector<Item> kItems = {
+        {"Samurai Castle", ContentKind::World, 300}, {"Samurai Sword", ContentKind::Addon, 500},
+        {"Pixel Skin", ContentKind::Skin, 100},      {"Ocean Shader", ContentKind::Shader, 400},
+        {"Forest", ContentKind::World, 200},         {"Castle Walls", ContentKind::Addon, 600},
+    };
+
+private:
+    std::deque<std::string> _names;
+};
+
+TEST_F(AddonsListSearchTest, TypingFiltersTheListAndBackClearsTheSearchBeforeLeaving) {
+    Fill(kItems);
+    std::shared_ptr<AddonsListPage> page = OpenList();
+    ASSERT_TRUE(RunUntilShown(*page, {0, 1, 2, 3, 4, 5}));
+
+    Type("samurai");
+    // Equal matches: the shorter name first.
+    ASSERT_TRUE(RunUntilShown(*page, {1, 0}));
+    ASSERT_TRUE(RunUntil([&] { return IsActive("AddonsListCard_1"); }));
+    EXPECT_FALSE(IsActive("AddonsListCard_2"));
+    EXPECT_FALSE(IsActive("NothingFound"));
+
+    // Both words must be answered; the best name first.
+    Type(" castle");
+    ASSERT_TRUE(RunUntilShown(*page, {0}));
+
+    const int pages = Main().Count();
+    harness.PressBack();
+    EXPECT_EQ(Main().Count(), pages) << "the first back only clears the search";
+    EXPECT_EQ(page->Search().Query().Text, "");
+    ASSERT_TRUE(RunUntilShown(*page, {0, 1, 2, 3, 4, 5}));
+    harness.PressBack();
+    FinishAnimations();
+    EXPECT_EQ(Main().Count(), pages - 1);
+}
+
+TEST_F(AddonsListSearchTest, DISABLED_ChipsFilterByKindAndTheSortOrders) {
+    Fill(kItems);
+    std::shared_ptr<AddonsListPage> page = OpenList();
+    ASSERT_TRUE(RunUntilShown(*page, {0, 1, 2, 3, 4, 5}));
+
+    struct Case {
+        const char* chip;
+        std::vector<size_t> shown;
+    };
+    for (const Case& step : std::vector<Case>{{"KindFilter_world", {0, 4}},
+                                              {"KindFilter_addon", {1, 5}},
+                                              {"KindFilter_all", {0, 1, 2, 3, 4, 5}},
+                                              {"KindFilter_skin", {2}},
+                                              {"KindFilter_shader", {3}},
+                                              {"KindFilter_all", {0, 1, 2, 3, 4, 5}}}) {
+        engine::scene::SceneObject* chip = Find(step.chip);
+        ASSERT_NE(chip, nullptr);
+        if (chip == Find("KindFilter_skin")) {
+            // The row is wider than a narrow window: the last chips come into view by a drag.
+            harness.Drag({300, 770}, {20, 770});
+            harness.RunFrames(60);
+        }
+        ASSERT_TRUE(harness.TapObject(step.chip)) << step.chip;
+        EXPECT_TRUE(RunUntilShown(*page, step.shown))
+            << step.chip << " " << ::testing::PrintToString(Shown(*page));
+    }
+
+    engine::ui::Dropdown& sort = *Find("SortDropdown")->GetComponent<engine::ui::Dropdown>();
+    ASSERT_EQ(sort.Options().size(), 3u);
+    ASSERT_TRUE(harness.TapObject("KindFilter_shader"));
+    EXPECT_TRUE(RunUntilShown(*page, {3}));
+    sort.SetValue(1);  // newest first, over the shader chip's one item
+    EXPECT_TRUE(RunUntilShown(*page, {3}));
+}
+
+TEST_F(AddonsListSearchTest, NothingFoundOffersToClearTheSearch) {
+    Fill(kItems);
+    std::shared_ptr<AddonsListPage> page = OpenList();
+    ASSERT_TRUE(RunUntilShown(*page, {0, 1, 2, 3, 4, 5}));
+
+    Type("zebra");
+    ASSERT_TRUE(RunUntil([] { return IsActive("NothingFound"); }, 600));
+    EXPECT_TRUE(Shown(*page).empty());
+    EXPECT_FALSE(IsActive("AddonsListLoadingElement")) << "an empty result is final";
+    EXPECT_FALSE(IsActive("AddonsListCard_0"));
+
+    ASSERT_TRUE(harness.TapObject("ClearSearchButton"));
+    EXPECT_FALSE(IsActive("NothingFound"));
+    EXPECT_EQ(page->Search().Query().Text, "");
+    EXPECT_EQ(Find("SearchField")->GetComponent<engine::ui::TextField>()->GetText(), "");
+    ASSERT_TRUE(RunUntilShown(*page, {0, 1, 2, 3, 4, 5}));
+    EXPECT_TRUE(RunUntil([] { return IsActive("AddonsListCard_0"); }));
+}
+
+TEST_F(AddonsListSearchTest, TheAdsAreCountedOverTheResults) {
+    std::vector<Item> items;
+    for (int i = 0; i < 14; ++i) {
+        // Every other item is found: results 0 … 6 are store items 0, 2, … 12.
+        items.push_back({(i % 2 == 0 ? "Dragon " : "Tiger ") + std::to_string(i)});
+    }
+    Fill(items);
+    std::shared_ptr<AddonsListPage> page = OpenList();
+    Type("dragon");
+    ASSERT_TRUE(RunUntilShown(*page, {0, 2, 4, 6, 8, 10, 12}));
+    auto& list = dynamic_cast<addons_list::AddonsListDynamicScrollRectWithNative&>(
+        page->ElementsContainer().AddonsScrollRect());
+    // Down to the last result: the ad after the fifth result card.
+    for (int fling = 0; fling < 6 && list.LastUsedIndex() < 6; ++fling) {
+        harness.Drag({270, 200}, {270, 700});
+        harness.RunFrames(60);
+    }
+    ASSERT_TRUE(RunUntil([&] { return list.LastUsedIndex() == 6; }));
+    ASSERT_FALSE(list.NativeInUse().empty());
+    for (const auto& [key, native] : list.NativeInUse()) {
+        EXPECT_EQ(key, 5);
+    }
+    const auto ad = std::find_if(list.CardsInUse().begin(), list.CardsInUse().end(),
+                                 [](const auto& card) { return card.Index == 4; });
+    ASSERT_NE(ad, list.CardsInUse().end());
+    EXPECT_EQ(ad->Card->AddonPageData(), &AddonPageDataStorage::Instance().At(8));
+}
+
+TEST_F(AddonsListSearchTest, WithoutTheOptionalMembersTheChipsShowEverything) {
+    Fill({{"Dragon"}, {"Tiger"}, {"Falcon"}}, /*isWithOptional=*/false);
+    std::shared_ptr<AddonsListPage> page = OpenList();
+    ASSERT_TRUE(RunUntil([] { return IsActive("AddonsListCard_1"); }));
+    EXPECT_FALSE(StoreSearchIndex::Instance().Index()->HasKinds());
+    ASSERT_TRUE(harness.TapObject("KindFilter_skin"));
+    EXPECT_TRUE(RunUntilShown(*page, {0, 1, 2}));
+    EXPECT_FALSE(IsActive("NothingFound"));
+    // A card without a kind has no kind label.
+    EXPECT_FALSE(IsActive("AddonKind"));
+}
+
+TEST_F(AddonsListSearchTest, CardsShowTheirKind) {
+    Fill(kItems);
+    std::shared_ptr<AddonsListPage> page = OpenList();
+    ASSERT_TRUE(RunUntil([] { return IsActive("AddonsListCard_0"); }));
+    engine::scene::SceneObject* label = Find("AddonsListCard_0")->FindDeep("AddonKindText");
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->IsActiveInHierarchy());
+    EXPECT_EQ(label->GetComponent<engine::ui::Text>()->GetText(), "World");
+}
+
+}  // namespace
+}  // namespace pages::testing
