@@ -125,7 +125,10 @@ TEST_F(AddonsListSearchTest, TypingFiltersTheListAndBackClearsTheSearchBeforeLea
     EXPECT_EQ(Main().Count(), pages - 1);
 }
 
-TEST_F(AddonsListSearchTest, DISABLED_ChipsFilterByKindAndTheSortOrders) {
+// In a landscape window, where the whole chip row is in view.
+TEST_F(AddonsListSearchTest, ChipsFilterByKindAndTheSortOrders) {
+    engine::render::Screen::Instance().SetPixelSize(1280, 720);
+    harness.RunFrames(5);
     Fill(kItems);
     std::shared_ptr<AddonsListPage> page = OpenList();
     ASSERT_TRUE(RunUntilShown(*page, {0, 1, 2, 3, 4, 5}));
@@ -142,11 +145,6 @@ TEST_F(AddonsListSearchTest, DISABLED_ChipsFilterByKindAndTheSortOrders) {
                                               {"KindFilter_all", {0, 1, 2, 3, 4, 5}}}) {
         engine::scene::SceneObject* chip = Find(step.chip);
         ASSERT_NE(chip, nullptr);
-        if (chip == Find("KindFilter_skin")) {
-            // The row is wider than a narrow window: the last chips come into view by a drag.
-            harness.Drag({300, 770}, {20, 770});
-            harness.RunFrames(60);
-        }
         ASSERT_TRUE(harness.TapObject(step.chip)) << step.chip;
         EXPECT_TRUE(RunUntilShown(*page, step.shown))
             << step.chip << " " << ::testing::PrintToString(Shown(*page));
