@@ -76,6 +76,15 @@ void EventSystem::InjectPointerUp(math::Vector2 screenPosition) {
     _queue.push_back({InputKind::Up, screenPosition});
 }
 
+void EventSystem::InjectPointerLeave() {
+    _queue.push_back({InputKind::Leave, {}});
+}
+
+bool EventSystem::IsHovered(const scene::SceneObject& object) const {
+    const scene::SceneObject* hovered = _hovered.Get();
+    return !_isPressed && hovered != nullptr && (hovered == &object || hovered->IsChildOf(object));
+}
+
 void EventSystem::InjectScroll(math::Vector2 delta) {
     _queue.push_back({InputKind::Scroll, delta});
 }
@@ -191,6 +200,9 @@ void EventSystem::Process() {
             case InputKind::Up:
                 ProcessUp(input.value);
                 break;
+            case InputKind::Leave:
+                _hovered.Reset();
+                break;
             case InputKind::Scroll:
                 ProcessScroll(input.value);
                 break;
@@ -224,6 +236,7 @@ void EventSystem::Reset() {
     _isBackKeyDownThisFrame = false;
     _keysThisFrame.clear();
     _focused.Reset();
+    _hovered.Reset();
     _pixelDragThreshold = 0;
 }
 
@@ -238,6 +251,7 @@ void EventSystem::ProcessDown(math::Vector2 position) {
     if (_isPressed) {
         ProcessUp(_pointerPosition);
     }
+    _hovered.Reset();
     _pointer = PointerEventData();
     _pointer.position = position;
     _pointer.pressPosition = position;
@@ -277,6 +291,8 @@ void EventSystem::ProcessDown(math::Vector2 position) {
 void EventSystem::ProcessMove(math::Vector2 position) {
     MoveTo(position);
     if (!_isPressed) {
+        std::optional<RaycastResult> hit = Raycast(position);
+        _hovered = hit ? hit->object.Get() : nullptr;
         return;
     }
     if (std::optional<RaycastResult> hit = Raycast(position)) {

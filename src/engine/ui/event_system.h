@@ -31,6 +31,8 @@ namespace engine::ui {
 //   up     pointer-up to the pressed object; click when the release is over the same click
 //          handler and no drag began; end-drag when dragging.
 //   scroll the nearest scroll handler upward from the object under the pointer.
+// A move without a press (a mouse over the window) makes the topmost object under the pointer
+// the hovered one; a press, a release or leaving the window ends the hover.
 // On an object every component with the handler gets the event; scroll views first, then the
 // others in the order they were added.
 //
@@ -45,6 +47,8 @@ public:
     void InjectPointerDown(math::Vector2 screenPosition);
     void InjectPointerMove(math::Vector2 screenPosition);
     void InjectPointerUp(math::Vector2 screenPosition);
+    // The mouse left the window: nothing is hovered any more.
+    void InjectPointerLeave();
     // y > 0: the wheel turned away from the user; delivered at the pointer's last position.
     void InjectScroll(math::Vector2 delta);
     void InjectBackKey();
@@ -70,6 +74,8 @@ public:
     bool IsPrimaryPointerUpThisFrame() const { return _isPointerUpThisFrame; }
     bool IsPrimaryPointerPressed() const { return _isPressed; }
     math::Vector2 PrimaryPointerPosition() const { return _pointerPosition; }
+    // True while an unpressed pointer rests over object or one of its children.
+    bool IsHovered(const scene::SceneObject& object) const;
     bool IsBackKeyDownThisFrame() const { return _isBackKeyDownThisFrame; }
     // Keys of this frame that the focused component did not use, in order.
     const std::vector<KeyEvent>& KeysThisFrame() const { return _keysThisFrame; }
@@ -94,7 +100,7 @@ public:
     void Reset();
 
 private:
-    enum class InputKind { Down, Move, Up, Scroll, Back, Key, Text, Composition };
+    enum class InputKind { Down, Move, Up, Leave, Scroll, Back, Key, Text, Composition };
     struct InputEvent {
         InputKind kind;
         math::Vector2 value;
@@ -122,6 +128,7 @@ private:
     bool _isBackKeyDownThisFrame = false;
     std::vector<KeyEvent> _keysThisFrame;
     scene::ObjectRef<scene::Component> _focused;
+    scene::ObjectRef<scene::SceneObject> _hovered;
     std::function<void(bool, math::Rect)> _textInputListener;
     int _pixelDragThreshold = 0;
 };
