@@ -50,6 +50,7 @@ void AddonPage::SetData(catalogue::AddonPageData& addonPageData) {
     _addonPageData = &addonPageData;
     // Not awaited: the step ends on its own, and quietly when the page is closed.
     auto description = LoadAndSetAddonTextFill(Self());
+    auto name = LoadAndSetAddonName(Self());
     LoadImages(addonPageData);
     SetRewardButtonAction(addonPageData.RewardAdType());
 }
@@ -95,9 +96,45 @@ Task<> AddonPage::SetAddonTextFillFromFile(std::shared_ptr<AddonPage> /*self*/) 
     }
 }
 
+// ---- name ----
+
+Task<> AddonPage::LoadAndSetAddonName(std::shared_ptr<AddonPage> self) {
+    auto step = loaders::LoaderExtensions::LoadOrJoinThenRead(
+        *_addonPageData->AddonNameLoader, [this] { return !IsDisposed(); }, {},
+        [this, self] { return SetAddonNameFromFile(self); });
+    co_await step;
+}
+
+Task<> AddonPage::SetAddonNameFromFile(std::shared_ptr<AddonPage> /*self*/) {
+    CancellationSource source = _nameSource;
+    std::exception_ptr failure;
+    try {
+        auto read = _addonPageData->GetAddonName(source.Token());
+        catalogue::AddonName name = co_await read;
+        source.Token().ThrowIfCancellationRequested();
+        if (!IsDisposed() && !name.Name.empty()) {
+            _elementsContainer->SetTitle(name.Name);
+        }
+    } catch (const OperationCanceledError&) {
+        // The page was closed.
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // The page keeps its own title.
+        LogUnreadableFile("name", *_addonPageData->AddonNameLoader, failure);
+    }
+}
+
 // ---- screenshots ----
 
 void AddonPage::LoadImages(catalogue::AddonPageData& addonPageData) {
+    if (addonPageData.ImagesCount() == 0 && addonPageData.PreviewImageLoader) {
+        _elementsContainer->SetImageCount(1);
+        _screenshotStates.clear();
+        auto preview = LoadAndSetPreviewInGallery(Self());
+        return;
+    }
     const int32_t count = std::min(addonPageData.ImagesCount(), MaxScreenshots);
     _elementsContainer->SetImageCount(count);
     _screenshotStates.assign(static_cast<size_t>(count), ScreenshotState::Idle);
@@ -200,6 +237,47 @@ Task<> AddonPage::SetImageFromFile(std::shared_ptr<AddonPage> /*self*/, int32_t 
     if (failure) {
         LogUnreadableFile("screenshot " + std::to_string(index),
                           *_addonPageData->ImageLoaders[static_cast<size_t>(index)], failure);
+        std::rethrow_exception(failure);
+    }
+}
+
+Task<> AddonPage::LoadAndSetPreviewInGallery(std::shared_ptr<AddonPage> self) {
+    widgets::ImageControllerWithLoadingElement* view = _elementsContainer->Images()[0];
+    auto step = loaders::LoaderExtensions::LoadOrJoinThenRead(
+        *_addonPageData->PreviewImageLoader, [this] { return !IsDisposed(); },
+        [view] { view->SetLoadingState(); },
+        [this, self] { return SetPreviewInGalleryFromFile(self); });
+    co_await step;
+}
+
+Task<> AddonPage::SetPreviewInGalleryFromFile(std::shared_ptr<AddonPage> /*self*/) {
+    const uint64_t id = ++_lastImageGetterId;
+    CancellationSource source;
+    _imageGetterTokens.emplace(id, source);
+    loaders::IFileLoader& loader = *_addonPageData->PreviewImageLoader;
+    std::exception_ptr failure;
+    try {
+        const std::optional<std::filesystem::path>& path = loader.PathToLoadedFile();
+        if (!path) {
+            throw std::logic_error("The preview picture is not loaded yet: run its loader first");
+        }
+        widgets::SpriteLoadOptions options;
+        options.bounds = ScreenshotBounds(0);
+        options.isDroppedWhenUndecodable = true;
+        auto read = widgets::SpriteLoader::LoadSpriteFromFile(*path, source.Token(), options);
+        engine::render::SpritePtr sprite = co_await read;
+        if (!IsDisposed()) {
+            _elementsContainer->Images()[0]->SetSprite(sprite);
+        }
+    } catch (const OperationCanceledError&) {
+        // The page was closed.
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    _imageGetterTokens.erase(id);
+    source.Dispose();
+    if (failure) {
+        LogUnreadableFile("preview", loader, failure);
         std::rethrow_exception(failure);
     }
 }
@@ -310,6 +388,7 @@ void AddonPage::Dispose() {
     }
     UISimplePage::Dispose();
     _galleryFollowing.Reset();
+    _nameSource.Cancel();
     if (_addonPageData != nullptr) {
         _addonPageData->AddonTextFillLoader->Cancel();
         if (_addonTextFillSetterSource) {

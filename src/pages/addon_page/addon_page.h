@@ -101,7 +101,13 @@ private:
 
     engine::core::Task<> LoadAndSetAddonTextFill(std::shared_ptr<AddonPage> self);
     engine::core::Task<> SetAddonTextFillFromFile(std::shared_ptr<AddonPage> self);
+    // The header shows the item's name once read (the page's own title until then).
+    engine::core::Task<> LoadAndSetAddonName(std::shared_ptr<AddonPage> self);
+    engine::core::Task<> SetAddonNameFromFile(std::shared_ptr<AddonPage> self);
     void LoadImages(catalogue::AddonPageData& addonPageData);
+    // An item without screenshots shows its preview picture in the gallery instead.
+    engine::core::Task<> LoadAndSetPreviewInGallery(std::shared_ptr<AddonPage> self);
+    engine::core::Task<> SetPreviewInGalleryFromFile(std::shared_ptr<AddonPage> self);
     // Starts the screenshots near `shown` and lets go of those far from it.
     void FollowGallery(int32_t shown);
     engine::core::Task<> LoadAndSetImage(std::shared_ptr<AddonPage> self, int32_t index);
@@ -120,6 +126,7 @@ private:
     catalogue::AddonPageData* _addonPageData = nullptr;
     std::optional<catalogue::AddonTextFill> _addonTextFill;
     std::optional<engine::core::CancellationSource> _addonTextFillSetterSource;
+    engine::core::CancellationSource _nameSource;
     // One per screenshot being read from its file; kept by id so each step removes its own.
     std::map<uint64_t, engine::core::CancellationSource> _imageGetterTokens;
     uint64_t _lastImageGetterId = 0;
