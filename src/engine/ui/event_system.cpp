@@ -207,7 +207,9 @@ void EventSystem::Process() {
                 ProcessScroll(input.value);
                 break;
             case InputKind::Back:
-                _isBackKeyDownThisFrame = true;
+                if (!_backKeyTaker || !_backKeyTaker()) {
+                    _isBackKeyDownThisFrame = true;
+                }
                 break;
             case InputKind::Key:
                 ProcessKey(input.key);

@@ -52,6 +52,10 @@ public:
     // y > 0: the wheel turned away from the user; delivered at the pointer's last position.
     void InjectScroll(math::Vector2 delta);
     void InjectBackKey();
+    // A modal layer above the pages (a system dialog) takes the back key first: while a taker
+    // is set and returns true, the key is used and IsBackKeyDownThisFrame() stays false. One
+    // taker at a time; an empty function clears it.
+    void SetBackKeyTaker(std::function<bool()> taker) { _backKeyTaker = std::move(taker); }
     void InjectKey(KeyEvent key);
     void InjectText(std::string text);
     void InjectComposition(std::string text, int cursor);
@@ -130,6 +134,7 @@ private:
     scene::ObjectRef<scene::Component> _focused;
     scene::ObjectRef<scene::SceneObject> _hovered;
     std::function<void(bool, math::Rect)> _textInputListener;
+    std::function<bool()> _backKeyTaker;
     int _pixelDragThreshold = 0;
 };
 
