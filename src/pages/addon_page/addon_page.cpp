@@ -360,12 +360,33 @@ void AddonPage::StartLoadingAddonAndOpenModPage() {
 
 // ---- supported versions ----
 
+namespace {
+
+// "1.20 - 1.21" keeps its two versions on one line: the spaces around a range's dash become
+// no-break spaces.
+std::string JoinRanges(std::string versions) {
+    static constexpr std::string_view kNoBreakSpace = "\u00A0";
+    for (std::string_view dash : {"-", "\u2013"}) {
+        const std::string spaced = " " + std::string(dash) + " ";
+        const std::string joined =
+            std::string(kNoBreakSpace) + std::string(dash) + std::string(kNoBreakSpace);
+        for (size_t at = versions.find(spaced); at != std::string::npos;
+             at = versions.find(spaced, at + joined.size())) {
+            versions.replace(at, spaced.size(), joined);
+        }
+    }
+    return versions;
+}
+
+}  // namespace
+
 std::vector<localization::LocalizedString> AddonPage::GetLocalizedVersions(
     const std::string& versions) {
+    const std::string joined = JoinRanges(versions);
     std::vector<localization::LocalizedString> texts;
     texts.reserve(SupportedVersionsPrefixes.size());
     for (const auto& [language, prefix] : SupportedVersionsPrefixes) {
-        texts.emplace_back(language, std::string(prefix) + versions);
+        texts.emplace_back(language, std::string(prefix) + joined);
     }
     return texts;
 }

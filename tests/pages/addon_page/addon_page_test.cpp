@@ -496,11 +496,31 @@ TEST_F(AddonPageTest, TheVersionsButtonShowsThePrefixedVersionsInTheCurrentLangu
     ASSERT_TRUE(harness.TapObject("SupportedVersionsButton"));
     auto* box = dynamic_cast<message_box::MessageBox*>(page->LocalPageStack().LastPage());
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->Text().Text()->GetText(), "Поддерживаемые версии: 1.20 - 1.21");
+    // The range never breaks at its dash.
+    EXPECT_EQ(box->Text().Text()->GetText(), "Поддерживаемые версии: 1.20\u00A0-\u00A01.21");
     EXPECT_EQ(Main().LastPage(), page.get()) << "a popup of the page";
     harness.PressBack();
     EXPECT_TRUE(page->LocalPageStack().IsEmpty());
     EXPECT_EQ(Main().LastPage(), page.get());
+}
+
+TEST_F(AddonPageTest, AVersionRangeIsJoinedAroundItsDashOnly) {
+    const std::string prefix = "Supported versions: ";
+    struct Case {
+        const char* versions;
+        const char* shown;
+    };
+    for (const Case& test : {
+             Case{"1.20 - 1.21", "1.20\u00A0-\u00A01.21"},
+             Case{"1.16 - 1.18, 1.19 \u2013 1.21",
+                  "1.16\u00A0-\u00A01.18, 1.19\u00A0\u2013\u00A01.21"},
+             Case{"1.20-1.21", "1.20-1.21"},
+             Case{"1.19, 1.20", "1.19, 1.20"},
+             Case{"1.20 -", "1.20 -"},
+         }) {
+        EXPECT_EQ(AddonPage::GetLocalizedVersions(test.versions)[0].Item, prefix + test.shown)
+            << test.versions;
+    }
 }
 
 TEST_F(AddonPageTest, EachPrefixEndsInAColonAndASpaceBeforeTheVersions) {
