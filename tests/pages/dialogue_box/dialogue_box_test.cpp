@@ -8,10 +8,12 @@
 
 #include "engine/ui/text.h"
 #include "pages/addons_list/browse_test_fixture.h"
+#include "widgets/page_style.h"
 
 namespace pages::dialogue_box {
 namespace {
 
+using engine::scene::SceneObject;
 using localization::LanguageId;
 
 class DialogueBoxTest : public testing::BrowseTestFixture {
@@ -84,6 +86,32 @@ TEST_F(DialogueBoxTest, WithHideByEscapeOffTheButtonsRaiseTheirEventsAndTheBoxSt
     EXPECT_EQ(yes, 1);
     EXPECT_EQ(no, 2);
     EXPECT_EQ(Main().LastPage(), box.get());
+}
+
+// The question's ad can not pass for its answer: a clear gap of at least 32 units of the
+// 1080-wide reference lies between the whole ad (its call-to-action included) and the Yes and No
+// buttons, and the ad carries its label inside it.
+TEST_F(DialogueBoxTest, ItsAdKeepsAClearGapFromTheAnswersAndShowsItsLabel) {
+    std::shared_ptr<DialogueBox> box = Open();
+    harness.RunFrame();
+    SceneObject& root = box->ElementsContainer().Object();
+    auto rect = [&](const char* name) { return root.FindDeep(name)->Transform().WorldRect(); };
+    const engine::math::Rect ad = rect("DialogueNativeAd");
+    const engine::math::Rect action = rect("Call To Action Button");
+    const engine::math::Rect label = rect("Ad Tag");
+    const float unitsPerPixel = widgets::PageStyle::ReferenceWidth / 540;
+    for (const char* answer : {"YesButton", "NoButton"}) {
+        SCOPED_TRACE(answer);
+        const engine::math::Rect button = rect(answer);
+        // y up: the answers lie below the ad.
+        EXPECT_GE((ad.y - button.YMax()) * unitsPerPixel, 32);
+        EXPECT_GE((action.y - button.YMax()) * unitsPerPixel, 32);
+    }
+    EXPECT_GE(label.x, ad.x);
+    EXPECT_LE(label.XMax(), ad.XMax());
+    EXPECT_GE(label.y, ad.y);
+    EXPECT_LE(label.YMax(), ad.YMax());
+    EXPECT_TRUE(root.FindDeep("Ad Tag")->IsActiveInHierarchy());
 }
 
 TEST_F(DialogueBoxTest, ItsAdTakesTapsOnlyWhileTheBoxIsTheTopPage) {
