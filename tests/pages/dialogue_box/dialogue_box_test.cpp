@@ -2,17 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/headless_renderer.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "pages/addons_list/browse_test_fixture.h"
 #include "widgets/page_style.h"
+#include "widgets/ui_sprites.h"
 
 namespace pages::dialogue_box {
 namespace {
 
+namespace fs = std::filesystem;
 using engine::scene::SceneObject;
 using localization::LanguageId;
 
@@ -112,6 +118,23 @@ TEST_F(DialogueBoxTest, ItsAdKeepsAClearGapFromTheAnswersAndShowsItsLabel) {
     EXPECT_GE(label.y, ad.y);
     EXPECT_LE(label.YMax(), ad.YMax());
     EXPECT_TRUE(root.FindDeep("Ad Tag")->IsActiveInHierarchy());
+
+    // Its picture beside the app's other mended screens.
+    std::unique_ptr<engine::render::HeadlessRenderer> renderer =
+        engine::render::HeadlessRenderer::Create(540, 960);
+    ASSERT_NE(renderer, nullptr);
+    engine::ui::UISystem::SetClearColor(widgets::PageStyle::Background);
+    harness.RunFrames(2);
+    const fs::path shot = fs::path(std::getenv("ADDON_BUILD_DIR")) / "e2e-artifacts" / "polish" /
+                          "08-download-question.png";
+    fs::create_directories(shot.parent_path());
+    std::string error;
+    EXPECT_TRUE(renderer->SaveScreenshot(shot, &error)) << error;
+    // The scene's textures go before their renderer.
+    ForgetPages();
+    engine::testing::EngineHarness::ResetEngine();
+    widgets::UiSprites::Release();
+    renderer.reset();
 }
 
 TEST_F(DialogueBoxTest, ItsAdTakesTapsOnlyWhileTheBoxIsTheTopPage) {
