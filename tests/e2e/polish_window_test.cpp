@@ -104,7 +104,7 @@ protected:
             isQuestionShot = true;
         }
         commands +=
-            "tap-if YesButton 1\nframes 420\ntap-if \"Ad Close Button\" 3\nframes 10\n"
+            "tap-if YesButton 1\nframes 420\ntap-if \"Ad Close Button\" 10\nframes 10\n"
             "tap-if \"Ad Close Button\" 1\nwait OpenModPage 20\n";
         return app.Write(commands);
     }
@@ -198,10 +198,13 @@ TEST_F(PolishWindowTest, EveryMendedScreenAsANewUserMeetsIt) {
             "09-download-failed-box", 120);
     ASSERT_TRUE(failed.has_value()) << "no failure box";
     EXPECT_NE(FindObject(*failed, "SystemDialogMessage"), nullptr);
-    std::optional<nlohmann::json> afterBack = Run(app, "back\nframes 30\n", "10-after-back");
+    std::optional<nlohmann::json> afterBack =
+        Run(app, "back\nframes 30\n" + Shot("10-failed-download-page"), "10-after-back");
     ASSERT_TRUE(afterBack.has_value());
     EXPECT_EQ(FindObject(*afterBack, "SystemDialogButton"), nullptr) << "the box stayed";
-    EXPECT_NE(FindObject(*afterBack, "OpenAddonButton"), nullptr) << "the back key left the page";
+    const nlohmann::json* open = FindObject(*afterBack, "OpenAddonButton");
+    ASSERT_NE(open, nullptr) << "the back key left the page";
+    EXPECT_EQ((*open)["interactable"], false) << "nothing to open";
 
     // The other item: its page, its versions box; its download question if the first had none.
     std::optional<nlohmann::json> full = Run(
@@ -227,8 +230,8 @@ TEST_F(PolishWindowTest, EveryMendedScreenAsANewUserMeetsIt) {
     for (const char* shot :
          {"01-consent.png", "02-link-cannot-open.png", "03-main-menu.png",
           "04-instruction-kinds.png", "05-shaders-short.png", "06-shaders-long.png", "07-list.png",
-          "07-item-without-screenshots.png", "09-download-failed-box.png", "11-item.png",
-          "12-versions-box.png"}) {
+          "07-item-without-screenshots.png", "09-download-failed-box.png",
+          "10-failed-download-page.png", "11-item.png", "12-versions-box.png"}) {
         EXPECT_GT(fs::file_size(artifacts / shot), 1000u) << shot;
     }
 #endif

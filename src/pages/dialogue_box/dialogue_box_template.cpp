@@ -24,7 +24,7 @@ using widgets::PageStyle;
 namespace ui = engine::ui;
 
 // Inside the panel, from its top-left corner.
-constexpr float kQuestionHeight = 280;
+constexpr float kQuestionHeight = 220;
 constexpr float kNativeScale = 0.9f;
 constexpr float kNativeWidth = ads::native::NativeAdTemplate::Width * kNativeScale;
 constexpr float kNativeHeight = ads::native::NativeAdTemplate::Height * kNativeScale;

@@ -94,9 +94,9 @@ TEST_F(DialogueBoxTest, WithHideByEscapeOffTheButtonsRaiseTheirEventsAndTheBoxSt
     EXPECT_EQ(Main().LastPage(), box.get());
 }
 
-// The question's ad can not pass for its answer: a clear gap of at least 32 units of the
-// 1080-wide reference lies between the whole ad (its call-to-action included) and the Yes and No
-// buttons, and the ad carries its label inside it.
+// The question's ad can not pass for its answer: a clear gap of at least 96 units of the
+// 1080-wide reference (32 asked for, with room to spare) lies between the whole ad (its
+// call-to-action included) and the Yes and No buttons, and the ad carries its label inside it.
 TEST_F(DialogueBoxTest, ItsAdKeepsAClearGapFromTheAnswersAndShowsItsLabel) {
     std::shared_ptr<DialogueBox> box = Open();
     harness.RunFrame();
@@ -110,8 +110,8 @@ TEST_F(DialogueBoxTest, ItsAdKeepsAClearGapFromTheAnswersAndShowsItsLabel) {
         SCOPED_TRACE(answer);
         const engine::math::Rect button = rect(answer);
         // y up: the answers lie below the ad.
-        EXPECT_GE((ad.y - button.YMax()) * unitsPerPixel, 32);
-        EXPECT_GE((action.y - button.YMax()) * unitsPerPixel, 32);
+        EXPECT_GE((ad.y - button.YMax()) * unitsPerPixel, 96);
+        EXPECT_GE((action.y - button.YMax()) * unitsPerPixel, 96);
     }
     EXPECT_GE(label.x, ad.x);
     EXPECT_LE(label.XMax(), ad.XMax());
@@ -126,7 +126,7 @@ TEST_F(DialogueBoxTest, ItsAdKeepsAClearGapFromTheAnswersAndShowsItsLabel) {
     engine::ui::UISystem::SetClearColor(widgets::PageStyle::Background);
     harness.RunFrames(2);
     const fs::path shot = fs::path(std::getenv("ADDON_BUILD_DIR")) / "e2e-artifacts" / "polish" /
-                          "08-download-question.png";
+                          "08-download-question-layout.png";
     fs::create_directories(shot.parent_path());
     std::string error;
     EXPECT_TRUE(renderer->SaveScreenshot(shot, &error)) << error;
