@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,21 @@ constexpr const char* kLongName = "The Enchanted Crystal Lantern of the Northern
 class PolishWindowTest : public AppWindowFixture {
 protected:
     PolishWindowTest() : AppWindowFixture("polish") {}
+
+    // The fixture starts the folder afresh; the dialogue box's test puts its picture there too.
+    void SetUp() override {
+        const fs::path layout =
+            fs::path(ADDON_E2E_ARTIFACTS_DIR) / "polish" / "08-download-question-layout.png";
+        std::string kept;
+        if (fs::exists(layout)) {
+            std::ifstream file(layout, std::ios::binary);
+            kept.assign(std::istreambuf_iterator<char>(file), {});
+        }
+        AppWindowFixture::SetUp();
+        if (!kept.empty() && fs::exists(layout.parent_path())) {
+            std::ofstream(layout, std::ios::binary) << kept;
+        }
+    }
 
     static nlohmann::json Read(const fs::path& path) {
         std::ifstream file(path);
@@ -131,12 +147,13 @@ TEST_F(PolishWindowTest, EveryMendedScreenAsANewUserMeetsIt) {
         fs::create_directories(folder / xdg);
     }
     Child app;
-    ASSERT_TRUE(StartApp(app, port, {},
-                         {"PATH=" + (folder / "empty-bin").string(),
-                          "XDG_DATA_HOME=" + (folder / "xdg-data").string(),
-                          "XDG_DATA_DIRS=" + (folder / "xdg-data").string(),
-                          "XDG_CONFIG_HOME=" + (folder / "xdg-config").string(),
-                          "XDG_CONFIG_DIRS=" + (folder / "xdg-config").string()}));
+    const std::vector<std::string> desktop = {
+        "PATH=" + (folder / "empty-bin").string(),
+        "XDG_DATA_HOME=" + (folder / "xdg-data").string(),
+        "XDG_DATA_DIRS=" + (folder / "xdg-data").string(),
+        "XDG_CONFIG_HOME=" + (folder / "xdg-config").string(),
+        "XDG_CONFIG_DIRS=" + (folder / "xdg-config").string()};
+    ASSERT_TRUE(StartApp(app, port, {}, desktop));
 
     // Consent, and a privacy link with no browser to take it.
     std::optional<nlohmann::json> consent =
@@ -219,6 +236,8 @@ TEST_F(PolishWindowTest, EveryMendedScreenAsANewUserMeetsIt) {
                         "Supported versions: 1.20.0\u00A0-\u00A01.21.50, "
                         "1.21.60\u00A0-\u00A01.21.80"));
     if (!isQuestionShot) {
+        // Whether an item asks before its download is drawn at every start; the question's
+        // layout has its own picture from the dialogue box's test (08-download-question-layout).
         ASSERT_TRUE(Run(app, "tap OkButton\nframes 30\n", "12-closed").has_value());
         ASSERT_TRUE(ThroughTheAd(app, "13-after-second-download-tap"));
     }
@@ -231,7 +250,8 @@ TEST_F(PolishWindowTest, EveryMendedScreenAsANewUserMeetsIt) {
          {"01-consent.png", "02-link-cannot-open.png", "03-main-menu.png",
           "04-instruction-kinds.png", "05-shaders-short.png", "06-shaders-long.png", "07-list.png",
           "07-item-without-screenshots.png", "09-download-failed-box.png",
-          "10-failed-download-page.png", "11-item.png", "12-versions-box.png"}) {
+          "10-failed-download-page.png", "11-item.png", "12-versions-box.png",
+          "08-download-question.png"}) {
         EXPECT_GT(fs::file_size(artifacts / shot), 1000u) << shot;
     }
 #endif
