@@ -29,6 +29,7 @@
 #include "platform/ads_sdk/admob_event_thread.h"
 #include "platform/ads_sdk/house_ad_library.h"
 #include "platform/shell/shell.h"
+#include "platform/shell/system_message_box.h"
 #include "platform/storage/app_folder_options.h"
 #include "platform/storage/app_folders.h"
 #include "platform/storage/stored_settings.h"
@@ -281,6 +282,8 @@ int main(int argc, char** argv) {
         std::cerr << kProgram << ": " << error << "\n";
         return 1;
     }
+    // From now on the system dialog is drawn inside the window, above every canvas.
+    platform::shell::SystemMessageBox::SetIsDrawnInApp(true);
     if (options.safeArea) {
         engine::render::Screen::Instance().SetSafeAreaOverride(options.safeArea);
     }

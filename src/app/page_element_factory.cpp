@@ -139,9 +139,11 @@ ui::Button& PageElementFactory::Button(const std::string& name, SceneObject& par
         Panel(name, parent, isAccent ? widgets::PageStyle::Accent : widgets::PageStyle::PanelLight);
     ui::Button& button = background.Object().AddComponent<ui::Button>();
     button.SetTargetGraphic(&background);
+    button.SetColors(isAccent ? widgets::PageStyle::AccentTints : widgets::PageStyle::PanelTints);
     ui::Text& text = LocalizedLabel("Caption", background.Object(), caption,
                                     widgets::PageStyle::BodySize, ui::TextAnchor::MiddleCenter);
     Stretch(text.Object(), 16);
+    button.AddContentGraphic(&text);
     return button;
 }
 
@@ -150,6 +152,7 @@ ui::Button& PageElementFactory::IconButton(const std::string& name, SceneObject&
     ui::Image& background = Panel(name, parent, widgets::PageStyle::PanelLight);
     ui::Button& button = background.Object().AddComponent<ui::Button>();
     button.SetTargetGraphic(&background);
+    button.SetColors(widgets::PageStyle::PanelTints);
     SceneObject& icon = SceneObject::Create("Icon", &background.Object());
     ui::Image& picture = icon.AddComponent<ui::Image>();
     picture.SetSprite(widgets::UiSprites::Get(iconSprite));
@@ -157,6 +160,7 @@ ui::Button& PageElementFactory::IconButton(const std::string& name, SceneObject&
     picture.SetIsPreserveAspect(true);
     picture.SetIsRaycastTarget(false);
     Stretch(icon, 24);
+    button.AddContentGraphic(&picture);
     return button;
 }
 
@@ -186,6 +190,7 @@ ui::Dropdown& PageElementFactory::Dropdown(const std::string& name, SceneObject&
     ui::Image& background = Panel(name, parent, widgets::PageStyle::PanelLight);
     ui::Dropdown& dropdown = background.Object().AddComponent<ui::Dropdown>();
     dropdown.SetTargetGraphic(&background);
+    dropdown.SetColors(widgets::PageStyle::PanelTints);
     ui::Text& caption = Label("Label", background.Object(), "", widgets::PageStyle::BodySize);
     Stretch(caption.Object(), 32);
     dropdown.SetCaptionText(&caption);
@@ -209,6 +214,12 @@ ui::Dropdown& PageElementFactory::Dropdown(const std::string& name, SceneObject&
     style.panelSprite = widgets::UiSprites::Get("panel");
     style.itemHeight = widgets::PageStyle::ControlHeight;
     style.fontSize = widgets::PageStyle::BodySize;
+    // Opaque rows, so that hovering and holding one lightens it.
+    style.textColor = widgets::PageStyle::Text;
+    style.panelColor = widgets::PageStyle::PanelLight;
+    style.itemColor = widgets::PageStyle::PanelLight;
+    style.selectedItemColor = widgets::PageStyle::Accent;
+    style.itemColors = widgets::PageStyle::PanelTints;
     return dropdown;
 }
 
@@ -309,7 +320,7 @@ SceneObject& PageElementFactory::Spinner(const std::string& name, SceneObject& p
     SceneObject& spinner = SceneObject::Create(name, &parent);
     ui::Image& ring = spinner.AddComponent<ui::Image>();
     ring.SetSprite(widgets::UiSprites::Get("ring"));
-    ring.SetColor(widgets::PageStyle::Accent);
+    ring.SetColor(widgets::PageStyle::AccentText);
     ring.SetType(ui::ImageType::Filled);
     ring.SetFillMethod(engine::render::FillMethod::Radial360);
     ring.SetIsRaycastTarget(false);

@@ -36,7 +36,7 @@ void BuildIcon(SceneObject& row, const AudioToggleButtonLook& look) {
     const float size = look.size.y - 2 * Padding;
     SceneObject& icon = LeftChild("Icon", row, Padding, size, size);
     auto& image = icon.AddComponent<engine::ui::Image>();
-    image.SetColor(PageStyle::Accent);
+    image.SetColor(PageStyle::AccentText);
     image.SetIsPreserveAspect(true);
     image.SetIsRaycastTarget(false);
     auto& changer = icon.AddComponent<OnAudioMuteSpriteChanger>();
@@ -69,7 +69,9 @@ SceneObject& BuildRow(SceneObject* parent, const AudioToggleButtonLook& look) {
     panel.SetSprite(look.background);
     panel.SetType(look.background ? engine::ui::ImageType::Sliced : engine::ui::ImageType::Simple);
     panel.SetColor(PageStyle::PanelLight);
-    row.AddComponent<engine::ui::Toggle>().SetTargetGraphic(&panel);
+    auto& toggle = row.AddComponent<engine::ui::Toggle>();
+    toggle.SetTargetGraphic(&panel);
+    toggle.SetColors(PageStyle::PanelTints);
     row.AddComponent<AudioToggleButton>();
     BuildIcon(row, look);
     BuildLabel(row, look);

@@ -11,8 +11,8 @@
 #include "engine/core/service_slots.h"
 #include "engine/core/task_extensions.h"
 #include "platform/review/review_manager.h"
-#include "platform/shell/shell.h"
 #include "platform/storage/stored_settings.h"
+#include "widgets/address_opener.h"
 
 namespace effects {
 
@@ -90,7 +90,7 @@ engine::core::Task<> InAppReview::RateInApp() {
 void InAppReview::RateByLink() {
     const std::string url = AppBundleUrl();
     if (!url.empty()) {
-        platform::shell::Shell::OpenUrl(url);
+        widgets::AddressOpener::Open(url);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "app/canvas_pool.h"
 #include "app/page_animation_settings.h"
 #include "app/page_stack.h"
+#include "app/page_texts.h"
 #include "app/ui_base_page.h"
 #include "app/ui_pages_controller.h"
 #include "effects/tap_effects.h"
@@ -20,6 +21,8 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
+#include "localization/localization_converter.h"
+#include "localization/now_language.h"
 #include "pages/addons_list/browse_pages_scene.h"
 #include "pages/consent/consent_page.h"
 #include "pages/consent/consent_page_template.h"
@@ -36,6 +39,7 @@
 #include "platform/ads_sdk/admob_event_thread.h"
 #include "platform/ads_sdk/house_ad_library.h"
 #include "startup/application_starter.h"
+#include "widgets/address_opener.h"
 #include "widgets/page_style.h"
 #include "widgets/ui_sprites.h"
 
@@ -149,6 +153,16 @@ void AppScene::Build(const AppSceneOptions& options) {
     // Read before anything is built, so that a broken file stops the start with its reason
     // instead of leaving an empty window when the first page template asks for it.
     PageAnimationSettings::Packaged();
+    // A link that cannot be opened is told about in the current language, with its address.
+    widgets::AddressOpener::SetFailureMessage(
+        [texts = localization::LocalizationConverter::Convert(
+             app::PageTexts::Packaged("links").Texts("CannotOpen"))](const std::string& address) {
+            auto found = texts.find(localization::NowLanguage::Instance().Language());
+            if (found == texts.end()) {
+                found = texts.find(localization::LanguageId::English);
+            }
+            return (found != texts.end() ? found->second + "\n" : std::string()) + address;
+        });
     ui::UISystem::SetClearColor(PageStyle::Background);
     SceneObject& cameraObject = SceneObject::Create("PageCamera");
     ui::CanvasCamera& camera = cameraObject.AddComponent<ui::CanvasCamera>();

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/ui/pointer_event_data.h"
-#include "platform/shell/shell.h"
+#include "widgets/address_opener.h"
 
 namespace widgets {
 
@@ -19,7 +19,7 @@ void LinkInText::OnPointerClick(engine::ui::PointerEventData& eventData) {
     // position is what the label's layout is looked up with.
     std::string link = _text->LinkAt(eventData.position);
     if (!link.empty()) {
-        platform::shell::Shell::OpenUrl(link);
+        AddressOpener::Open(link);
     }
 }
 

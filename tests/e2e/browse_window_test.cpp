@@ -2,8 +2,9 @@
 // (Xvfb), the sample bucket served by nginx with the item files slowed down, and the road from
 // the main menu through the list (scrolled down and back), an item's page and its ad to the
 // open-mod page: the success line, then "open", which on a desktop that knows no application for
-// the file shows the game-not-installed box (a real system dialog, dismissed with the keyboard).
-// Then a second item's download is cut by stopping nginx, and the connection-error box appears.
+// the file shows the game-not-installed box (the system dialog, drawn inside the window above
+// everything and dismissed with the keyboard's back key). Then a second item's download is cut by
+// stopping nginx, and the connection-error box appears (dismissed with its button).
 // Screenshots of the window and of the whole display stay in e2e-artifacts/browse/.
 
 #include <gtest/gtest.h>
@@ -37,18 +38,6 @@ std::string ArchiveLocation(const std::string& archiveRate) {
 
 std::string KeepAlive(bool isKeepingConnections) {
     return std::string("  keepalive_timeout ") + (isKeepingConnections ? "75" : "0") + ";\n";
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::stringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line)) {
-        if (!line.empty()) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
 }
 
 // The remote ends of the established loopback connections to the port (from /proc/net/tcp: the
@@ -101,50 +90,19 @@ protected:
         return Capture("DISPLAY=" + displayName + " timeout 20 " + xdotool->string() + " " +
                        arguments);
     }
-    // The visible windows titled like the app: the app's own and any system dialog it shows.
-    // (The dialog's title is a UTF-8 property that xdotool's name search does not read, so every
-    // visible window is asked for its name.)
-    std::vector<std::string> AppTitledWindows() const {
-        std::vector<std::string> titled;
-        for (const std::string& window : Lines(X("search --onlyvisible --classname '.*'"))) {
-            if (X("getwindowname " + window) == "Add-on Catalogue") {
-                titled.push_back(window);
-            }
+    // The system dialog's message once it is up, from a dump written to `name`.
+    std::optional<std::string> WaitForDialog(Child& app, const std::string& name) const {
+        if (!app.Write("wait SystemDialogButton 20\nframes 20\nscreenshot " + At(name + ".png") +
+                       "\ndump " + At(name + ".json") + "\n")) {
+            return std::nullopt;
         }
-        return titled;
-    }
-    // A system dialog of the app: a window with the app's title that is not the app's window.
-    std::optional<std::string> WaitForDialog(std::chrono::seconds timeout) const {
-        auto deadline = Clock::now() + timeout;
-        while (Clock::now() < deadline) {
-            for (const std::string& window : AppTitledWindows()) {
-                if (window != appWindow) {
-                    return window;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::optional<nlohmann::json> dump =
+            WaitForJson(At(name + ".json"), std::chrono::seconds(40));
+        const nlohmann::json* message = dump ? FindObject(*dump, "SystemDialogMessage") : nullptr;
+        if (message == nullptr) {
+            return std::nullopt;
         }
-        return std::nullopt;
-    }
-    // A picture of the whole display, the dialog with the app behind it.
-    void ShootDisplay(const std::string& name) const {
-        if (std::optional<fs::path> import = FindProgram("import")) {
-            Capture("DISPLAY=" + displayName + " " + import->string() + " -window root " +
-                    (artifacts / name).string());
-        }
-    }
-    // Dismisses the dialog with its default button (Return) and waits until it has gone.
-    bool Dismiss(const std::string& dialog) const {
-        X("key --window " + dialog + " Return");
-        auto deadline = Clock::now() + std::chrono::seconds(10);
-        while (Clock::now() < deadline) {
-            std::vector<std::string> windows = AppTitledWindows();
-            if (std::find(windows.begin(), windows.end(), dialog) == windows.end()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
+        return (*message)["text"].get<std::string>();
     }
     std::string appWindow;
 };
@@ -225,11 +183,17 @@ TEST_F(BrowseWindowTest, ListItemDownloadOpenAndACutDownloadInARealWindow) {
 
     appWindow = FindAppWindow();
     ASSERT_FALSE(appWindow.empty()) << "xdotool found no app window";
-    std::optional<std::string> notInstalled = WaitForDialog(std::chrono::seconds(20));
+    std::optional<std::string> notInstalled = WaitForDialog(app, "6-not-installed-box");
     ASSERT_TRUE(notInstalled.has_value()) << "no game-not-installed box";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ShootDisplay("6-not-installed-box.png");
-    EXPECT_TRUE(Dismiss(*notInstalled));
+    EXPECT_EQ(*notInstalled, "The game is not installed. Install the game to open this file.");
+    // The keyboard's back key is the dialog's cancel button: the page below stays.
+    X("key --window " + appWindow + " Escape");
+    ASSERT_TRUE(app.Write("frames 30\ndump " + at("6-dismissed.json") + "\n"));
+    std::optional<nlohmann::json> dismissed =
+        WaitForJson(at("6-dismissed.json"), std::chrono::seconds(30));
+    ASSERT_TRUE(dismissed.has_value());
+    EXPECT_EQ(FindObject(*dismissed, "SystemDialogButton"), nullptr) << "the box stayed";
+    EXPECT_NE(FindObject(*dismissed, "OpenAddonButton"), nullptr) << "the back key left the page";
 
     // The second item: its download held by the server, then cut by stopping it.
     server.Stop();
@@ -254,18 +218,18 @@ TEST_F(BrowseWindowTest, ListItemDownloadOpenAndACutDownloadInARealWindow) {
     const nlohmann::json* openAfterCut = FindObject(*cut, "OpenAddonButton");
     ASSERT_NE(openAfterCut, nullptr);
     EXPECT_EQ((*openAfterCut)["interactable"], false);
-    std::optional<std::string> connectionError = WaitForDialog(std::chrono::seconds(20));
+    std::optional<std::string> connectionError = WaitForDialog(app, "9-connection-error-box");
     ASSERT_TRUE(connectionError.has_value()) << "no connection-error box";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ShootDisplay("9-connection-error-box.png");
-    EXPECT_TRUE(Dismiss(*connectionError));
+    EXPECT_EQ(*connectionError,
+              "No connection to the server. Check your internet connection and try again.");
 
-    ASSERT_TRUE(app.Write("frames 10\nquit\n"));
+    ASSERT_TRUE(app.Write("tap SystemDialogButton\nframes 10\nquit\n"));
     std::optional<int> status = app.Wait(std::chrono::seconds(30));
     ASSERT_TRUE(status.has_value()) << "the app did not quit";
     EXPECT_EQ(*status, 0);
     for (const char* shot : {"1-list.png", "2-scrolled.png", "4-item.png", "5-downloaded.png",
-                             "7-downloading.png", "8-cut.png"}) {
+                             "6-not-installed-box.png", "7-downloading.png", "8-cut.png",
+                             "9-connection-error-box.png"}) {
         EXPECT_GT(fs::file_size(artifacts / shot), 1000u) << shot;
     }
     const std::string log = AppLog();

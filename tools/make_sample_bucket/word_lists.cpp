@@ -440,14 +440,14 @@ constexpr Sentence kInstallHeading = {"How to install:", "Как установ�
                                       "Cómo instalar:"};
 
 constexpr Sentence kInstallStepsBefore[] = {
-    {"1. Tap the download button and wait until the file is ready.",
-     "1. Нажмите кнопку загрузки и дождитесь, пока файл будет готов.",
-     "1. Toque no botão de download e espere até o arquivo ficar pronto.",
-     "1. Toca el botón de descarga y espera a que el archivo esté listo."},
-    {"2. Tap “Open”: the game starts and imports the pack by itself.",
-     "2. Нажмите «Открыть»: игра запустится и сама импортирует пакет.",
-     "2. Toque em “Abrir”: o jogo abre e importa o pacote sozinho.",
-     "2. Toca «Abrir»: el juego se inicia e importa el paquete por sí solo."},
+    {"1. Tap “Download” and wait until the file is ready.",
+     "1. Нажмите «Скачать» и дождитесь, пока файл будет готов.",
+     "1. Toque em “Baixar” e espere até o arquivo ficar pronto.",
+     "1. Toca «Descargar» y espera a que el archivo esté listo."},
+    {"2. Tap “Open in the game”: the game starts and imports the pack by itself.",
+     "2. Нажмите «Открыть в игре»: игра запустится и сама импортирует пакет.",
+     "2. Toque em “Abrir no jogo”: o jogo abre e importa o pacote sozinho.",
+     "2. Toca «Abrir en el juego»: el juego se inicia e importa el paquete por sí solo."},
 };
 
 constexpr Sentence kInstallStepAfter = {

@@ -101,7 +101,7 @@ widgets::RoundingLoadingElement& Spinner(SceneObject& card) {
     ui::Image& ring = object.AddComponent<ui::Image>();
     ring.SetSprite(widgets::UiSprites::Get("ring"));
     ring.SetType(ui::ImageType::Filled);
-    ring.SetColor(PageStyle::Accent);
+    ring.SetColor(PageStyle::AccentText);
     ring.SetIsRaycastTarget(false);
     return object.AddComponent<widgets::RoundingLoadingElement>(&ring);
 }

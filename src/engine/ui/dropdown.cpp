@@ -215,7 +215,9 @@ SceneObject& Dropdown::BuildItem(SceneObject& content, int index) {
                                                    _style.itemHeight);
     AddPanel(item, _style.itemSprite,
              index == _value ? _style.selectedItemColor : _style.itemColor);
-    item.AddComponent<Button>().AddListener([this, index] { OnItemChosen(index); });
+    Button& row = item.AddComponent<Button>();
+    row.SetColors(_style.itemColors);
+    row.AddListener([this, index] { OnItemChosen(index); });
 
     float textInset = _style.padding * 2;
     if (option.image != nullptr) {

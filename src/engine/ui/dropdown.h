@@ -7,6 +7,7 @@
 #include "engine/math/color.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/object_ref.h"
+#include "engine/ui/color_block.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/i_pointer_click_handler.h"
 #include "engine/ui/image.h"
@@ -26,6 +27,8 @@ struct DropdownListStyle {
     math::Color panelColor{0.16f, 0.17f, 0.21f, 1};
     math::Color itemColor{0, 0, 0, 0};
     math::Color selectedItemColor{0.25f, 0.45f, 0.95f, 0.35f};
+    // The rows' tints while hovered or held (a clear row shows none: give it a colour).
+    ColorBlock itemColors;
     render::SpritePtr panelSprite;  // nine-sliced when it has borders
     render::SpritePtr itemSprite;
     // The sorting order of the list's own canvas (its blocker sits one below).

@@ -87,6 +87,15 @@ void EventSystem::InjectPointerUp(math::Vector2 screenPosition) {
     RequestInputFrame();
 }
 
+void EventSystem::InjectPointerLeave() {
+    _queue.push_back({InputKind::Leave, {}});
+}
+
+bool EventSystem::IsHovered(const scene::SceneObject& object) const {
+    const scene::SceneObject* hovered = _hovered.Get();
+    return !_isPressed && hovered != nullptr && (hovered == &object || hovered->IsChildOf(object));
+}
+
 void EventSystem::InjectScroll(math::Vector2 delta) {
     _queue.push_back({InputKind::Scroll, delta});
     RequestInputFrame();
@@ -204,11 +213,16 @@ void EventSystem::Process() {
             case InputKind::Up:
                 ProcessUp(input.value);
                 break;
+            case InputKind::Leave:
+                _hovered.Reset();
+                break;
             case InputKind::Scroll:
                 ProcessScroll(input.value);
                 break;
             case InputKind::Back:
-                _isBackKeyDownThisFrame = true;
+                if (!_backKeyTaker || !_backKeyTaker()) {
+                    _isBackKeyDownThisFrame = true;
+                }
                 break;
             case InputKind::Key:
                 ProcessKey(input.key);
@@ -237,6 +251,7 @@ void EventSystem::Reset() {
     _isBackKeyDownThisFrame = false;
     _keysThisFrame.clear();
     _focused.Reset();
+    _hovered.Reset();
     _pixelDragThreshold = 0;
 }
 
@@ -251,6 +266,7 @@ void EventSystem::ProcessDown(math::Vector2 position) {
     if (_isPressed) {
         ProcessUp(_pointerPosition);
     }
+    _hovered.Reset();
     _pointer = PointerEventData();
     _pointer.position = position;
     _pointer.pressPosition = position;
@@ -290,6 +306,8 @@ void EventSystem::ProcessDown(math::Vector2 position) {
 void EventSystem::ProcessMove(math::Vector2 position) {
     MoveTo(position);
     if (!_isPressed) {
+        std::optional<RaycastResult> hit = Raycast(position);
+        _hovered = hit ? hit->object.Get() : nullptr;
         return;
     }
     if (std::optional<RaycastResult> hit = Raycast(position)) {

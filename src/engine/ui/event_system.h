@@ -31,6 +31,8 @@ namespace engine::ui {
 //   up     pointer-up to the pressed object; click when the release is over the same click
 //          handler and no drag began; end-drag when dragging.
 //   scroll the nearest scroll handler upward from the object under the pointer.
+// A move without a press (a mouse over the window) makes the topmost object under the pointer
+// the hovered one; a press, a release or leaving the window ends the hover.
 // On an object every component with the handler gets the event; scroll views first, then the
 // others in the order they were added.
 //
@@ -45,9 +47,15 @@ public:
     void InjectPointerDown(math::Vector2 screenPosition);
     void InjectPointerMove(math::Vector2 screenPosition);
     void InjectPointerUp(math::Vector2 screenPosition);
+    // The mouse left the window: nothing is hovered any more.
+    void InjectPointerLeave();
     // y > 0: the wheel turned away from the user; delivered at the pointer's last position.
     void InjectScroll(math::Vector2 delta);
     void InjectBackKey();
+    // A modal layer above the pages (a system dialog) takes the back key first: while a taker
+    // is set and returns true, the key is used and IsBackKeyDownThisFrame() stays false. One
+    // taker at a time; an empty function clears it.
+    void SetBackKeyTaker(std::function<bool()> taker) { _backKeyTaker = std::move(taker); }
     void InjectKey(KeyEvent key);
     void InjectText(std::string text);
     void InjectComposition(std::string text, int cursor);
@@ -70,6 +78,8 @@ public:
     bool IsPrimaryPointerUpThisFrame() const { return _isPointerUpThisFrame; }
     bool IsPrimaryPointerPressed() const { return _isPressed; }
     math::Vector2 PrimaryPointerPosition() const { return _pointerPosition; }
+    // True while an unpressed pointer rests over object or one of its children.
+    bool IsHovered(const scene::SceneObject& object) const;
     bool IsBackKeyDownThisFrame() const { return _isBackKeyDownThisFrame; }
     // Keys of this frame that the focused component did not use, in order.
     const std::vector<KeyEvent>& KeysThisFrame() const { return _keysThisFrame; }
@@ -94,7 +104,7 @@ public:
     void Reset();
 
 private:
-    enum class InputKind { Down, Move, Up, Scroll, Back, Key, Text, Composition };
+    enum class InputKind { Down, Move, Up, Leave, Scroll, Back, Key, Text, Composition };
     struct InputEvent {
         InputKind kind;
         math::Vector2 value;
@@ -123,7 +133,9 @@ private:
     bool _isBackKeyDownThisFrame = false;
     std::vector<KeyEvent> _keysThisFrame;
     scene::ObjectRef<scene::Component> _focused;
+    scene::ObjectRef<scene::SceneObject> _hovered;
     std::function<void(bool, math::Rect)> _textInputListener;
+    std::function<bool()> _backKeyTaker;
     int _pixelDragThreshold = 0;
 };
 

@@ -114,6 +114,12 @@ bool SdlInput::Handle(const SDL_Event& event) {
             input.InjectPointerMove(screen.WindowPointToPixel(static_cast<float>(event.motion.x),
                                                               static_cast<float>(event.motion.y)));
             return true;
+        case SDL_WINDOWEVENT:
+            // Other listeners (the window's size) see this event too.
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+                input.InjectPointerLeave();
+            }
+            return false;
         case SDL_FINGERDOWN:
             if (primaryFinger != kNoFinger) {
                 return false;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/pointer_event_data.h"
 
 namespace engine::ui {
@@ -38,6 +39,12 @@ void Selectable::SetTargetGraphic(Graphic* graphic) {
     ApplyState();
 }
 
+void Selectable::AddContentGraphic(Graphic* graphic) {
+    _contentGraphics.emplace_back(graphic);
+    _isStateApplied = false;
+    ApplyState();
+}
+
 void Selectable::SetColors(const ColorBlock& colors) {
     _colors = colors;
     _isStateApplied = false;
@@ -48,7 +55,11 @@ SelectionState Selectable::CurrentState() const {
     if (!IsInteractableInHierarchy()) {
         return SelectionState::Disabled;
     }
-    return _isPointerDown ? SelectionState::Pressed : SelectionState::Normal;
+    if (_isPointerDown) {
+        return SelectionState::Pressed;
+    }
+    return EventSystem::Instance().IsHovered(Object()) ? SelectionState::Highlighted
+                                                       : SelectionState::Normal;
 }
 
 void Selectable::OnPointerDown(PointerEventData& eventData) {
@@ -81,6 +92,11 @@ void Selectable::OnDisable() {
     if (Graphic* target = TargetGraphic()) {
         target->SetTintMultiplier(math::Color::White());
     }
+    for (const scene::ObjectRef<Graphic>& content : _contentGraphics) {
+        if (Graphic* graphic = content.Get()) {
+            graphic->SetTintMultiplier(math::Color::White());
+        }
+    }
     _isStateApplied = false;
 }
 
@@ -98,13 +114,22 @@ void Selectable::ApplyState() {
         return;
     }
     math::Color tint = _colors.normalColor;
-    if (state == SelectionState::Pressed) {
+    if (state == SelectionState::Highlighted) {
+        tint = _colors.highlightedColor;
+    } else if (state == SelectionState::Pressed) {
         tint = _colors.pressedColor;
     } else if (state == SelectionState::Disabled) {
         tint = _colors.disabledColor;
     }
     const float m = _colors.colorMultiplier;
     target->SetTintMultiplier({tint.r * m, tint.g * m, tint.b * m, tint.a * m});
+    const math::Color content =
+        state == SelectionState::Disabled ? _colors.disabledContentColor : math::Color::White();
+    for (const scene::ObjectRef<Graphic>& reference : _contentGraphics) {
+        if (Graphic* graphic = reference.Get()) {
+            graphic->SetTintMultiplier(content);
+        }
+    }
     _appliedState = state;
     _isStateApplied = true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/scene/object_ref.h"
 #include "engine/ui/color_block.h"
 #include "engine/ui/graphic.h"
@@ -8,12 +10,13 @@
 
 namespace engine::ui {
 
-enum class SelectionState { Normal, Pressed, Disabled };
+enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
 
 // The base of the controls that take presses: it holds the interactable switch and tints its
-// target graphic by state. A control is interactable when its own switch is on and no canvas
-// group above it has interaction off; one that is not still catches presses (they do not fall
-// through to what lies below) but ignores them.
+// target graphic by state (highlighted: a mouse rests over it without a press), and its
+// content graphics (caption, icon) while it is disabled. A control is interactable when its own
+// switch is on and no canvas group above it has interaction off; one that is not still catches
+// presses (they do not fall through to what lies below) but ignores them.
 class Selectable : public scene::Component, public IPointerDownHandler, public IPointerUpHandler {
 public:
     bool IsInteractable() const { return _isInteractable; }
@@ -24,6 +27,8 @@ public:
     // The graphic that shows the state; by default the first graphic on the same object.
     Graphic* TargetGraphic() const;
     void SetTargetGraphic(Graphic* graphic);
+    // A graphic that fades with the control when it is disabled; kept until the control goes.
+    void AddContentGraphic(Graphic* graphic);
     const ColorBlock& Colors() const { return _colors; }
     void SetColors(const ColorBlock& colors);
 
@@ -47,6 +52,7 @@ private:
     bool _isPointerDown = false;
     bool _isTargetSet = false;
     scene::ObjectRef<Graphic> _targetGraphic;
+    std::vector<scene::ObjectRef<Graphic>> _contentGraphics;
     ColorBlock _colors;
     SelectionState _appliedState = SelectionState::Normal;
     bool _isStateApplied = false;

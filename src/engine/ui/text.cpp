@@ -171,11 +171,52 @@ void Text::Refresh(bool isRendering) {
             _fittedSize = pixels / scale;
         }
         _layoutSettings = SettingsAt(_isAutoSize ? _fittedSize : _fontSize);
-        _layout = render::TextLayout::Build(_text, _layoutSettings, box);
+        _shownText = ShownText(_layoutSettings, box.x);
+        _layout = render::TextLayout::Build(_shownText, _layoutSettings, box);
         _isLayoutValid = true;
     }
     if (isRendering) {
-        _rendered.Update(_text, _layoutSettings, box);
+        _rendered.Update(_shownText, _layoutSettings, box);
+    }
+}
+
+std::string Text::ShownText(const render::TextSettings& settings, float boxWidth) const {
+    if (!_isEllipsised || _isWrapping || boxWidth <= 0 ||
+        render::TextLayout::PreferredSize(_text, settings, 0).x <= boxWidth) {
+        return _text;
+    }
+    // The code point boundaries; the longest start that fits with the mark after it.
+    static constexpr std::string_view kEllipsis = "\u2026";
+    std::vector<size_t> cuts;
+    for (size_t i = 1; i < _text.size(); ++i) {
+        if ((static_cast<unsigned char>(_text[i]) & 0xC0) != 0x80) {
+            cuts.push_back(i);
+        }
+    }
+    auto cut = [&](size_t end) {
+        std::string shown = _text.substr(0, end);
+        while (!shown.empty() && shown.back() == ' ') {
+            shown.pop_back();
+        }
+        return shown + std::string(kEllipsis);
+    };
+    size_t low = 0;
+    size_t high = cuts.size();
+    while (low < high) {
+        const size_t middle = (low + high + 1) / 2;
+        if (render::TextLayout::PreferredSize(cut(cuts[middle - 1]), settings, 0).x <= boxWidth) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return low == 0 ? std::string(kEllipsis) : cut(cuts[low - 1]);
+}
+
+void Text::SetIsEllipsised(bool isEllipsised) {
+    if (_isEllipsised != isEllipsised) {
+        _isEllipsised = isEllipsised;
+        Changed();
     }
 }
 

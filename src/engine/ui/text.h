@@ -34,6 +34,10 @@ public:
     // Wrap at the rectangle's width (on by default); off: one line per explicit break.
     bool IsWrapping() const { return _isWrapping; }
     void SetIsWrapping(bool isWrapping);
+    // One line cut with "…" where it would leave the rectangle (with wrapping off; the whole
+    // text stays Text(), only the drawn one is cut).
+    bool IsEllipsised() const { return _isEllipsised; }
+    void SetIsEllipsised(bool isEllipsised);
     bool IsRichText() const { return _isRichText; }
     void SetIsRichText(bool isRichText);
     float LineSpacing() const { return _lineSpacing; }
@@ -81,6 +85,8 @@ private:
     // Lays out (and renders when asked) for the current rectangle.
     void Refresh(bool isRendering);
     void Changed();
+    // The text as drawn in a box of that many pixels: the text, or its cut with "…".
+    std::string ShownText(const render::TextSettings& settings, float boxWidth) const;
 
     std::string _text;
     std::string _fontPath;
@@ -88,6 +94,8 @@ private:
     TextAnchor _alignment = TextAnchor::UpperLeft;
     bool _isWrapping = true;
     bool _isRichText = true;
+    bool _isEllipsised = false;
+    std::string _shownText;
     float _lineSpacing = 1;
     bool _isAutoSize = false;
     float _autoSizeMin = 10;

@@ -45,6 +45,7 @@ AddonPage::AddonPage(app::PageStack& mainPageStack) : UISimplePage(mainPageStack
 void AddonPage::SetData(catalogue::AddonPageData& addonPageData) {
     _addonPageData = &addonPageData;
     _addonTextFillLoader = addonPageData.AddonTextFillLoader();
+    _addonNameLoader = addonPageData.AddonNameLoader();
     _imageLoaders.clear();
     // Only the screenshots the gallery can show get a loader.
     const int32_t shown = std::min(addonPageData.ImagesCount(), MaxScreenshots);
@@ -53,6 +54,7 @@ void AddonPage::SetData(catalogue::AddonPageData& addonPageData) {
     }
     // Not awaited: the step ends on its own, and quietly when the page is closed.
     auto description = LoadAndSetAddonTextFill(Weak<AddonPage>());
+    auto name = LoadAndSetAddonName(Weak<AddonPage>());
     LoadImages(addonPageData);
     SetRewardButtonAction(addonPageData.RewardAdType());
 }
@@ -106,9 +108,49 @@ Task<> AddonPage::SetAddonTextFillFromFile(Self self) {
     }
 }
 
+// ---- name ----
+
+Task<> AddonPage::LoadAndSetAddonName(Self self) {
+    // Held by the step too: the page lets go of its own when it is closed.
+    std::shared_ptr<loaders::IFileLoader> held = _addonNameLoader;
+    auto step = loaders::LoaderExtensions::LoadOrJoinThenRead(
+        *held, [self] { return self && !self->IsDisposed(); }, {},
+        [self] { return self->SetAddonNameFromFile(self); });
+    co_await step;
+}
+
+Task<> AddonPage::SetAddonNameFromFile(Self self) {
+    std::shared_ptr<loaders::IFileLoader> held = _addonNameLoader;
+    CancellationSource source = _nameSource;
+    std::exception_ptr failure;
+    try {
+        auto read = _addonPageData->GetAddonName(source.Token());
+        catalogue::AddonName name = co_await read;
+        source.Token().ThrowIfCancellationRequested();
+        if (self && !self->IsDisposed() && !name.Name.empty()) {
+            _elementsContainer->SetTitle(name.Name);
+        }
+    } catch (const OperationCanceledError&) {
+        // The page was closed.
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // The page keeps its own title.
+        LogUnreadableFile("name", *held, failure);
+    }
+}
+
 // ---- screenshots ----
 
 void AddonPage::LoadImages(catalogue::AddonPageData& addonPageData) {
+    if (addonPageData.ImagesCount() == 0 && addonPageData.Keys().PreviewImageKey) {
+        _elementsContainer->SetImageCount(1);
+        _screenshotStates.clear();
+        _previewLoader = addonPageData.PreviewImageLoader();
+        auto preview = LoadAndSetPreviewInGallery(Weak<AddonPage>());
+        return;
+    }
     const int32_t count = std::min(addonPageData.ImagesCount(), MaxScreenshots);
     _elementsContainer->SetImageCount(count);
     _screenshotStates.assign(static_cast<size_t>(count), ScreenshotState::Idle);
@@ -221,6 +263,55 @@ Task<> AddonPage::SetImageFromFile(Self self, int32_t index) {
     }
 }
 
+Task<> AddonPage::LoadAndSetPreviewInGallery(Self self) {
+    widgets::ImageControllerWithLoadingElement* view = _elementsContainer->Images()[0];
+    // Held by the step too: the page lets go of its own when it is closed.
+    std::shared_ptr<loaders::IFileLoader> held = _previewLoader;
+    auto step = loaders::LoaderExtensions::LoadOrJoinThenRead(
+        *held, [self] { return self && !self->IsDisposed(); }, [view] { view->SetLoadingState(); },
+        [self] { return self->SetPreviewInGalleryFromFile(self); });
+    co_await step;
+}
+
+Task<> AddonPage::SetPreviewInGalleryFromFile(Self self) {
+    const uint64_t id = ++_lastImageGetterId;
+    CancellationSource source;
+    _imageGetterTokens.emplace(id, source);
+    std::shared_ptr<loaders::IFileLoader> held = _previewLoader;
+    loaders::IFileLoader& loader = *held;
+    std::exception_ptr failure;
+    try {
+        const std::optional<std::filesystem::path>& path = loader.PathToLoadedFile();
+        if (!path) {
+            throw std::logic_error("The preview picture is not loaded yet: run its loader first");
+        }
+        widgets::SpriteLoadOptions options;
+        options.bounds = ScreenshotBounds(0);
+        options.isDroppedWhenUndecodable = true;
+        auto read = widgets::SpriteLoader::LoadSpriteFromFile(*path, source.Token(), options);
+        engine::render::SpritePtr sprite = co_await read;
+        if (!self) {
+            co_return;
+        }
+        if (!IsDisposed()) {
+            _elementsContainer->Images()[0]->SetSprite(sprite);
+        }
+    } catch (const OperationCanceledError&) {
+        // The page was closed.
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    _imageGetterTokens.erase(id);
+    source.Dispose();
+    if (failure) {
+        LogUnreadableFile("preview", loader, failure);
+        std::rethrow_exception(failure);
+    }
+}
+
 // An error entry, not a report: the item's file is broken, not the app.
 void AddonPage::LogUnreadableFile(const std::string& what, const loaders::IFileLoader& loader,
                                   std::exception_ptr failure) {
@@ -301,12 +392,33 @@ void AddonPage::StartLoadingAddonAndOpenModPage() {
 
 // ---- supported versions ----
 
+namespace {
+
+// "1.20 - 1.21" keeps its two versions on one line: the spaces around a range's dash become
+// no-break spaces.
+std::string JoinRanges(std::string versions) {
+    static constexpr std::string_view kNoBreakSpace = "\u00A0";
+    for (std::string_view dash : {"-", "\u2013"}) {
+        const std::string spaced = " " + std::string(dash) + " ";
+        const std::string joined =
+            std::string(kNoBreakSpace) + std::string(dash) + std::string(kNoBreakSpace);
+        for (size_t at = versions.find(spaced); at != std::string::npos;
+             at = versions.find(spaced, at + joined.size())) {
+            versions.replace(at, spaced.size(), joined);
+        }
+    }
+    return versions;
+}
+
+}  // namespace
+
 std::vector<localization::LocalizedString> AddonPage::GetLocalizedVersions(
     const std::string& versions) {
+    const std::string joined = JoinRanges(versions);
     std::vector<localization::LocalizedString> texts;
     texts.reserve(SupportedVersionsPrefixes.size());
     for (const auto& [language, prefix] : SupportedVersionsPrefixes) {
-        texts.emplace_back(language, std::string(prefix) + versions);
+        texts.emplace_back(language, std::string(prefix) + joined);
     }
     return texts;
 }
@@ -329,6 +441,7 @@ void AddonPage::Dispose() {
     }
     UISimplePage::Dispose();
     _galleryFollowing.Reset();
+    _nameSource.Cancel();
     if (_addonPageData != nullptr) {
         if (_addonTextFillLoader) {
             _addonTextFillLoader->Cancel();
@@ -346,6 +459,8 @@ void AddonPage::Dispose() {
         }
         // The steps still running hold their own until they end.
         _addonTextFillLoader.reset();
+        _addonNameLoader.reset();
+        _previewLoader.reset();
         _imageLoaders.clear();
     }
     _elementsContainer->SetFree();

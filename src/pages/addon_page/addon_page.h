@@ -104,7 +104,13 @@ private:
 
     engine::core::Task<> LoadAndSetAddonTextFill(Self self);
     engine::core::Task<> SetAddonTextFillFromFile(Self self);
+    // The header shows the item's name once read (the page's own title until then).
+    engine::core::Task<> LoadAndSetAddonName(Self self);
+    engine::core::Task<> SetAddonNameFromFile(Self self);
     void LoadImages(catalogue::AddonPageData& addonPageData);
+    // An item without screenshots shows its preview picture in the gallery instead.
+    engine::core::Task<> LoadAndSetPreviewInGallery(Self self);
+    engine::core::Task<> SetPreviewInGalleryFromFile(Self self);
     // Starts the screenshots near `shown` and lets go of those far from it.
     void FollowGallery(int32_t shown);
     engine::core::Task<> LoadAndSetImage(Self self, int32_t index);
@@ -123,9 +129,12 @@ private:
     catalogue::AddonPageData* _addonPageData = nullptr;
     // The item's loaders this page shows, held from SetData until the page is closed.
     std::shared_ptr<loaders::IFileLoader> _addonTextFillLoader;
+    std::shared_ptr<loaders::IFileLoader> _addonNameLoader;
+    std::shared_ptr<loaders::IFileLoader> _previewLoader;
     std::vector<std::shared_ptr<loaders::IFileLoader>> _imageLoaders;
     std::optional<catalogue::AddonTextFill> _addonTextFill;
     std::optional<engine::core::CancellationSource> _addonTextFillSetterSource;
+    engine::core::CancellationSource _nameSource;
     // One per screenshot being read from its file; kept by id so each step removes its own.
     std::map<uint64_t, engine::core::CancellationSource> _imageGetterTokens;
     uint64_t _lastImageGetterId = 0;

@@ -14,6 +14,8 @@ using engine::scene::SceneObject;
 
 AddonPageElementsContainer::AddonPageElementsContainer(Elements elements)
     : _backButton(elements.backButton),
+      _titleText(elements.titleText),
+      _titleTextLocalizations(std::move(elements.titleTextLocalizations)),
       _rewardButton(elements.rewardButton),
       _supportedVersionsButton(elements.supportedVersionsButton),
       _imageTemplate(std::move(elements.imageTemplate)),
@@ -22,6 +24,13 @@ AddonPageElementsContainer::AddonPageElementsContainer(Elements elements)
       _descriptionScrollRect(elements.descriptionScrollRect),
       _descriptionLoadingElement(elements.descriptionLoadingElement),
       _watchRewardAdTextLocalizations(std::move(elements.watchRewardAdTextLocalizations)) {}
+
+void AddonPageElementsContainer::SetTitle(const Texts& name) {
+    if (localization::TextLocalization* title = _titleText.Get()) {
+        title->SetLocales(name);
+        title->SetTextToActualLanguage();
+    }
+}
 
 void AddonPageElementsContainer::SetImageCount(int32_t count) {
     const size_t wanted = count > 0 ? static_cast<size_t>(count) : 0;
@@ -121,6 +130,7 @@ void AddonPageElementsContainer::ClearData() {
 
 void AddonPageElementsContainer::ToBaseState() {
     PooledElementsContainer::ToBaseState();
+    SetTitle(_titleTextLocalizations);
     for (auto* button : {_backButton.Get(), _rewardButton.Get(), _supportedVersionsButton.Get()}) {
         if (button != nullptr) {
             button->RemoveAllListeners();

@@ -30,6 +30,9 @@ public:
 
     struct Elements {
         engine::ui::Button* backButton = nullptr;
+        // The header's title: the page's own title until the item's name is known.
+        localization::TextLocalization* titleText = nullptr;
+        Texts titleTextLocalizations;
         engine::ui::Button* rewardButton = nullptr;
         engine::ui::Button* supportedVersionsButton = nullptr;
         // Builds one screenshot view: its root carries an ImageControllerWithLoadingElement.
@@ -45,6 +48,8 @@ public:
     explicit AddonPageElementsContainer(Elements elements);
 
     engine::ui::Button& BackButton() const { return *_backButton; }
+    // The item's name in the header, per language.
+    void SetTitle(const Texts& name);
     engine::ui::Button& RewardButton() const { return *_rewardButton; }
     engine::ui::Button& SupportedVersionsButton() const { return *_supportedVersionsButton; }
     widgets::FixedScrollRect& ImagesScrollRect() const { return *_imagesScrollRect; }
@@ -71,8 +76,9 @@ public:
     // The native ads back to their pool; the labels and the screenshot views destroyed.
     void ClearData();
 
-    // Base reset; the three buttons lose their listeners, the gallery goes back to its first
-    // picture (index and content position), the description to its top, and ClearData.
+    // Base reset; the title goes back to the page's own, the three buttons lose their listeners,
+    // the gallery goes back to its first picture (index and content position), the description to
+    // its top, and ClearData.
     void ToBaseState() override;
 
 private:
@@ -82,6 +88,8 @@ private:
     engine::scene::SceneObject& DescriptionContent() const;
 
     engine::scene::ObjectRef<engine::ui::Button> _backButton;
+    engine::scene::ObjectRef<localization::TextLocalization> _titleText;
+    Texts _titleTextLocalizations;
     engine::scene::ObjectRef<engine::ui::Button> _rewardButton;
     engine::scene::ObjectRef<engine::ui::Button> _supportedVersionsButton;
     engine::scene::Template _imageTemplate;

@@ -7,6 +7,7 @@
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
@@ -81,22 +82,30 @@ widgets::FixedScrollRect& Gallery(SceneObject& parent) {
     return fixed;
 }
 
+// The versions button at the left, the download button in the rest; while the item has no
+// versions (the button hidden) the download button takes the whole row.
 SceneObject& ButtonRow(SceneObject& root, const app::PageTexts& texts, ui::Button*& versions,
                        ui::Button*& reward) {
     SceneObject& row = SceneObject::Create("ButtonRow", &root);
     PageElementFactory::BottomBand(row, kButtonRowBottom, kButtonRowHeight, PageStyle::Margin);
+    auto& layout = row.AddComponent<ui::HorizontalLayoutGroup>();
+    layout.SetSpacing(PageStyle::Spacing);
+    layout.SetIsChildControlWidth(true);
+    layout.SetIsChildControlHeight(true);
+    layout.SetIsChildForceExpandWidth(false);
+    layout.SetIsChildForceExpandHeight(true);
     ui::Button& versionsButton = PageElementFactory::Button("SupportedVersionsButton", row,
                                                             texts.Texts("SupportedVersionsButton"),
                                                             /*isAccent=*/false);
-    engine::scene::RectTransform& left = versionsButton.Transform();
-    left.SetAnchors({0, 0}, {0, 1});
-    left.SetPivot({0, 0.5f});
-    left.SetAnchoredPosition({0, 0});
-    left.SetSizeDelta({kVersionsButtonWidth, 0});
+    auto& left = versionsButton.Object().AddComponent<ui::LayoutElement>();
+    left.SetMinWidth(kVersionsButtonWidth);
+    left.SetPreferredWidth(kVersionsButtonWidth);
+    left.SetFlexibleWidth(0);
     ui::Button& rewardButton =
         PageElementFactory::Button("RewardButton", row, texts.Texts("RewardButton"));
-    PageElementFactory::Stretch(rewardButton.Object());
-    rewardButton.Transform().SetOffsetMin({kVersionsButtonWidth + PageStyle::Spacing, 0});
+    auto& rest = rewardButton.Object().AddComponent<ui::LayoutElement>();
+    rest.SetPreferredWidth(0);
+    rest.SetFlexibleWidth(1);
     versions = &versionsButton;
     reward = &rewardButton;
     return row;
@@ -155,6 +164,13 @@ SceneObject& AddonPageTemplate::Build(SceneObject* parent) {
 
     AddonPageElementsContainer::Elements elements;
     elements.backButton = header.FindDeep("BackButton")->GetComponent<ui::Button>();
+    ui::Text* title = header.FindDeep("Title")->GetComponent<ui::Text>();
+    // Long names end in "…" on one line.
+    title->SetIsWrapping(false);
+    title->SetIsRichText(false);
+    title->SetIsEllipsised(true);
+    elements.titleText = title->Object().GetComponent<localization::TextLocalization>();
+    elements.titleTextLocalizations = texts.Texts("Title");
     elements.rewardButton = reward;
     elements.supportedVersionsButton = versions;
     elements.imageTemplate = BuildScreenshot;

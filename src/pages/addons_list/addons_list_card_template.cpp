@@ -60,6 +60,7 @@ SceneObject& AddonsListCardTemplate::Build(SceneObject* parent) {
     background.SetColor(PageStyle::PanelLight);
     ui::Button& button = card.AddComponent<ui::Button>();
     button.SetTargetGraphic(&background);
+    button.SetColors(PageStyle::PanelTints);
 
     widgets::ImageControllerWithLoadingElement& preview = Preview(card);
 

@@ -6,7 +6,7 @@
 #include "ads/base_ad_controller.h"
 #include "engine/core/log.h"
 #include "pages/privacy_policy/privacy_policy_addresses.h"
-#include "platform/shell/shell.h"
+#include "widgets/address_opener.h"
 
 namespace pages::consent {
 
@@ -76,7 +76,7 @@ void AdsToggle::OpenPrivacyPolicyLink() {
         engine::core::Log::Error("AdsToggle: no privacy page address is configured");
         return;
     }
-    platform::shell::Shell::OpenUrl(address);
+    widgets::AddressOpener::Open(address);
 }
 
 }  // namespace pages::consent

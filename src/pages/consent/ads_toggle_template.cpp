@@ -48,10 +48,11 @@ ui::Toggle& BuildSwitch(SceneObject& parent) {
     size.SetPreferredHeight(kSwitchSize);
     ui::Toggle& toggle = box.Object().AddComponent<ui::Toggle>();
     toggle.SetTargetGraphic(&box);
+    toggle.SetColors(PageStyle::PanelTints);
     SceneObject& mark = SceneObject::Create("Checkmark", &box.Object());
     ui::Image& check = mark.AddComponent<ui::Image>();
     check.SetSprite(widgets::UiSprites::Get("icon_check"));
-    check.SetColor(PageStyle::Accent);
+    check.SetColor(PageStyle::AccentText);
     check.SetIsPreserveAspect(true);
     check.SetIsRaycastTarget(false);
     PageElementFactory::Stretch(mark, 16);
@@ -67,11 +68,13 @@ ui::Button& BuildPrivacyButton(SceneObject& row, const app::PageTexts& texts) {
     height.SetPreferredHeight(PageStyle::ControlHeight);
     ui::Button& button = background.Object().AddComponent<ui::Button>();
     button.SetTargetGraphic(&background);
+    button.SetColors(PageStyle::PanelTints);
     ui::Text& caption = PageElementFactory::LocalizedLabel(
         "Caption", background.Object(), texts.Texts("PrivacyPolicyButton"), PageStyle::BodySize,
         ui::TextAnchor::MiddleCenter);
-    caption.SetColor(PageStyle::Accent);
+    caption.SetColor(PageStyle::AccentText);
     PageElementFactory::Stretch(caption.Object(), 16);
+    button.AddContentGraphic(&caption);
     return button;
 }
 

@@ -24,7 +24,7 @@ using widgets::PageStyle;
 namespace ui = engine::ui;
 
 // Inside the panel, from its top-left corner.
-constexpr float kQuestionHeight = 280;
+constexpr float kQuestionHeight = 220;
 constexpr float kNativeScale = 0.9f;
 constexpr float kNativeWidth = ads::native::NativeAdTemplate::Width * kNativeScale;
 constexpr float kNativeHeight = ads::native::NativeAdTemplate::Height * kNativeScale;
@@ -92,6 +92,9 @@ SceneObject& CentredPanel(SceneObject& root) {
 ads::native::NativeComponentsContainer& NativePlace(SceneObject& panel) {
     SceneObject& native = ads::native::NativeAdTemplate::Build(&panel);
     native.SetName("DialogueNativeAd");
+    // A shade lighter than the panel, so that the ad reads as a card of its own, apart from the
+    // answers below it.
+    native.GetComponent<ui::Image>()->SetColor(PageStyle::PanelLight);
     engine::scene::RectTransform& transform = native.Transform();
     transform.SetAnchors({0.5f, 1}, {0.5f, 1});
     transform.SetPivot({0.5f, 1});

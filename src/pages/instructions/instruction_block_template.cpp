@@ -172,7 +172,7 @@ SceneObject& InstructionBlockTemplate::BuildTip(const InstructionBlock& block,
     panel.SetIsRaycastTarget(false);
     auto& layout = AddRowLayout(row);
     layout.SetPadding({kTipPadding, kTipPadding, kTipPadding, kTipPadding});
-    AddPicture(row, block.picture.empty() ? "icon_info" : block.picture, PageStyle::Accent);
+    AddPicture(row, block.picture.empty() ? "icon_info" : block.picture, PageStyle::AccentText);
     RowText(row, block);
     return row;
 }

@@ -28,6 +28,7 @@ public:
         Templates mcaddonContentTemplateElements;
         Templates mcworldContentTemplateElements;
         Templates mcskinsContentTemplateElements;
+        Templates mcshadersContentTemplateElements;
     };
 
     explicit InstructionElementsContainer(Elements elements)
@@ -35,7 +36,8 @@ public:
           _textScrollRect(elements.textScrollRect),
           _mcaddonContentTemplateElements(std::move(elements.mcaddonContentTemplateElements)),
           _mcworldContentTemplateElements(std::move(elements.mcworldContentTemplateElements)),
-          _mcskinsContentTemplateElements(std::move(elements.mcskinsContentTemplateElements)) {}
+          _mcskinsContentTemplateElements(std::move(elements.mcskinsContentTemplateElements)),
+          _mcshadersContentTemplateElements(std::move(elements.mcshadersContentTemplateElements)) {}
 
     engine::ui::Button& BackButton() const { return *_backButton; }
     engine::ui::ScrollRect& TextScrollRect() const { return *_textScrollRect; }
@@ -48,8 +50,11 @@ public:
     const Templates& McskinsContentTemplateElements() const {
         return _mcskinsContentTemplateElements;
     }
+    const Templates& McshadersContentTemplateElements() const {
+        return _mcshadersContentTemplateElements;
+    }
 
-    // The list of a kind: InstructionTypeOutOfRangeError for Shaders and any other value.
+    // The list of a kind: InstructionTypeOutOfRangeError for any value that names none.
     const Templates& ContentTemplateElementsFor(InstructionType instructionType) const {
         switch (instructionType) {
             case InstructionType::Addon:
@@ -59,7 +64,7 @@ public:
             case InstructionType::Skins:
                 return _mcskinsContentTemplateElements;
             case InstructionType::Shaders:
-                break;
+                return _mcshadersContentTemplateElements;
         }
         throw InstructionTypeOutOfRangeError();
     }
@@ -97,6 +102,7 @@ private:
     Templates _mcaddonContentTemplateElements;
     Templates _mcworldContentTemplateElements;
     Templates _mcskinsContentTemplateElements;
+    Templates _mcshadersContentTemplateElements;
 };
 
 }  // namespace pages::instructions

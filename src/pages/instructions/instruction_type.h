@@ -4,13 +4,12 @@
 
 namespace pages::instructions {
 
-// The content kind an instruction page shows. The main menu's instruction dropdown offers the
-// first three in this order, so its option index is the value.
+// The content kind an instruction page shows. The main menu's instruction dropdown offers them
+// in this order, so its option index is the value.
 enum class InstructionType : int32_t {
     Addon = 0,
     World = 1,
     Skins = 2,
-    // Has no instruction content: a page asked for it fails.
     Shaders = 3,
 };
 

@@ -5,7 +5,7 @@
 
 namespace pages::instructions {
 
-// An instruction page was asked for a kind that has no instruction content (Shaders, or a
+// An instruction page was asked for a kind that has no instruction content (a
 // value outside the enumeration). what() is the message; ParamName() names the field that
 // received the value.
 class InstructionTypeOutOfRangeError : public std::out_of_range {

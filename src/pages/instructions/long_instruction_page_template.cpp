@@ -40,6 +40,8 @@ SceneObject& LongInstructionPageTemplate::Build(SceneObject* parent) {
         InstructionBlockTemplate::ForBlocks(InstructionContentFile::Packaged("world_long"));
     elements.mcskinsContentTemplateElements =
         InstructionBlockTemplate::ForBlocks(InstructionContentFile::Packaged("skins_long"));
+    elements.mcshadersContentTemplateElements =
+        InstructionBlockTemplate::ForBlocks(InstructionContentFile::Packaged("shaders_long"));
     auto& container = root.AddComponent<LongInstructionPageElementsContainer>(std::move(elements));
     // Leaving the long page returns to the short one; only leaving that asks for an ad.
     container.isShowInterAdAfterHide = false;

@@ -31,8 +31,8 @@ public:
     engine::core::Event<> OnLongInstructionButtonClick;
 
     instructions::InstructionType InstructionType() const { return _instructionType; }
-    // Stores the kind and copies its content into the page. Shaders or any value without
-    // content: the value is stored, nothing is placed, InstructionTypeOutOfRangeError.
+    // Stores the kind and copies its content into the page. A value without content: the value is
+    // stored, nothing is placed, InstructionTypeOutOfRangeError.
     void SetInstructionType(instructions::InstructionType instructionType);
 
     // Raises OnDispose, then frees the container (its content goes with the reset).

@@ -49,6 +49,8 @@ SceneObject& ShortInstructionPageTemplate::Build(SceneObject* parent) {
         InstructionBlockTemplate::ForBlocks(InstructionContentFile::Packaged("world_short"));
     elements.mcskinsContentTemplateElements =
         InstructionBlockTemplate::ForBlocks(InstructionContentFile::Packaged("skins_short"));
+    elements.mcshadersContentTemplateElements =
+        InstructionBlockTemplate::ForBlocks(InstructionContentFile::Packaged("shaders_short"));
     root.AddComponent<ShortInstructionPageElementsContainer>(std::move(elements), &toLong);
     return root;
 }

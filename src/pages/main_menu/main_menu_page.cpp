@@ -61,7 +61,8 @@ void MainMenuPage::ChangeOptionsInInstructionDropdown(LanguageId language) {
     dropdown.AddOptions(
         std::vector<std::string>{TextIn(_elementsContainer->AddonButtonText(), language),
                                  TextIn(_elementsContainer->WorldButtonText(), language),
-                                 TextIn(_elementsContainer->SkinsButtonText(), language)});
+                                 TextIn(_elementsContainer->SkinsButtonText(), language),
+                                 TextIn(_elementsContainer->ShadersButtonText(), language)});
     dropdown.RefreshShownValue();
 }
 

@@ -10,7 +10,8 @@ MainMenuPageElementsContainer::MainMenuPageElementsContainer(Elements elements)
       _toPrivacyPolicyButton(elements.toPrivacyPolicyButton),
       _addonButtonText(std::move(elements.addonButtonText)),
       _worldButtonText(std::move(elements.worldButtonText)),
-      _skinsButtonText(std::move(elements.skinsButtonText)) {}
+      _skinsButtonText(std::move(elements.skinsButtonText)),
+      _shadersButtonText(std::move(elements.shadersButtonText)) {}
 
 void MainMenuPageElementsContainer::ToBaseState() {
     PooledElementsContainer::ToBaseState();

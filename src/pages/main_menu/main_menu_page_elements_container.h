@@ -23,6 +23,7 @@ public:
         Texts addonButtonText;
         Texts worldButtonText;
         Texts skinsButtonText;
+        Texts shadersButtonText;
     };
 
     explicit MainMenuPageElementsContainer(Elements elements);
@@ -34,6 +35,7 @@ public:
     const Texts& AddonButtonText() const { return _addonButtonText; }
     const Texts& WorldButtonText() const { return _worldButtonText; }
     const Texts& SkinsButtonText() const { return _skinsButtonText; }
+    const Texts& ShadersButtonText() const { return _shadersButtonText; }
 
     // Base reset; the three controls lose their listeners and the dropdown its options.
     void ToBaseState() override;
@@ -45,6 +47,7 @@ private:
     Texts _addonButtonText;
     Texts _worldButtonText;
     Texts _skinsButtonText;
+    Texts _shadersButtonText;
 };
 
 }  // namespace pages::main_menu

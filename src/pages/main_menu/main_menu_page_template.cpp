@@ -93,6 +93,7 @@ SceneObject& MainMenuPageTemplate::Build(SceneObject* parent) {
     elements.addonButtonText = texts.Texts("AddonOption");
     elements.worldButtonText = texts.Texts("WorldOption");
     elements.skinsButtonText = texts.Texts("SkinsOption");
+    elements.shadersButtonText = texts.Texts("ShadersOption");
     auto& container = root.AddComponent<MainMenuPageElementsContainer>(std::move(elements));
     // The menu is the bottom of the app: the back key leaves it where it is, and no ad follows.
     container.isHideByEscape = false;

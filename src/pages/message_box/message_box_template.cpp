@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "localization/text_localization.h"
 #include "pages/message_box/message_box_elements_container.h"
+#include "pages/message_box/message_box_panel_fitter.h"
 #include "pages/message_box/native_ad_cover.h"
 #include "widgets/page_style.h"
 #include "widgets/rounding_loading_element.h"
@@ -24,6 +25,9 @@ namespace ui = engine::ui;
 
 constexpr float kPanelWidth = 936;
 constexpr float kPanelHeight = 1100;
+constexpr float kPanelMinHeight = 480;
+// The scroll view's content padding around its text.
+constexpr float kTextPadding = 40;
 constexpr float kSpinnerSize = 160;
 
 // Stretched over the popup, in front of the dimming: a tap anywhere around the panel.
@@ -68,6 +72,10 @@ SceneObject& MessageBoxTemplate::Build(SceneObject* parent) {
     ui::Text& label = PageElementFactory::Label("MessageText", scroll.Content()->Object(), "",
                                                 PageStyle::BodySize, ui::TextAnchor::UpperLeft);
     auto& text = label.Object().AddComponent<localization::TextLocalization>();
+    // As tall as the text (the scroll view's padding, the margins and the OK button around it).
+    const float around =
+        2 * PageStyle::Margin + 2 * kTextPadding + PageStyle::Spacing + PageStyle::ControlHeight;
+    panel.AddComponent<MessageBoxPanelFitter>(&label, around, kPanelMinHeight, kPanelHeight);
 
     SceneObject& spinner = PageElementFactory::Spinner("LoadingElement", panel, kSpinnerSize);
     spinner.Transform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});

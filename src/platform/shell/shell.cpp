@@ -61,12 +61,15 @@ bool IsUrlOpenerInstalled() {
 
 // SDL_OpenURL would start xdg-open with everything this process holds (the network's sockets,
 // SIGPIPE ignored), and the browser it starts keeps that: start it clean ourselves.
-bool HandOver(const std::string& address) {
-    const int error = ChildProcess::Start("xdg-open", {address}, [address](int status) {
+bool HandOver(const std::string& address, const std::function<void()>& onFailed) {
+    const int error = ChildProcess::Start("xdg-open", {address}, [address, onFailed](int status) {
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             engine::core::Log::Error("xdg-open could not open " + address + " (exit status " +
                                      std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) +
                                      ")");
+            if (onFailed) {
+                onFailed();
+            }
         }
     });
     if (error != 0) {
@@ -80,7 +83,7 @@ bool IsUrlOpenerInstalled() {
     return true;
 }
 
-bool HandOver(const std::string& address) {
+bool HandOver(const std::string& address, const std::function<void()>& /*onFailed*/) {
     if (SDL_OpenURL(address.c_str()) != 0) {
         engine::core::Log::Error("Cannot open " + address + ": " + SDL_GetError());
         return false;
@@ -91,15 +94,21 @@ bool HandOver(const std::string& address) {
 
 }  // namespace
 
-bool Shell::OpenUrl(std::string_view url) {
+bool Shell::OpenUrl(std::string_view url, std::function<void()> onFailed) {
     const std::string address(url);
     {
         std::lock_guard lock(Record().mutex);
         Record().urls.push_back(address);
     }
+    auto fail = [&onFailed] {
+        if (onFailed) {
+            onFailed();
+        }
+        return false;
+    };
     if (address.empty() || address.find('\0') != std::string::npos) {
         engine::core::Log::Error("Cannot open an empty or malformed address");
-        return false;
+        return fail();
     }
     if (IsRecordingOnly()) {
         engine::core::Log::Info("Address recorded, not opened (headless): " + address);
@@ -108,9 +117,9 @@ bool Shell::OpenUrl(std::string_view url) {
     if (!IsUrlOpenerInstalled()) {
         engine::core::Log::Error("Cannot open " + address +
                                  ": no program to open addresses (xdg-open) is installed");
-        return false;
+        return fail();
     }
-    return HandOver(address);
+    return HandOver(address, onFailed) || fail();
 }
 
 std::vector<std::string> Shell::OpenedUrls() {

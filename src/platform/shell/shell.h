@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,9 @@ class Shell {
 public:
     // Hands the address to the system (xdg-open on the Linux desktop, SDL_OpenURL elsewhere).
     // False, with an error entry, when it could not be handed over. Recorded in every mode.
-    static bool OpenUrl(std::string_view url);
+    // onFailed runs once when the address was not opened: at once when it could not be handed
+    // over, or later on another thread when the opener ended with a failure (no browser).
+    static bool OpenUrl(std::string_view url, std::function<void()> onFailed = {});
     static std::vector<std::string> OpenedUrls();
     static void ClearOpenedUrls();
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -9,12 +10,22 @@
 
 #include "engine/core/log.h"
 #include "engine/core/service_slots.h"
+#include "engine/render/window_renderer.h"
+#include "platform/shell/in_app_dialog.h"
 #include "platform/shell/shell.h"
 #include "platform/storage/app_folders.h"
 
 namespace platform::shell {
 
 namespace {
+
+// The window's title, or the app's name without a window.
+std::string TitleOf(SDL_Window* window) {
+    const char* windowTitle = window != nullptr ? SDL_GetWindowTitle(window) : "";
+    return windowTitle != nullptr && *windowTitle != '\0'
+               ? std::string(windowTitle)
+               : std::string(storage::AppFolders::AppName);
+}
 
 // The one thread that shows dialogs, started on first use.
 class DialogThread {
@@ -83,10 +94,7 @@ private:
     }
 
     static void Present(const Dialog& dialog) {
-        const char* windowTitle = dialog.window != nullptr ? SDL_GetWindowTitle(dialog.window) : "";
-        const std::string title = windowTitle != nullptr && *windowTitle != '\0'
-                                      ? std::string(windowTitle)
-                                      : std::string(storage::AppFolders::AppName);
+        const std::string title = TitleOf(dialog.window);
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), dialog.text.c_str(),
                                      dialog.window) != 0) {
             engine::core::Log::Error(std::string("Cannot show a message box: ") + SDL_GetError());
@@ -112,6 +120,8 @@ TextRecord& Record() {
     return engine::core::ServiceSlots::App().Get<TextRecord>();
 }
 
+std::atomic<bool> isDrawnInApp{false};
+
 }  // namespace
 
 SystemMessageBox::SystemMessageBox(SDL_Window* activity) : _activity(activity) {}
@@ -121,9 +131,21 @@ void SystemMessageBox::Show(const std::string& text) {
         std::lock_guard lock(Record().mutex);
         Record().texts.push_back(text);
     }
-    if (!Shell::IsRecordingOnly()) {
+    if (isDrawnInApp.load()) {
+        InAppDialog::Post(
+            _activity != nullptr ? TitleOf(_activity) : engine::render::WindowOptions().title,
+            text);
+    } else if (!Shell::IsRecordingOnly()) {
         DialogThread::Instance().Post(_activity, text);
     }
+}
+
+void SystemMessageBox::SetIsDrawnInApp(bool isDrawn) {
+    isDrawnInApp.store(isDrawn);
+}
+
+bool SystemMessageBox::IsDrawnInApp() {
+    return isDrawnInApp.load();
 }
 
 std::vector<std::string> SystemMessageBox::ShownTexts() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_utility.h"
 #include "engine/ui/scrollbar.h"
@@ -82,6 +84,80 @@ TEST_F(ControlsTest, ButtonTintsByStateAndIgnoresPressesWhenNotInteractable) {
     EXPECT_EQ(image.TintMultiplier(), button.Colors().disabledColor);
     harness.Tap({100, 50});
     EXPECT_EQ(clicks, 1);
+}
+
+// A mouse resting over a control highlights it; a press wins over the hover; leaving the
+// control or the window ends it; a disabled control fades its caption too.
+TEST_F(ControlsTest, HoverHighlightsAndDisabledFadesTheContent) {
+    Button& button = Make<Button>("Button");
+    Image& image = *button.GetComponent<Image>();
+    scene::SceneObject& caption = MakeElement("Caption", button.Object(), {0, 0, 200, 100});
+    Image& captionImage = caption.AddComponent<Image>();
+    captionImage.SetIsRaycastTarget(false);
+    ColorBlock colors;
+    colors.highlightedColor = {1.25f, 1.25f, 1.25f, 1};
+    colors.pressedColor = {1.5f, 1.5f, 1.5f, 1};
+    colors.disabledContentColor = {1, 1, 1, 0.4f};
+    button.SetColors(colors);
+    button.AddContentGraphic(&captionImage);
+
+    struct Step {
+        const char* what;
+        std::function<void()> input;
+        SelectionState state;
+        Color tint;
+    };
+    const std::vector<Step> steps{
+        {"mouse over",
+         [&] {
+             harness.PointerMove({100, 50});
+         },
+         SelectionState::Highlighted, colors.highlightedColor},
+        {"mouse away",
+         [&] {
+             harness.PointerMove({400, 300});
+         },
+         SelectionState::Normal, colors.normalColor},
+        {"back over",
+         [&] {
+             harness.PointerMove({120, 60});
+         },
+         SelectionState::Highlighted, colors.highlightedColor},
+        {"held",
+         [&] {
+             harness.PointerDown({120, 60});
+         },
+         SelectionState::Pressed, colors.pressedColor},
+        {"released",
+         [&] {
+             harness.PointerUp({120, 60});
+         },
+         SelectionState::Normal, colors.normalColor},
+        {"over again",
+         [&] {
+             harness.PointerMove({110, 50});
+         },
+         SelectionState::Highlighted, colors.highlightedColor},
+        {"window left", [] { EventSystem::Instance().InjectPointerLeave(); },
+         SelectionState::Normal, colors.normalColor},
+    };
+    for (const Step& step : steps) {
+        step.input();
+        harness.RunFrame();
+        EXPECT_EQ(button.CurrentState(), step.state) << step.what;
+        EXPECT_EQ(image.TintMultiplier(), step.tint) << step.what;
+        EXPECT_EQ(captionImage.TintMultiplier(), Color::White()) << step.what;
+    }
+
+    harness.PointerMove({100, 50});
+    button.SetIsInteractable(false);
+    harness.RunFrame();
+    EXPECT_EQ(button.CurrentState(), SelectionState::Disabled);
+    EXPECT_EQ(image.TintMultiplier(), colors.disabledColor);
+    EXPECT_EQ(captionImage.TintMultiplier(), colors.disabledContentColor);
+    button.SetIsInteractable(true);
+    harness.RunFrame();
+    EXPECT_EQ(captionImage.TintMultiplier(), Color::White());
 }
 
 struct ToggleStep {

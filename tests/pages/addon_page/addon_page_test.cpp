@@ -20,6 +20,7 @@
 #include "pages/open_mod/open_mod_page.h"
 #include "platform/ads_sdk/full_screen_ad_view.h"
 #include "support/picture_files.h"
+#include "widgets/page_style.h"
 
 namespace pages::addon_page {
 namespace {
@@ -99,6 +100,12 @@ TEST_F(AddonPageTest, ThePageFillsItsGalleryAndDescriptionAsTheFilesArrive) {
 
     EXPECT_FALSE(IsSpinnerShown(*page));
     EXPECT_TRUE(IsVersionsButtonShown(*page));
+    harness.RunFrame();
+    const auto& versions = page->ElementsContainer().SupportedVersionsButton().Transform();
+    const auto& reward = page->ElementsContainer().RewardButton().Transform();
+    EXPECT_FLOAT_EQ(versions.Rect().width + widgets::PageStyle::Spacing + reward.Rect().width,
+                    reward.Parent()->Rect().width)
+        << "the two buttons share the row";
     ASSERT_EQ(page->ElementsContainer().Descriptions().size(), 1u);
     EXPECT_EQ(page->ElementsContainer().Descriptions()[0]->Text()->GetText(),
               "Fire Sword glows in the dark.");
@@ -210,12 +217,16 @@ TEST_F(AddonPageTest, AnEmptyOrMissingVersionsTextNeverShowsTheVersionsButton) {
         harness.RunFrame();
         EXPECT_FALSE(wasShown || IsVersionsButtonShown(*page));
         EXPECT_FALSE(IsSpinnerShown(*page));
+        // The download button takes the whole row.
+        const auto& reward = page->ElementsContainer().RewardButton().Transform();
+        EXPECT_FLOAT_EQ(reward.Rect().width, reward.Parent()->Rect().width);
         harness.PressBack();
         FinishAnimations();
     }
 }
 
-TEST_F(AddonPageTest, AnItemWithoutScreenshotsShowsAnEmptyGallery) {
+// No hole where the pictures would be: the preview picture stands in for the screenshots.
+TEST_F(AddonPageTest, AnItemWithoutScreenshotsShowsItsPreviewInTheGallery) {
     catalogue::AddonPageData& first = Record(Files("three"), RewardAdType::InterAd);
     std::shared_ptr<AddonPage> page = Open(first);
     ASSERT_TRUE(RunUntilScreenshotsShown(*page));
@@ -227,12 +238,46 @@ TEST_F(AddonPageTest, AnItemWithoutScreenshotsShowsAnEmptyGallery) {
     catalogue::AddonPageData& item = Record(files, RewardAdType::InterAd);
     page = Open(item);
     ASSERT_TRUE(RunUntilDescribed(*page));
-    EXPECT_TRUE(page->ElementsContainer().Images().empty());
-    auto& gallery = page->ElementsContainer().ImagesScrollRect().ScrollRect()->Content()->Object();
-    for (size_t i = 0; i < gallery.ChildCount(); ++i) {
-        EXPECT_FALSE(gallery.Child(i).IsActiveInHierarchy()) << "the last item's views are gone";
-    }
-    EXPECT_TRUE(page->ElementsContainer().ImagesScrollRect().ChildPositions().empty());
+    ASSERT_TRUE(RunUntilScreenshotsShown(*page));
+    ASSERT_EQ(page->ElementsContainer().Images().size(), 1u);
+    auto* view = page->ElementsContainer().Images()[0];
+    EXPECT_TRUE(view->Object().IsActiveInHierarchy());
+    EXPECT_FALSE(view->IsLoadingState());
+    EXPECT_NE(view->GetComponent<engine::ui::Image>()->Sprite(), nullptr);
+    EXPECT_EQ(server.RequestCount("/v12/items/none/preview.png"), 1u);
+    EXPECT_EQ(page->ElementsContainer().ImagesScrollRect().ChildPositions().size(), 1u);
+}
+
+// The header names the item, cut with "…" on one line when the name is long, and the next
+// item's page starts from the page's own title, not the last name.
+TEST_F(AddonPageTest, TheTitleIsTheItemsNameEllipsised) {
+    auto title = [](const AddonPage& page) -> engine::ui::Text& {
+        return *page.ElementsContainer()
+                    .Object()
+                    .FindDeep("Title")
+                    ->GetComponent<engine::ui::Text>();
+    };
+    ItemFiles longName = Files("long-name");
+    longName.name = "The Very Long Name Of An Item That Cannot Fit The Header Of The Page";
+    catalogue::AddonPageData& item = Record(longName, RewardAdType::InterAd);
+    std::shared_ptr<AddonPage> page = Open(item);
+    ASSERT_TRUE(RunUntil([&] { return title(*page).GetText() == longName.name; }));
+    harness.RunFrame();
+    std::vector<std::string> lines = title(*page).Layout().LineTexts();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_LT(lines[0].size(), longName.name.size());
+    EXPECT_TRUE(lines[0].ends_with("\u2026")) << lines[0];
+    EXPECT_TRUE(longName.name.starts_with(lines[0].substr(0, lines[0].size() - 3)));
+    harness.PressBack();
+    FinishAnimations();
+
+    ItemFiles held = Files("held-name");
+    held.name = "Short";
+    held.isNameHeld = true;
+    catalogue::AddonPageData& next = Record(held, RewardAdType::InterAd);
+    page = Open(next);
+    harness.RunFrame();
+    EXPECT_EQ(title(*page).GetText(), "Details");
 }
 
 TEST_F(AddonPageTest, ReopeningReadsTheCachedFilesWithoutDownloadsOrLoadingStates) {
@@ -489,11 +534,31 @@ TEST_F(AddonPageTest, TheVersionsButtonShowsThePrefixedVersionsInTheCurrentLangu
     ASSERT_TRUE(harness.TapObject("SupportedVersionsButton"));
     auto* box = dynamic_cast<message_box::MessageBox*>(page->LocalPageStack().LastPage());
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->Text().Text()->GetText(), "Поддерживаемые версии: 1.20 - 1.21");
+    // The range never breaks at its dash.
+    EXPECT_EQ(box->Text().Text()->GetText(), "Поддерживаемые версии: 1.20\u00A0-\u00A01.21");
     EXPECT_EQ(Main().LastPage(), page.get()) << "a popup of the page";
     harness.PressBack();
     EXPECT_TRUE(page->LocalPageStack().IsEmpty());
     EXPECT_EQ(Main().LastPage(), page.get());
+}
+
+TEST_F(AddonPageTest, AVersionRangeIsJoinedAroundItsDashOnly) {
+    const std::string prefix = "Supported versions: ";
+    struct Case {
+        const char* versions;
+        const char* shown;
+    };
+    for (const Case& test : {
+             Case{"1.20 - 1.21", "1.20\u00A0-\u00A01.21"},
+             Case{"1.16 - 1.18, 1.19 \u2013 1.21",
+                  "1.16\u00A0-\u00A01.18, 1.19\u00A0\u2013\u00A01.21"},
+             Case{"1.20-1.21", "1.20-1.21"},
+             Case{"1.19, 1.20", "1.19, 1.20"},
+             Case{"1.20 -", "1.20 -"},
+         }) {
+        EXPECT_EQ(AddonPage::GetLocalizedVersions(test.versions)[0].Item, prefix + test.shown)
+            << test.versions;
+    }
 }
 
 TEST_F(AddonPageTest, EachPrefixEndsInAColonAndASpaceBeforeTheVersions) {

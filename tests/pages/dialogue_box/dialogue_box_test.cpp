@@ -2,16 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/headless_renderer.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "pages/addons_list/browse_test_fixture.h"
+#include "widgets/page_style.h"
+#include "widgets/ui_sprites.h"
 
 namespace pages::dialogue_box {
 namespace {
 
+namespace fs = std::filesystem;
+using engine::scene::SceneObject;
 using localization::LanguageId;
 
 class DialogueBoxTest : public testing::BrowseTestFixture {
@@ -84,6 +92,49 @@ TEST_F(DialogueBoxTest, WithHideByEscapeOffTheButtonsRaiseTheirEventsAndTheBoxSt
     EXPECT_EQ(yes, 1);
     EXPECT_EQ(no, 2);
     EXPECT_EQ(Main().LastPage(), box.get());
+}
+
+// The question's ad can not pass for its answer: a clear gap of at least 96 units of the
+// 1080-wide reference (32 asked for, with room to spare) lies between the whole ad (its
+// call-to-action included) and the Yes and No buttons, and the ad carries its label inside it.
+TEST_F(DialogueBoxTest, ItsAdKeepsAClearGapFromTheAnswersAndShowsItsLabel) {
+    std::shared_ptr<DialogueBox> box = Open();
+    harness.RunFrame();
+    SceneObject& root = box->ElementsContainer().Object();
+    auto rect = [&](const char* name) { return root.FindDeep(name)->Transform().WorldRect(); };
+    const engine::math::Rect ad = rect("DialogueNativeAd");
+    const engine::math::Rect action = rect("Call To Action Button");
+    const engine::math::Rect label = rect("Ad Tag");
+    const float unitsPerPixel = widgets::PageStyle::ReferenceWidth / 540;
+    for (const char* answer : {"YesButton", "NoButton"}) {
+        SCOPED_TRACE(answer);
+        const engine::math::Rect button = rect(answer);
+        // y up: the answers lie below the ad.
+        EXPECT_GE((ad.y - button.YMax()) * unitsPerPixel, 96);
+        EXPECT_GE((action.y - button.YMax()) * unitsPerPixel, 96);
+    }
+    EXPECT_GE(label.x, ad.x);
+    EXPECT_LE(label.XMax(), ad.XMax());
+    EXPECT_GE(label.y, ad.y);
+    EXPECT_LE(label.YMax(), ad.YMax());
+    EXPECT_TRUE(root.FindDeep("Ad Tag")->IsActiveInHierarchy());
+
+    // Its picture beside the app's other mended screens.
+    std::unique_ptr<engine::render::HeadlessRenderer> renderer =
+        engine::render::HeadlessRenderer::Create(540, 960);
+    ASSERT_NE(renderer, nullptr);
+    engine::ui::UISystem::SetClearColor(widgets::PageStyle::Background);
+    harness.RunFrames(2);
+    const fs::path shot = fs::path(std::getenv("ADDON_BUILD_DIR")) / "e2e-artifacts" / "polish" /
+                          "08-download-question-layout.png";
+    fs::create_directories(shot.parent_path());
+    std::string error;
+    EXPECT_TRUE(renderer->SaveScreenshot(shot, &error)) << error;
+    // The scene's textures go before their renderer.
+    ForgetPages();
+    engine::testing::EngineHarness::ResetEngine();
+    widgets::UiSprites::Release();
+    renderer.reset();
 }
 
 TEST_F(DialogueBoxTest, ItsAdTakesTapsOnlyWhileTheBoxIsTheTopPage) {

@@ -3,12 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <simdjson.h>
+
+#include <filesystem>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
+#include "localization/language_id.h"
 #include "pages/instructions/instruction_block_template.h"
 #include "platform/storage/app_folders.h"
 #include "support/engine_harness.h"
@@ -16,6 +21,7 @@
 namespace pages::instructions {
 namespace {
 
+namespace fs = std::filesystem;
 using localization::LanguageId;
 using ::testing::HasSubstr;
 
@@ -77,7 +83,7 @@ TEST(InstructionContentFileTest,
      EveryPackagedInstructionStartsWithAHeadingAndSpeaksAllFourLanguages) {
     const std::set<LanguageId> four = {LanguageId::English, LanguageId::Russian,
                                        LanguageId::Portuguese, LanguageId::Spanish};
-    for (const char* kind : {"addon", "world", "skins"}) {
+    for (const char* kind : {"addon", "world", "skins", "shaders"}) {
         for (const char* length : {"short", "long"}) {
             const std::string name = std::string(kind) + "_" + length;
             SCOPED_TRACE(name);
@@ -96,6 +102,57 @@ TEST(InstructionContentFileTest,
             }
         }
     }
+}
+
+// What an instruction quotes (“…” or «…») is a button's label or a message exactly as the app
+// shows it in that language, so a renamed button or a reworded message shows up here.
+TEST(InstructionContentFileTest, EveryQuoteInAnInstructionIsATextTheAppShows) {
+    const fs::path assets = platform::storage::AppFolders::Instance().AssetsFolder();
+    std::map<LanguageId, std::set<std::string>> shown;
+    for (const char* page : {"addon_page", "open_mod"}) {
+        simdjson::dom::parser parser;
+        simdjson::dom::object texts =
+            parser.load((assets / "texts" / (std::string(page) + ".json")).string());
+        for (auto [key, languages] : texts) {
+            simdjson::dom::object byLanguage;
+            if (languages.get(byLanguage) != simdjson::SUCCESS) {
+                continue;
+            }
+            for (auto [language, text] : byLanguage) {
+                for (size_t i = 0; i < localization::LanguageIdNames.size(); ++i) {
+                    if (localization::LanguageIdNames[i] == language) {
+                        shown[static_cast<LanguageId>(i)].insert(
+                            std::string(std::string_view(text)));
+                    }
+                }
+            }
+        }
+    }
+    size_t quotes = 0;
+    for (const fs::directory_entry& file : fs::directory_iterator(assets / "instructions")) {
+        if (file.path().filename() == "captions.json") {
+            continue;
+        }
+        for (const InstructionBlock& block : InstructionContentFile::Load(file.path())) {
+            for (const auto& entry : block.texts) {
+                for (const auto& [open, close] :
+                     {std::pair<std::string_view, std::string_view>{"\u201C", "\u201D"},
+                      {"\u00AB", "\u00BB"}}) {
+                    for (size_t at = entry.Item.find(open); at != std::string::npos;
+                         at = entry.Item.find(open, at + 1)) {
+                        const size_t start = at + open.size();
+                        const size_t end = entry.Item.find(close, start);
+                        ASSERT_NE(end, std::string::npos) << entry.Item;
+                        const std::string quote = entry.Item.substr(start, end - start);
+                        ++quotes;
+                        EXPECT_TRUE(shown[entry.Language].contains(quote))
+                            << file.path().filename() << ": " << quote;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(quotes, 40u) << "the instructions name the buttons";
 }
 
 TEST(InstructionContentFileTest, AMissingPackagedFileGivesAnEmptyListAndOneErrorEntry) {

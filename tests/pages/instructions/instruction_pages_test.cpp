@@ -67,29 +67,44 @@ protected:
     LongInstructionPool* longPool = nullptr;
 };
 
-TEST_F(InstructionPagesTest, TheSecondOptionShowsTheWorldInstructionAndItsLongPageTheLongOne) {
+TEST_F(InstructionPagesTest, AnOptionShowsItsKindsInstructionAndItsLongPageTheLongOne) {
     ShowStandIn();
-    auto shortPage = ShowShort(1);
-    FinishAnimations();
+    struct Case {
+        int option;
+        InstructionType type;
+        const char* name;
+    };
+    for (const Case& test :
+         {Case{1, InstructionType::World, "world"}, Case{3, InstructionType::Shaders, "shaders"}}) {
+        SCOPED_TRACE(test.name);
+        auto shortPage = ShowShort(test.option);
+        FinishAnimations();
 
-    const auto worldShort = Packaged("world_short");
-    ASSERT_EQ(Content(shortPage->ElementsContainer()).ChildCount(), worldShort.size());
-    EXPECT_EQ(HeadingShown(shortPage->ElementsContainer()),
-              "<b>" + English(worldShort.front()) + "</b>");
+        const auto shortBlocks = Packaged(std::string(test.name) + "_short");
+        ASSERT_EQ(Content(shortPage->ElementsContainer()).ChildCount(), shortBlocks.size());
+        EXPECT_EQ(HeadingShown(shortPage->ElementsContainer()),
+                  "<b>" + English(shortBlocks.front()) + "</b>");
 
-    Tap("OnLongInstructionButton");
-    FinishAnimations();
+        Tap("OnLongInstructionButton");
+        FinishAnimations();
 
-    ASSERT_EQ(Main().Count(), 3);
-    auto* longPage = dynamic_cast<LongInstructionPage*>(Main().LastPage());
-    ASSERT_NE(longPage, nullptr);
-    EXPECT_EQ(longPage->InstructionType(), InstructionType::World);
-    const auto worldLong = Packaged("world_long");
-    ASSERT_EQ(Content(longPage->ElementsContainer()).ChildCount(), worldLong.size());
-    EXPECT_EQ(HeadingShown(longPage->ElementsContainer()),
-              "<b>" + English(worldLong.front()) + "</b>");
-    EXPECT_TRUE(longPage->IsTakingInput());
-    EXPECT_FALSE(shortPage->IsTakingInput());
+        ASSERT_EQ(Main().Count(), 3);
+        auto* longPage = dynamic_cast<LongInstructionPage*>(Main().LastPage());
+        ASSERT_NE(longPage, nullptr);
+        EXPECT_EQ(longPage->InstructionType(), test.type);
+        const auto longBlocks = Packaged(std::string(test.name) + "_long");
+        ASSERT_EQ(Content(longPage->ElementsContainer()).ChildCount(), longBlocks.size());
+        EXPECT_EQ(HeadingShown(longPage->ElementsContainer()),
+                  "<b>" + English(longBlocks.front()) + "</b>");
+        EXPECT_TRUE(longPage->IsTakingInput());
+        EXPECT_FALSE(shortPage->IsTakingInput());
+
+        harness.PressBack();
+        FinishAnimations();
+        harness.PressBack();
+        FinishAnimations();
+        ASSERT_EQ(Main().Count(), 1);
+    }
 }
 
 TEST_F(InstructionPagesTest, TheCopiesStackDownTheScrollingAreaAtTheHeightOfTheirTexts) {
@@ -150,7 +165,7 @@ TEST_F(InstructionPagesTest, BackTwiceReturnsToTheMenuWithBothContainersEmptyInT
 }
 
 TEST_F(InstructionPagesTest, AKindWithoutContentIsStoredAndRejectedWithNothingPlaced) {
-    for (auto value : {InstructionType::Shaders, static_cast<InstructionType>(7),
+    for (auto value : {static_cast<InstructionType>(4), static_cast<InstructionType>(7),
                        static_cast<InstructionType>(-1)}) {
         SCOPED_TRACE(static_cast<int>(value));
         auto shortPage = std::make_shared<ShortInstructionPage>(Main());

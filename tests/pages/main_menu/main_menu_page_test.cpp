@@ -45,9 +45,9 @@ protected:
     MainMenuPage* menu = nullptr;
 };
 
-TEST_F(MainMenuPageTest, TheInstructionDropdownOffersThreeKindsUnderItsPlaceholder) {
+TEST_F(MainMenuPageTest, TheInstructionDropdownOffersFourKindsUnderItsPlaceholder) {
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(OptionTexts(), (std::vector<std::string>{"Addons", "Worlds", "Skins"}));
+    EXPECT_EQ(OptionTexts(), (std::vector<std::string>{"Addons", "Worlds", "Skins", "Shaders"}));
     EXPECT_EQ(Instructions().Value(), -1);
     EXPECT_FALSE(menu->IsHideByEscape());
     harness.PressBack();  // the bottom of the app stays
@@ -56,16 +56,17 @@ TEST_F(MainMenuPageTest, TheInstructionDropdownOffersThreeKindsUnderItsPlacehold
 
 TEST_F(MainMenuPageTest, ALanguageChangeRebuildsTheOptionsAndKeepsThePlaceholder) {
     NowLanguage::Instance().SetLanguage(LanguageId::Russian);
-    EXPECT_EQ(OptionTexts(), (std::vector<std::string>{"Дополнения", "Миры", "Скины"}));
+    EXPECT_EQ(OptionTexts(), (std::vector<std::string>{"Дополнения", "Миры", "Скины", "Шейдеры"}));
     EXPECT_EQ(Instructions().Value(), -1);
 
     NowLanguage::Instance().SetLanguage(LanguageId::Spanish);
-    EXPECT_EQ(OptionTexts(), (std::vector<std::string>{"Complementos", "Mundos", "Skins"}));
+    EXPECT_EQ(OptionTexts(),
+              (std::vector<std::string>{"Complementos", "Mundos", "Skins", "Shaders"}));
 }
 
 TEST_F(MainMenuPageTest, ALanguageWithoutTextsGivesEmptyOptions) {
     menu->ChangeOptionsInInstructionDropdown(LanguageId::German);
-    EXPECT_EQ(OptionTexts(), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(OptionTexts(), (std::vector<std::string>{"", "", "", ""}));
 }
 
 TEST_F(MainMenuPageTest, ChoosingTheSameKindTwiceOpensTwoInstructionPages) {

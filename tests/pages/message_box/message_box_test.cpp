@@ -30,6 +30,15 @@ protected:
         return box;
     }
 
+    // Enough lines to fill the panel at its greatest height.
+    static std::string LongText() {
+        std::string text;
+        for (int i = 0; i < 40; ++i) {
+            text += "Supported versions: 1.16, 1.17, 1.18, 1.19, 1.20\n";
+        }
+        return text;
+    }
+
     // A point above the panel: the background's part of the screen.
     void TapAroundTheBox() { harness.Tap({270, 940}); }
 };
@@ -38,6 +47,44 @@ class MessageBoxTest : public MessageBoxFixture {
 protected:
     MessageBoxTest() { BuildScene(); }
 };
+
+// The panel is as tall as its text, up to a limit beyond which the text scrolls; the OK button
+// stays below the text either way.
+TEST_F(MessageBoxTest, ThePanelIsAsTallAsItsTextUpToALimit) {
+    auto panelHeight = [](const MessageBox& box) {
+        return box.ElementsContainer()
+            .Object()
+            .FindDeep("MessageBoxPanel")
+            ->Transform()
+            .Rect()
+            .height;
+    };
+    std::shared_ptr<MessageBox> box = Open("Supported versions: 1.20");
+    harness.RunFrames(2);
+    const float shortHeight = panelHeight(*box);
+    const engine::math::Rect okRect =
+        box->ElementsContainer().Object().FindDeep("OkButton")->Transform().WorldRect();
+    const engine::math::Rect textRect =
+        box->ElementsContainer().Text().Object().Transform().WorldRect();
+    EXPECT_LT(shortHeight, 700) << "one line makes a short panel";
+    EXPECT_GT(textRect.y, okRect.YMax()) << "y up: the text above the button";
+    harness.TapObject("OkButton");
+    FinishAnimations();
+
+    box = Open(LongText());
+    harness.RunFrames(2);
+    EXPECT_FLOAT_EQ(panelHeight(*box), 1100);
+    engine::ui::ScrollRect& scroll = box->ElementsContainer().TextScrollRect();
+    EXPECT_GT(scroll.Content()->Rect().height, scroll.Object().Transform().Rect().height)
+        << "the rest scrolls";
+    harness.TapObject("OkButton");
+    FinishAnimations();
+
+    // A box taken from the pool for a short text shrinks again.
+    box = Open("Supported versions: 1.21");
+    harness.RunFrames(2);
+    EXPECT_FLOAT_EQ(panelHeight(*box), shortHeight);
+}
 
 TEST_F(MessageBoxTest, OkAndATapAroundTheBoxCloseItBeforeTheCallersHandlerRuns) {
     for (const char* how : {"OkButton", "Background"}) {
@@ -142,7 +189,8 @@ TEST_F(MessageBoxOverAdTest, TheOpenBoxKeepsTapsFromTheAdDrawnBelowIt) {
     // A click sends the place back to waiting and it takes the next loaded ad.
     const auto shownAd = ad.NativeAd();
 
-    Open();
+    // A panel at its greatest height, over the ad.
+    Open(LongText());
     EXPECT_FALSE(isTappable());
     // Over the panel: the box stays, and the ad below hears nothing.
     harness.Tap(engine::testing::EngineHarness::ScreenCenterOf(headline));
