@@ -26,28 +26,30 @@ TEST(PictureZoomTest, ThePictureFitsTheViewAtZoomOne) {
         Vector2 fitted;
     };
     const std::vector<Case> cases = {
-        {kView, kPicture, {1000, 562.5f}},     // wider than the view: fits the width
-        {kView, {400, 1600}, {400, 1600}},     // taller: fits the height
+        {kView, kPicture, {1000, 562.5f}},       // wider than the view: fits the width
+        {kView, {400, 1600}, {400, 1600}},       // taller: fits the height
         {{1920, 1080}, {64, 36}, {1920, 1080}},  // smaller pictures grow to fit
-        {kView, {0, 10}, {0, 0}},              // no picture yet
+        {kView, {0, 10}, {0, 0}},                // no picture yet
     };
     for (const Case& c : cases) {
         ExpectNear(PictureZoom::FittedSize(c.view, c.picture), c.fitted, "fitted size");
     }
 }
 
-// The picture point under the fingers or the pointer stays there, at every zoom the limits
-// leave room for.
+// The picture point under the fingers or the pointer stays there, wherever the limits leave
+// room for it: sideways from the start, and up and down too once the picture is taller than the
+// view (past 2.84×).
 TEST(PictureZoomTest, ZoomingAroundAPointKeepsThatPointUnderIt) {
-    const std::vector<std::pair<Vector2, float>> steps = {
-        {{200, 100}, 1.5f}, {{-300, 50}, 1.5f}, {{0, -120}, 0.8f}, {{250, 200}, 1.2f}};
+    const std::vector<std::pair<Vector2, float>> steps = {{{200, 0}, 1.5f},   {{-300, 0}, 1.5f},
+                                                          {{0, 0}, 0.8f},     {{250, 0}, 1.2f},
+                                                          {{100, 200}, 1.5f}, {{-50, -150}, 1.1f}};
     PictureZoom zoom(kView, kPicture);
     for (const auto& [point, factor] : steps) {
         const Vector2 before = zoom.PicturePointAt(point);
         zoom.ZoomAround(point, factor);
         ExpectNear(zoom.PicturePointAt(point), before, "picture point under the fingers");
     }
-    EXPECT_GT(zoom.Zoom(), 1.5f);
+    EXPECT_NEAR(zoom.Zoom(), 3.564f, 1e-4f);
 }
 
 TEST(PictureZoomTest, TheZoomStaysBetweenOneAndFour) {
@@ -130,7 +132,8 @@ TEST(PictureZoomTest, ANewViewSizeKeepsTheZoomWithinTheNewLimits) {
     zoom.Pan({500, 0});
     zoom.SetSizes({1600, 1000}, kPicture);  // turned to landscape: fits the height now
     EXPECT_FLOAT_EQ(zoom.Zoom(), 2);
-    ExpectNear(zoom.PanLimit(), {(1777.778f * 2 - 1600) / 2, 500}, "landscape limits");
+    // Fitted 1600 × 900, shown 3200 × 1800.
+    ExpectNear(zoom.PanLimit(), {800, 400}, "landscape limits");
     EXPECT_LE(zoom.Offset().x, zoom.PanLimit().x + 1e-3f);
 }
 
