@@ -5,6 +5,7 @@
 
 #include "engine/core/event.h"
 #include "engine/scene/object_ref.h"
+#include "engine/ui/key_event.h"
 
 namespace engine::ui {
 class CanvasGroup;
@@ -60,6 +61,12 @@ public:
     // Hides the page through its stack when IsHideByEscape; errors are logged and reported,
     // never thrown (an empty stack's error is wrapped with the page's class name).
     virtual void OnEscape();
+    // A key that the keyboard navigation offers the top page before acting on it itself;
+    // true when the page used it.
+    virtual bool OnKeyPressed(const engine::ui::KeyEvent& key) {
+        (void)key;
+        return false;
+    }
     // Raises OnDispose once; later calls do nothing. Concrete pages extend it (return the
     // container, drop their subscriptions) and return early when IsDisposed() already held.
     virtual void Dispose();

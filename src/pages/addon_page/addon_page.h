@@ -25,6 +25,7 @@
 #include "localization/language_id.h"
 #include "localization/localized_string.h"
 #include "pages/addon_page/addon_page_elements_container.h"
+#include "pages/screenshot_viewer/screenshot_viewer.h"
 #include "widgets/i_pool.h"
 
 namespace pages::addon_page {
@@ -88,6 +89,11 @@ public:
     // The description once read.
     const std::optional<catalogue::AddonTextFill>& AddonTextFill() const { return _addonTextFill; }
     AddonPageElementsContainer& ElementsContainer() const { return *_elementsContainer; }
+    // The screenshot full screen on the page's local stack (a tap on a screenshot does it); the
+    // gallery follows the viewer's picture.
+    void OpenScreenshotViewer(int32_t index);
+    // The open viewer, or null.
+    std::shared_ptr<screenshot_viewer::ScreenshotViewer> Viewer() const { return _viewer.lock(); }
 
     // Each prefix followed by the versions text.
     static std::vector<localization::LocalizedString> GetLocalizedVersions(
@@ -130,6 +136,7 @@ private:
     // One per screenshot view: Started from the moment its step runs until its picture shows.
     std::vector<ScreenshotState> _screenshotStates;
     engine::core::EventSubscription _galleryFollowing;
+    std::weak_ptr<screenshot_viewer::ScreenshotViewer> _viewer;
 };
 
 // The page's pool and creator, added beside its container template by the scene set-up.
