@@ -89,6 +89,10 @@ public:
     // The description once read.
     const std::optional<catalogue::AddonTextFill>& AddonTextFill() const { return _addonTextFill; }
     AddonPageElementsContainer& ElementsContainer() const { return *_elementsContainer; }
+    // Keyboard focus starts here: the download button.
+    engine::ui::Selectable* MainAction() const override {
+        return &_elementsContainer->RewardButton();
+    }
     // The screenshot full screen on the page's local stack (a tap on a screenshot does it); the
     // gallery follows the viewer's picture.
     void OpenScreenshotViewer(int32_t index);
