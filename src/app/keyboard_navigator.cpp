@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/scrollbar.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/toggle.h"
 #include "widgets/fixed_scroll_rect.h"
@@ -43,21 +44,23 @@ bool Overlaps(const Rect& a, const Rect& b) {
            b.y < a.y + a.height;
 }
 
-// On screen, inside its masks, and drawn: a clear button laid over a popup's surroundings (a
-// tap around the box) is no place for the focus.
+// On screen and inside its masks. A button that fills the screen (a popup's surroundings, where
+// a tap closes it) is no place for the focus.
+// Scroll bars are left out: the keyboard scrolls with PageUp, PageDown, Home and End.
 bool IsFocusable(Selectable& selectable) {
-    if (!selectable.IsActiveAndEnabled() || !selectable.IsInteractableInHierarchy()) {
+    if (!selectable.IsActiveAndEnabled() || !selectable.IsInteractableInHierarchy() ||
+        dynamic_cast<engine::ui::Scrollbar*>(&selectable) != nullptr) {
         return false;
     }
     const Rect rect = selectable.Transform().WorldRect();
     if (rect.width <= 0 || rect.height <= 0 || !Overlaps(rect, ScreenRect())) {
         return false;
     }
-    if (!engine::ui::RectMask::IsVisibleAt(selectable.Object(), rect.Center())) {
+    const Rect screen = ScreenRect();
+    if (rect.width >= screen.width * 0.95f && rect.height >= screen.height * 0.9f) {
         return false;
     }
-    engine::ui::Graphic* graphic = selectable.TargetGraphic();
-    return graphic == nullptr || graphic->Color().a > 0;
+    return engine::ui::RectMask::IsVisibleAt(selectable.Object(), rect.Center());
 }
 
 void Collect(SceneObject& object, std::vector<Selectable*>& found) {
@@ -182,6 +185,14 @@ std::vector<Selectable*> KeyboardNavigator::FocusOrder(SceneObject& scope) {
 }
 
 void KeyboardNavigator::SetFocused(Selectable* selectable) {
+    _isMoved = true;
+    Focus(selectable);
+}
+
+void KeyboardNavigator::Focus(Selectable* selectable) {
+    if (selectable == _focused.Get()) {
+        return;
+    }
     _focused = selectable;
     PlaceRing();
 }
@@ -215,6 +226,7 @@ void KeyboardNavigator::FollowScope() {
     if (scope != _scope.Get()) {
         _scope = scope;
         _focused.Reset();
+        _isMoved = false;
         if (scope == nullptr) {
             PlaceRing();
             return;
@@ -234,24 +246,31 @@ void KeyboardNavigator::FollowScope() {
             first = top->MainAction();
         }
         if (first != nullptr && first->Object().IsActiveInHierarchy()) {
-            SetFocused(first);
+            Focus(first);
         }
+    }
+    if (scope == nullptr) {
+        return;
     }
     Selectable* focused = _focused.Get();
     const bool isGone = focused == nullptr || focused->Object().IsDestroyed() ||
                         !focused->Object().IsActiveInHierarchy();
-    if (!isGone || scope == nullptr) {
+    UIBasePage* top = TopPage();
+    // Until a key moves it, the focus waits for a main action that comes later (the first card
+    // once the list has made it).
+    Selectable* main = (isGone || !_isMoved) && top != nullptr && top->RootObject() == scope
+                           ? top->MainAction()
+                           : nullptr;
+    if (main != nullptr && main != focused && main->Object().IsActiveInHierarchy()) {
+        Focus(main);
         return;
     }
-    UIBasePage* top = TopPage();
-    Selectable* main = top != nullptr && top->RootObject() == scope ? top->MainAction() : nullptr;
-    if (main != nullptr && main->Object().IsActiveInHierarchy()) {
-        SetFocused(main);
+    if (!isGone) {
         return;
     }
     std::vector<Selectable*> order = FocusOrder(*scope);
     if (!order.empty()) {
-        SetFocused(order.front());
+        Focus(order.front());
     }
 }
 
@@ -270,6 +289,8 @@ void KeyboardNavigator::HandleKey(const engine::ui::KeyEvent& key) {
         PlaceRing();
         return;
     }
+    _isMoved = _isMoved || key.key == Key::Tab || key.key == Key::Left || key.key == Key::Right ||
+               key.key == Key::Up || key.key == Key::Down;
     switch (key.key) {
         case Key::Tab:
             // The first Tab only shows where the focus is.
@@ -314,7 +335,7 @@ void KeyboardNavigator::MoveInOrder(int step) {
     const int count = static_cast<int>(order.size());
     int index = at == order.end() ? (step > 0 ? 0 : count - 1)
                                   : (static_cast<int>(at - order.begin()) + step + count) % count;
-    SetFocused(order[static_cast<size_t>(index)]);
+    Focus(order[static_cast<size_t>(index)]);
     ScrollIntoView(*order[static_cast<size_t>(index)]);
 }
 
@@ -364,7 +385,7 @@ bool KeyboardNavigator::PageGallery(Key key) {
         }
         if (index++ == gallery->NowChild()) {
             if (auto* picture = child.GetComponent<Selectable>()) {
-                SetFocused(picture);
+                Focus(picture);
             }
             break;
         }
@@ -408,7 +429,7 @@ void KeyboardNavigator::MoveByArrow(Key key) {
         }
     }
     if (best != nullptr) {
-        SetFocused(best);
+        Focus(best);
         ScrollIntoView(*best);
         return;
     }

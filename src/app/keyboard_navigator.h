@@ -45,6 +45,7 @@ public:
     static std::vector<engine::ui::Selectable*> FocusOrder(engine::scene::SceneObject& scope);
 
     engine::ui::Selectable* Focused() const { return _focused.Get(); }
+    // As a key would move it: it stays until a key moves it or the top page changes.
     void SetFocused(engine::ui::Selectable* selectable);
     bool IsRingShown() const { return _isRingShown; }
     engine::scene::SceneObject* Ring() const { return _ring.Get(); }
@@ -56,6 +57,7 @@ protected:
     void LateUpdate() override;
 
 private:
+    void Focus(engine::ui::Selectable* selectable);
     void FollowScope();
     void HandleKey(const engine::ui::KeyEvent& key);
     void MoveInOrder(int step);
@@ -71,6 +73,8 @@ private:
     engine::scene::ObjectRef<engine::scene::SceneObject> _scope;
     engine::scene::ObjectRef<engine::scene::SceneObject> _ring;
     bool _isRingShown = false;
+    // A key moved the focus since the scope came: it no longer follows the main action.
+    bool _isMoved = false;
 };
 
 }  // namespace app

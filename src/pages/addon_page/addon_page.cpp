@@ -113,8 +113,13 @@ void AddonPage::LoadImages(catalogue::AddonPageData& addonPageData) {
     FollowGallery(gallery.NowChild());
 }
 
+std::shared_ptr<screenshot_viewer::ScreenshotViewer> AddonPage::Viewer() const {
+    std::shared_ptr<screenshot_viewer::ScreenshotViewer> viewer = _viewer.lock();
+    return viewer != nullptr && viewer->IsInStack() ? viewer : nullptr;
+}
+
 void AddonPage::OpenScreenshotViewer(int32_t index) {
-    if (IsDisposed() || !_viewer.expired() || index < 0 ||
+    if (IsDisposed() || Viewer() != nullptr || index < 0 ||
         index >= static_cast<int32_t>(_screenshotStates.size())) {
         return;
     }
@@ -229,7 +234,7 @@ Task<> AddonPage::SetImageFromFile(std::shared_ptr<AddonPage> /*self*/, int32_t 
         } else if (std::abs(index - shown) <= ScreenshotKeepRadius) {
             _elementsContainer->Images()[at]->SetSprite(sprite);
             _screenshotStates[at] = ScreenshotState::Shown;
-            if (std::shared_ptr<screenshot_viewer::ScreenshotViewer> viewer = _viewer.lock()) {
+            if (std::shared_ptr<screenshot_viewer::ScreenshotViewer> viewer = Viewer()) {
                 viewer->Refresh(index);
             }
         } else {

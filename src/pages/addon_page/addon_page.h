@@ -96,8 +96,8 @@ public:
     // The screenshot full screen on the page's local stack (a tap on a screenshot does it); the
     // gallery follows the viewer's picture.
     void OpenScreenshotViewer(int32_t index);
-    // The open viewer, or null.
-    std::shared_ptr<screenshot_viewer::ScreenshotViewer> Viewer() const { return _viewer.lock(); }
+    // The open viewer (on the local stack), or null.
+    std::shared_ptr<screenshot_viewer::ScreenshotViewer> Viewer() const;
 
     // Each prefix followed by the versions text.
     static std::vector<localization::LocalizedString> GetLocalizedVersions(
