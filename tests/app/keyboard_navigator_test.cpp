@@ -59,10 +59,11 @@ protected:
     }
     // The item's page of the first catalogue item with two screenshots or more, on top of the
     // main stack, as a card's tap opens it.
-    void OpenItemWithPictures() {
+    void OpenItemWithPictures(size_t from = 0) {
         auto& storage = catalogue::AddonPageDataStorage::Instance();
-        for (size_t i = 0; i < storage.Count(); ++i) {
+        for (size_t i = from; i < storage.Count(); ++i) {
             if (storage.At(i).ImagesCount() >= 2) {
+                openedItem = i;
                 auto page = std::make_shared<pages::addon_page::AddonPage>(Main());
                 page->SetData(storage.At(i));
                 Main().ShowPageLast(page);
@@ -71,12 +72,13 @@ protected:
         }
         FAIL() << "no packaged item has two screenshots";
     }
-    // The item's page has its description and its first screenshot.
+    size_t openedItem = 0;
+    // The item's page has read its description and shows its first screenshot.
     bool RunUntilItemShown() {
         // The pictures are read on worker threads: frames run back to back meanwhile.
         return harness.RunUntil(
             [] {
-                if (!IsShown("SupportedVersionsButton")) {
+                if (!Item().AddonTextFill().has_value()) {
                     return false;
                 }
                 auto& images = Item().ElementsContainer().Images();
@@ -155,10 +157,15 @@ TEST_F(KeyboardNavigatorTest, EachPageStartsOnItsMainActionAndTabReadsItInOrder)
         }
         harness.RunFrame();
         EXPECT_EQ(FocusedName(), c.firstFocus);
-        EXPECT_EQ(OrderNames(), c.order);
-        ExpectTabWalksTheOrder(c.order);
+        std::vector<std::string> order = c.order;
+        // The versions button shows only for an item that names its versions.
+        if (std::string(c.page) == "AddonPage" && !Item().AddonTextFill()->IsVersionsExist()) {
+            std::erase(order, "SupportedVersionsButton");
+        }
+        EXPECT_EQ(OrderNames(), order);
+        ExpectTabWalksTheOrder(order);
         // Walked round: back on the main action, for the next row's Return.
-        for (size_t step = 0; step < c.order.size() && FocusedName() != c.firstFocus; ++step) {
+        for (size_t step = 0; step < order.size() && FocusedName() != c.firstFocus; ++step) {
             Press(Key::Tab);
         }
     }
@@ -198,9 +205,8 @@ TEST_F(KeyboardNavigatorTest, EnterAndSpaceActAndEscapeClosesAnOpenDropdownFirst
     EXPECT_EQ(FocusedName(), "ToAddonsButton");
 }
 
-// Arrows: between cards in the list; through the pictures in the gallery, the focus going with
-// the picture; in the viewer, the previous and next picture; + and − zoom there.
-TEST_F(KeyboardNavigatorTest, ArrowsMoveBetweenCardsAndThroughPictures) {
+// Arrows move between the cards of the list, and up to its back button.
+TEST_F(KeyboardNavigatorTest, ArrowsMoveBetweenCards) {
     Build(/*isPackaged=*/true);
     ASSERT_TRUE(RunUntilTop("MainMenuPage"));
     Press(Key::Return);
@@ -212,6 +218,17 @@ TEST_F(KeyboardNavigatorTest, ArrowsMoveBetweenCardsAndThroughPictures) {
     EXPECT_EQ(FocusedName(), "AddonsListCard_0");
     Press(Key::Up);
     EXPECT_EQ(FocusedName(), "BackButton");
+    Press(Key::Down);
+    EXPECT_EQ(FocusedName(), "AddonsListCard_0");
+}
+
+// In the gallery Left/Right turn the pictures, the focus going with the picture; Enter opens
+// the viewer, where Left/Right go through the pictures and + and − zoom. (The item is opened
+// over the menu: a list that scrolls meanwhile may cancel the downloads its cards share with
+// the page.)
+TEST_F(KeyboardNavigatorTest, ArrowsTurnThePicturesOfTheGalleryAndTheViewer) {
+    Build(/*isPackaged=*/true);
+    ASSERT_TRUE(RunUntilTop("MainMenuPage"));
     OpenItemWithPictures();
     ASSERT_TRUE(RunUntilTop("AddonPage"));
     ASSERT_TRUE(RunUntilItemShown());
@@ -257,12 +274,24 @@ TEST_F(KeyboardNavigatorTest, ArrowsMoveBetweenCardsAndThroughPictures) {
 TEST_F(KeyboardNavigatorTest, PageKeysScrollTheFocusedOrMainScrollView) {
     Build(/*isPackaged=*/true);
     ASSERT_TRUE(RunUntilTop("MainMenuPage"));
-    Press(Key::Return);
-    ASSERT_TRUE(RunUntilTop("AddonsListPage"));
-    ASSERT_TRUE(harness.RunUntil([] { return FocusedName() == "AddonsListCard_0"; }));
-    OpenItemWithPictures();
-    ASSERT_TRUE(RunUntilTop("AddonPage"));
-    ASSERT_TRUE(RunUntilItemShown());
+    // An item whose description is several views long.
+    auto isLong = [] {
+        engine::ui::ScrollRect& view = Item().ElementsContainer().DescriptionScrollRect();
+        return view.Content()->Rect().height > 3 * view.Viewport().Rect().height;
+    };
+    for (size_t from = 0;; from = openedItem + 1) {
+        ASSERT_LT(from, catalogue::AddonPageDataStorage::Instance().Count()) << "none is long";
+        OpenItemWithPictures(from);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_TRUE(RunUntilTop("AddonPage"));
+        ASSERT_TRUE(RunUntilItemShown());
+        harness.RunFrames(2);
+        if (isLong()) {
+            break;
+        }
+        Main().HideLastPage();
+        ASSERT_TRUE(RunUntilTop("MainMenuPage"));
+    }
     engine::ui::ScrollRect& description = Item().ElementsContainer().DescriptionScrollRect();
     ASSERT_EQ(FocusedName(), "RewardButton");
     EXPECT_NEAR(description.VerticalNormalizedPosition(), 1, 1e-3f);
