@@ -100,7 +100,8 @@ SceneObject& MakeBar(SceneObject& ring, Vector2 anchorMin, Vector2 anchorMax, Ve
     return bar;
 }
 
-// Four accent bars just outside the element's edges.
+// Four accent bars along the inside of the element's edges: inside, so that the mask of a list
+// or a gallery, which ends where its element ends, leaves them visible.
 SceneObject& MakeRing() {
     constexpr float t = KeyboardNavigator::RingThickness;
     SceneObject& ring = SceneObject::Create("FocusRing");
@@ -558,7 +559,7 @@ void KeyboardNavigator::PlaceRing() {
         rect.SetAnchors({0, 0}, {1, 1});
         rect.SetPivot({0.5f, 0.5f});
         rect.SetAnchoredPosition({0, 0});
-        rect.SetSizeDelta({2 * (RingGap + RingThickness), 2 * (RingGap + RingThickness)});
+        rect.SetSizeDelta({0, 0});
     }
     if (focused->Object().ChildCount() == 0 ||
         &focused->Object().Child(focused->Object().ChildCount() - 1) != ring) {

@@ -27,12 +27,11 @@ class UIBasePage;
 //   Home/End             page's main one), to its top or bottom
 // Escape stays the back key (an open dropdown takes it first). When a page comes on top the
 // focus goes to its main action (UIBasePage::MainAction), else its first element. The focus
-// ring, an accent outline around the focused element, shows from the first key until the next
-// press of the pointer, so touch use never sees it.
+// ring, an accent outline along the focused element's edges, shows from the first key until the
+// next press of the pointer, so touch use never sees it.
 class KeyboardNavigator : public engine::scene::Component {
 public:
     static constexpr float RingThickness = 6;
-    static constexpr float RingGap = 6;
 
     // The one in the scene, or null.
     static KeyboardNavigator* Instance();

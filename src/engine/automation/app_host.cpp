@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/render/headless_renderer.h"
 #include "engine/render/window_renderer.h"
 #include "engine/scene/frame_loop.h"
@@ -40,6 +41,9 @@ bool AppHost::HasDisplay() {
 }
 
 bool AppHost::Open(std::string* error) {
+    if (_options.seed) {
+        core::Random::Instance().Seed(*_options.seed);
+    }
     if (!_options.automationPath.empty()) {
         std::unique_ptr<CommandSource> source = CommandSource::Open(_options.automationPath, error);
         if (!source) {

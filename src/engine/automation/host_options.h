@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,11 +11,14 @@ namespace engine::automation {
 //   --headless            draw off screen, no window; time advances 1/60 s per frame
 //   --window WxH          the window's (or headless surface's) size, 540x960 by default
 //   --automation FILE|-   run automation commands from a file or standard input
+//   --seed N              seed the pseudo-random generator (shuffles, ad choices), so that a
+//                         script meets the same order every run
 struct HostOptions {
     bool isHeadless = false;
     int width = 540;
     int height = 960;
     std::string automationPath;  // empty: no automation
+    std::optional<uint32_t> seed;
     std::string title = "Add-on Catalogue";
 
     // Takes the options above out of args and leaves the rest (the program's own) in place.

@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_mask.h"
 #include "pages/screenshot_viewer/screenshot_viewer_elements_container.h"
 #include "widgets/page_style.h"
 #include "widgets/zoomable_picture.h"
@@ -27,6 +28,8 @@ widgets::ZoomablePicture& Viewport(SceneObject& zone) {
     PageElementFactory::Stretch(view);
     // Clear, but it takes the taps, drags, wheel and pinches over the whole view.
     view.AddComponent<ui::Image>().SetColor(engine::math::Color::Clear());
+    // The pan limits keep this view covered; the picture ends at its edges.
+    view.AddComponent<ui::RectMask>();
     auto& zoomable = view.AddComponent<widgets::ZoomablePicture>();
     SceneObject& picture = SceneObject::Create("ViewerPicture", &view);
     zoomable.SetPictureImage(&picture.AddComponent<ui::Image>());
