@@ -54,7 +54,8 @@ void ZoomablePicture::ResetZoom() {
 
 void ZoomablePicture::OnBeginDrag(engine::ui::PointerEventData& eventData) {
     _isSwiping = !_zoom.IsZoomed();
-    _dragLast = ToView(eventData.position);
+    // From the press: the picture follows the finger from where it went down.
+    _dragLast = ToView(eventData.pressPosition);
 }
 
 void ZoomablePicture::OnDrag(engine::ui::PointerEventData& eventData) {
