@@ -59,14 +59,17 @@ protected:
     }
     // The item's page of the first catalogue item with two screenshots or more, on top of the
     // main stack, as a card's tap opens it.
-    void OpenItemWithPictures(size_t from = 0) {
+    // isReplacingTop: in place of the page on top, which leaves without asking for an
+    // interstitial.
+    void OpenItemWithPictures(size_t from = 0, bool isReplacingTop = false) {
         auto& storage = catalogue::AddonPageDataStorage::Instance();
         for (size_t i = from; i < storage.Count(); ++i) {
             if (storage.At(i).ImagesCount() >= 2) {
                 openedItem = i;
                 auto page = std::make_shared<pages::addon_page::AddonPage>(Main());
                 page->SetData(storage.At(i));
-                Main().ShowPageLast(page);
+                Main().ShowPageAndInsertAtIndex(
+                    page, isReplacingTop ? Main().Count() - 1 : Main().Count());
                 return;
             }
         }
@@ -169,6 +172,26 @@ TEST_F(KeyboardNavigatorTest, EachPageStartsOnItsMainActionAndTabReadsItInOrder)
             Press(Key::Tab);
         }
     }
+}
+
+// The consent page, which comes first when the ads need an answer: it starts on Accept, and
+// Enter accepts, which brings the menu with its own first focus.
+TEST_F(KeyboardNavigatorTest, TheConsentPageStartsOnAcceptAndEnterAccepts) {
+    WriteAdsSettings(/*isAdmobEnabled=*/true, /*isTesselEnabled=*/true);
+    server.AddBody(kIndexPath, FixtureIndex());
+    Build();
+    ASSERT_TRUE(RunUntilTop("ConsentPage"));
+    harness.RunFrame();
+    EXPECT_EQ(FocusedName(), "AcceptButton");
+    const std::vector<std::string> order = {"SettingsButton", "AcceptButton"};
+    EXPECT_EQ(OrderNames(), order);
+    Press(Key::Tab);  // shows the ring
+    ExpectTabWalksTheOrder(order);
+    ASSERT_EQ(FocusedName(), "AcceptButton");
+    Press(Key::Space);
+    ASSERT_TRUE(RunUntilTop("MainMenuPage"));
+    harness.RunFrame();
+    EXPECT_EQ(FocusedName(), "ToAddonsButton");
 }
 
 // Enter and Space act on the focused element; Escape closes an open dropdown before it means
@@ -281,7 +304,7 @@ TEST_F(KeyboardNavigatorTest, PageKeysScrollTheFocusedOrMainScrollView) {
     };
     for (size_t from = 0;; from = openedItem + 1) {
         ASSERT_LT(from, catalogue::AddonPageDataStorage::Instance().Count()) << "none is long";
-        OpenItemWithPictures(from);
+        OpenItemWithPictures(from, /*isReplacingTop=*/from > 0);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         ASSERT_TRUE(RunUntilTop("AddonPage"));
         ASSERT_TRUE(RunUntilItemShown());
@@ -289,8 +312,6 @@ TEST_F(KeyboardNavigatorTest, PageKeysScrollTheFocusedOrMainScrollView) {
         if (isLong()) {
             break;
         }
-        Main().HideLastPage();
-        ASSERT_TRUE(RunUntilTop("MainMenuPage"));
     }
     engine::ui::ScrollRect& description = Item().ElementsContainer().DescriptionScrollRect();
     ASSERT_EQ(FocusedName(), "RewardButton");
