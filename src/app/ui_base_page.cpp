@@ -34,6 +34,11 @@ UIBasePage::UIBasePage(PageStack& mainPageStack) : _mainPageStack(&mainPageStack
 
 UIBasePage::~UIBasePage() = default;
 
+engine::scene::SceneObject* UIBasePage::RootObject() const {
+    engine::ui::CanvasGroup* group = _canvasGroup.Get();
+    return group != nullptr ? &group->Object() : nullptr;
+}
+
 bool UIBasePage::IsTakingInput() const {
     engine::ui::CanvasGroup* group = _canvasGroup.Get();
     return group != nullptr && group->IsBlocksRaycasts();

@@ -6,10 +6,16 @@
 #include "engine/core/event.h"
 #include "engine/core/object_ref.h"
 #include "engine/scene/object_ref.h"
+#include "engine/ui/key_event.h"
+
+namespace engine::scene {
+class SceneObject;
+}
 
 namespace engine::ui {
 class CanvasGroup;
-}
+class Selectable;
+}  // namespace engine::ui
 
 namespace app {
 
@@ -69,6 +75,16 @@ public:
     // Hides the page through its stack when IsHideByEscape; errors are logged and reported,
     // never thrown (an empty stack's error is wrapped with the page's class name).
     virtual void OnEscape();
+    // The root of the page's elements (its container's object), or null.
+    engine::scene::SceneObject* RootObject() const;
+    // What keyboard focus starts on when the page comes on top; null: its first element.
+    virtual engine::ui::Selectable* MainAction() const { return nullptr; }
+    // A key that the keyboard navigation offers the top page before acting on it itself;
+    // true when the page used it.
+    virtual bool OnKeyPressed(const engine::ui::KeyEvent& key) {
+        (void)key;
+        return false;
+    }
     // Raises OnDispose once; later calls do nothing. Concrete pages extend it (return the
     // container, drop their subscriptions) and return early when IsDisposed() already held.
     virtual void Dispose();

@@ -7,6 +7,7 @@
 #include "app/canvas_creator.h"
 #include "app/canvas_for_page.h"
 #include "app/canvas_pool.h"
+#include "app/keyboard_navigator.h"
 #include "app/page_animation_settings.h"
 #include "app/page_stack.h"
 #include "app/page_texts.h"
@@ -173,6 +174,7 @@ void AppScene::Build(const AppSceneOptions& options) {
     ads::AdsController& adsController = BuildAds(options);
     ConnectInterstitials();
     SceneObject::Create("UIPagesController").AddComponent<UIPagesController>();
+    SceneObject::Create("KeyboardNavigator").AddComponent<app::KeyboardNavigator>();
     if (options.isWithTapEffects) {
         effects::TapEffects::Create(effects::TapEffects::PackagedSetup(&camera));
     }

@@ -14,6 +14,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/frame_signal.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/timer_queue.h"
 #include "engine/render/headless_renderer.h"
 #include "engine/render/window_renderer.h"
@@ -63,6 +64,9 @@ bool AppHost::HasDisplay() {
 }
 
 bool AppHost::Open(std::string* error) {
+    if (_options.seed) {
+        core::Random::Instance().Seed(*_options.seed);
+    }
     if (!_options.automationPath.empty()) {
         std::unique_ptr<CommandSource> source = CommandSource::Open(_options.automationPath, error);
         if (!source) {

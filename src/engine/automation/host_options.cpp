@@ -53,6 +53,16 @@ bool HostOptions::Consume(std::vector<std::string>& args, std::string* error) {
                 return fail("--automation needs a file, or - for standard input");
             }
             automationPath = args[++i];
+        } else if (arg == "--seed") {
+            uint32_t value = 0;
+            const std::string text = hasValue ? args[i + 1] : std::string();
+            const auto [end, failure] =
+                std::from_chars(text.data(), text.data() + text.size(), value);
+            if (text.empty() || failure != std::errc() || end != text.data() + text.size()) {
+                return fail("--seed needs a whole number");
+            }
+            seed = value;
+            ++i;
         } else {
             rest.push_back(arg);
         }
@@ -70,7 +80,9 @@ std::string HostOptions::Usage() {
            "                        wait-text TEXT [S], screenshot FILE, dump [FILE],\n"
            "                        frames N, type TEXT, key [Ctrl+][Shift+]NAME, quit\n"
            "                        (docs/automation.md)\n"
-           "  --frame-stats         log the frame count and the longest frame's work at exit\n";
+           "  --frame-stats         log the frame count and the longest frame's work at exit\n"
+
+           "  --seed N              seed the shuffles and ad choices (repeatable runs)\n";
 }
 
 }  // namespace engine::automation

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,12 +14,15 @@ namespace engine::automation {
 //   --frame-stats         at the end, one log line: frames run, the longest frame's work in
 //                         wall time and in the frame thread's processor time (the first frame,
 //                         which builds the scene, apart) and which frame it was
+//   --seed N              seed the pseudo-random generator (shuffles, ad choices), so that a
+//                         script meets the same order every run
 struct HostOptions {
     bool isHeadless = false;
     int width = 540;
     int height = 960;
     std::string automationPath;  // empty: no automation
     bool isLoggingFrameStats = false;
+    std::optional<uint32_t> seed;
     std::string title = "Add-on Catalogue";
 
     // Takes the options above out of args and leaves the rest (the program's own) in place.

@@ -5,6 +5,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/pointer_event_data.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_rect.h"
@@ -133,6 +134,7 @@ void Dropdown::Show() {
         return;
     }
     BuildList(canvas->RootCanvas().Object());
+    EventSystem::Instance().AddBackKeyHandler(this);
 }
 
 void Dropdown::Hide() {
@@ -149,6 +151,9 @@ void Dropdown::OnDestroy() {
 }
 
 void Dropdown::DestroyList() {
+    if (_list.IsAlive()) {
+        EventSystem::Instance().RemoveBackKeyHandler(this);
+    }
     if (SceneObject* list = _list.Get()) {
         list->Destroy();
     }

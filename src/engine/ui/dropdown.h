@@ -9,6 +9,7 @@
 #include "engine/scene/object_ref.h"
 #include "engine/ui/color_block.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/i_back_key_handler.h"
 #include "engine/ui/i_pointer_click_handler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
@@ -47,7 +48,8 @@ struct DropdownListStyle {
 // A click opens the option list over everything (a canvas of its own at a very high order,
 // with a full-screen blocker behind it that closes the list); picking an option sets the value
 // and closes it.
-class Dropdown : public Selectable, public IPointerClickHandler {
+// While the list is open the back key (Escape) closes it and means nothing else.
+class Dropdown : public Selectable, public IPointerClickHandler, public IBackKeyHandler {
 public:
     struct OptionData {
         std::string text;
@@ -80,6 +82,9 @@ public:
     void Show();
     void Hide();
     bool IsExpanded() const { return _list.IsAlive(); }
+    // The open option list (its items are buttons), or null.
+    scene::SceneObject* ListObject() const { return _list.Get(); }
+    void OnBackKey() override { Hide(); }
     // The list's root object while it is open (its items are named "Item 0", "Item 1", …).
     scene::SceneObject* List() const { return _list.Get(); }
 

@@ -106,6 +106,20 @@ void EventSystem::InjectBackKey() {
     RequestInputFrame();
 }
 
+void EventSystem::InjectPinchBegin(math::Vector2 centre) {
+    _queue.push_back({InputKind::PinchBegin, centre});
+}
+
+void EventSystem::InjectPinch(math::Vector2 centre, float scale) {
+    InputEvent input{InputKind::Pinch, centre};
+    input.scale = scale;
+    _queue.push_back(std::move(input));
+}
+
+void EventSystem::InjectPinchEnd() {
+    _queue.push_back({InputKind::PinchEnd, {}});
+}
+
 void EventSystem::InjectKey(KeyEvent key) {
     InputEvent input{InputKind::Key, {}};
     input.key = key;
@@ -220,9 +234,16 @@ void EventSystem::Process() {
                 ProcessScroll(input.value);
                 break;
             case InputKind::Back:
-                if (!_backKeyTaker || !_backKeyTaker()) {
-                    _isBackKeyDownThisFrame = true;
-                }
+                ProcessBack();
+                break;
+            case InputKind::PinchBegin:
+                ProcessPinchBegin(input.value);
+                break;
+            case InputKind::Pinch:
+                ProcessPinch(input.value, input.scale);
+                break;
+            case InputKind::PinchEnd:
+                ProcessPinchEnd();
                 break;
             case InputKind::Key:
                 ProcessKey(input.key);
@@ -253,6 +274,99 @@ void EventSystem::Reset() {
     _focused.Reset();
     _hovered.Reset();
     _pixelDragThreshold = 0;
+    _backKeyHandlers.clear();
+    _pinchTarget.Reset();
+}
+
+void EventSystem::AddBackKeyHandler(scene::Component* handler) {
+    if (dynamic_cast<IBackKeyHandler*>(handler) == nullptr) {
+        return;
+    }
+    RemoveBackKeyHandler(handler);
+    _backKeyHandlers.emplace_back(handler);
+}
+
+void EventSystem::RemoveBackKeyHandler(scene::Component* handler) {
+    std::erase_if(_backKeyHandlers, [handler](const scene::ObjectRef<scene::Component>& entry) {
+        return !entry.IsAlive() || entry.Get() == handler;
+    });
+}
+
+scene::Component* EventSystem::TopBackKeyHandler() const {
+    for (auto it = _backKeyHandlers.rbegin(); it != _backKeyHandlers.rend(); ++it) {
+        if (scene::Component* handler = it->Get()) {
+            return handler;
+        }
+    }
+    return nullptr;
+}
+
+void EventSystem::ProcessBack() {
+    // A modal layer above the pages (a system dialog) takes it first.
+    if (_backKeyTaker && _backKeyTaker()) {
+        return;
+    }
+    std::erase_if(_backKeyHandlers,
+                  [](const scene::ObjectRef<scene::Component>& entry) { return !entry.IsAlive(); });
+    if (_backKeyHandlers.empty()) {
+        _isBackKeyDownThisFrame = true;
+        return;
+    }
+    scene::Component* last = _backKeyHandlers.back().Get();
+    _backKeyHandlers.pop_back();
+    try {
+        dynamic_cast<IBackKeyHandler&>(*last).OnBackKey();
+    } catch (...) {
+        core::ReportUnhandledException(std::current_exception());
+    }
+}
+
+// The fingers take over from the pointer: its drag ends where it is and its press clicks
+// nothing.
+void EventSystem::ProcessPinchBegin(math::Vector2 centre) {
+    ProcessPinchEnd();
+    if (_isPressed) {
+        _pointer.isEligibleForClick = false;
+        if (scene::SceneObject* drag = _pointer.pointerDrag.Get();
+            drag != nullptr && _pointer.isDragging) {
+            ExecuteEvents::Execute<IEndDragHandler>(
+                *drag, [this](IEndDragHandler& h) { h.OnEndDrag(_pointer); });
+        }
+        _pointer.isDragging = false;
+        _pointer.pointerDrag.Reset();
+    }
+    std::optional<RaycastResult> hit = Raycast(centre);
+    scene::SceneObject* target =
+        ExecuteEvents::HandlerObject<IPinchHandler>(hit ? hit->object.Get() : nullptr);
+    if (target == nullptr) {
+        return;
+    }
+    _pinchTarget = target;
+    _pinchCentre = centre;
+    PinchEventData data{centre, centre, 1};
+    ExecuteEvents::Execute<IPinchHandler>(*target,
+                                          [&data](IPinchHandler& h) { h.OnBeginPinch(data); });
+}
+
+void EventSystem::ProcessPinch(math::Vector2 centre, float scale) {
+    scene::SceneObject* target = _pinchTarget.Get();
+    if (target == nullptr) {
+        return;
+    }
+    PinchEventData data{centre, _pinchCentre, scale};
+    _pinchCentre = centre;
+    ExecuteEvents::Execute<IPinchHandler>(*target, [&data](IPinchHandler& h) { h.OnPinch(data); });
+}
+
+void EventSystem::ProcessPinchEnd() {
+    scene::SceneObject* target = _pinchTarget.Get();
+    _pinchTarget.Reset();
+    if (target == nullptr) {
+        return;
+    }
+    PinchEventData data{_pinchCentre, _pinchCentre, 1};
+    ExecuteEvents::Execute<IPinchHandler>(*target,
+                                          [&data](IPinchHandler& h) { h.OnEndPinch(data); });
 }
 
 void EventSystem::MoveTo(math::Vector2 position) {

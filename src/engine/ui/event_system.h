@@ -9,7 +9,9 @@
 #include "engine/math/rect.h"
 #include "engine/math/vector2.h"
 #include "engine/scene/object_ref.h"
+#include "engine/ui/i_back_key_handler.h"
 #include "engine/ui/i_keyboard_handler.h"
+#include "engine/ui/i_pinch_handler.h"
 #include "engine/ui/key_event.h"
 #include "engine/ui/pointer_event_data.h"
 #include "engine/ui/raycast_result.h"
@@ -40,6 +42,13 @@ namespace engine::ui {
 // tapped). Keys and text go to it first; a key it leaves unused is kept in KeysThisFrame() for
 // the rest of the UI. A press anywhere outside the focused object's tree takes the focus away
 // before the press is handled.
+//
+// Pinch (two fingers): begin goes to the nearest pinch handler upward from the object under the
+// centre and ends the primary pointer's gesture there (no click, no further drag: the fingers
+// now zoom); each pinch and the end go to that same handler.
+//
+// Back key: while back-key handlers are registered (an open dropdown list), the key goes to the
+// last one registered and does not count as the back key of the frame.
 class EventSystem {
 public:
     static EventSystem& Instance();
@@ -56,6 +65,10 @@ public:
     // is set and returns true, the key is used and IsBackKeyDownThisFrame() stays false. One
     // taker at a time; an empty function clears it.
     void SetBackKeyTaker(std::function<bool()> taker) { _backKeyTaker = std::move(taker); }
+    // centre in screen pixels; scale: the change of the fingers' distance since the last event.
+    void InjectPinchBegin(math::Vector2 centre);
+    void InjectPinch(math::Vector2 centre, float scale);
+    void InjectPinchEnd();
     void InjectKey(KeyEvent key);
     void InjectText(std::string text);
     void InjectComposition(std::string text, int cursor);
@@ -72,6 +85,14 @@ public:
     void SetTextInputListener(std::function<void(bool isActive, math::Rect rect)> listener) {
         _textInputListener = std::move(listener);
     }
+
+    // handler is a component implementing IBackKeyHandler; removing one that is not there does
+    // nothing. Destroyed handlers drop out by themselves.
+    void AddBackKeyHandler(scene::Component* handler);
+    void RemoveBackKeyHandler(scene::Component* handler);
+    // The handler the next back key goes to, or null.
+    scene::Component* TopBackKeyHandler() const;
+    bool IsPinching() const { return _pinchTarget.IsAlive(); }
 
     // ---- this frame ----
     bool IsPrimaryPointerDownThisFrame() const { return _isPointerDownThisFrame; }
@@ -104,13 +125,27 @@ public:
     void Reset();
 
 private:
-    enum class InputKind { Down, Move, Up, Leave, Scroll, Back, Key, Text, Composition };
+    enum class InputKind {
+        Down,
+        Move,
+        Up,
+        Leave,
+        Scroll,
+        Back,
+        Key,
+        Text,
+        Composition,
+        PinchBegin,
+        Pinch,
+        PinchEnd
+    };
     struct InputEvent {
         InputKind kind;
         math::Vector2 value;
         KeyEvent key;
         std::string text;
         int cursor = 0;
+        float scale = 1;
     };
 
     EventSystem() = default;
@@ -121,6 +156,10 @@ private:
     void ProcessScroll(math::Vector2 delta);
     void MoveTo(math::Vector2 position);
     void ProcessKey(KeyEvent key);
+    void ProcessBack();
+    void ProcessPinchBegin(math::Vector2 centre);
+    void ProcessPinch(math::Vector2 centre, float scale);
+    void ProcessPinchEnd();
     IKeyboardHandler* FocusedHandler() const;
     void BeginDragIfPastThreshold();
 
@@ -136,6 +175,9 @@ private:
     scene::ObjectRef<scene::SceneObject> _hovered;
     std::function<void(bool, math::Rect)> _textInputListener;
     std::function<bool()> _backKeyTaker;
+    std::vector<scene::ObjectRef<scene::Component>> _backKeyHandlers;
+    scene::ObjectRef<scene::SceneObject> _pinchTarget;
+    math::Vector2 _pinchCentre;
     int _pixelDragThreshold = 0;
 };
 

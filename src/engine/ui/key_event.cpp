@@ -9,22 +9,13 @@ namespace engine::ui {
 
 namespace {
 
-constexpr std::array<std::pair<Key, std::string_view>, 16> kNames = {{
-    {Key::Return, "Return"},
-    {Key::Tab, "Tab"},
-    {Key::Backspace, "BackSpace"},
-    {Key::Delete, "Delete"},
-    {Key::Left, "Left"},
-    {Key::Right, "Right"},
-    {Key::Up, "Up"},
-    {Key::Down, "Down"},
-    {Key::Home, "Home"},
-    {Key::End, "End"},
-    {Key::PageUp, "PageUp"},
-    {Key::PageDown, "PageDown"},
-    {Key::A, "A"},
-    {Key::C, "C"},
-    {Key::V, "V"},
+constexpr std::array<std::pair<Key, std::string_view>, 19> kNames = {{
+    {Key::Return, "Return"}, {Key::Tab, "Tab"},       {Key::Backspace, "BackSpace"},
+    {Key::Delete, "Delete"}, {Key::Left, "Left"},     {Key::Right, "Right"},
+    {Key::Up, "Up"},         {Key::Down, "Down"},     {Key::Home, "Home"},
+    {Key::End, "End"},       {Key::PageUp, "PageUp"}, {Key::PageDown, "PageDown"},
+    {Key::Space, "Space"},   {Key::Plus, "Plus"},     {Key::Minus, "Minus"},
+    {Key::A, "A"},           {Key::C, "C"},           {Key::V, "V"},
     {Key::X, "X"},
 }};
 

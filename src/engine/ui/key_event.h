@@ -19,6 +19,9 @@ enum class Key {
     End,
     PageUp,
     PageDown,
+    Space,
+    Plus,
+    Minus,
     A,
     C,
     V,
@@ -34,7 +37,7 @@ struct KeyEvent {
 };
 
 // The automation's names: Return, Tab, BackSpace, Delete, Left, Right, Up, Down, Home, End,
-// PageUp, PageDown (case-insensitive); none for another name.
+// PageUp, PageDown, Space, Plus, Minus (case-insensitive); none for another name.
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 

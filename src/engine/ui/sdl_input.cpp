@@ -11,9 +11,24 @@ namespace engine::ui {
 
 namespace {
 
-// Only the first finger down drives the pointer; others are ignored until it lifts.
+// The first finger down drives the pointer. A second one makes a pinch with it (the pointer
+// then stands still until the pinch ends); further fingers are ignored, and so is the second
+// finger once the first has lifted.
 constexpr SDL_FingerID kNoFinger = -1;
-SDL_FingerID primaryFinger = kNoFinger;
+struct Finger {
+    SDL_FingerID id = kNoFinger;
+    math::Vector2 position;
+};
+Finger primaryFinger;
+Finger secondFinger;
+
+math::Vector2 PinchCentre() {
+    return (primaryFinger.position + secondFinger.position) * 0.5f;
+}
+
+float PinchDistance() {
+    return math::Vector2::Distance(primaryFinger.position, secondFinger.position);
+}
 
 math::Vector2 FingerToPixel(float x, float y) {
     // Finger coordinates are fractions of the window, y down.
@@ -48,6 +63,16 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
             return Key::PageUp;
         case SDLK_PAGEDOWN:
             return Key::PageDown;
+        case SDLK_SPACE:
+            return Key::Space;
+        // "+" shares its key with "=" on most layouts; the keypad has its own.
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS:
+            return Key::Plus;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return Key::Minus;
         case SDLK_a:
             return Key::A;
         case SDLK_c:
@@ -58,6 +83,69 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
             return Key::X;
         default:
             return std::nullopt;
+    }
+}
+
+bool HandleFinger(const SDL_Event& event) {
+    EventSystem& input = EventSystem::Instance();
+    const SDL_FingerID id = event.tfinger.fingerId;
+    const math::Vector2 position = FingerToPixel(event.tfinger.x, event.tfinger.y);
+    const bool isPinching = secondFinger.id != kNoFinger;
+    switch (event.type) {
+        case SDL_FINGERDOWN:
+            if (primaryFinger.id == kNoFinger) {
+                primaryFinger = {id, position};
+                input.InjectPointerDown(position);
+                return true;
+            }
+            if (isPinching) {
+                return false;
+            }
+            secondFinger = {id, position};
+            input.InjectPinchBegin(PinchCentre());
+            return true;
+        case SDL_FINGERMOTION: {
+            Finger* finger = id == primaryFinger.id  ? &primaryFinger
+                             : id == secondFinger.id ? &secondFinger
+                                                     : nullptr;
+            if (finger == nullptr) {
+                return false;
+            }
+            if (!isPinching) {
+                finger->position = position;
+                input.InjectPointerMove(position);
+                return true;
+            }
+            const float before = PinchDistance();
+            finger->position = position;
+            const float after = PinchDistance();
+            input.InjectPinch(PinchCentre(), before > 0 && after > 0 ? after / before : 1);
+            return true;
+        }
+        case SDL_FINGERUP:
+            if (id == secondFinger.id) {
+                secondFinger = {};
+                input.InjectPinchEnd();
+                input.InjectPointerMove(primaryFinger.position);
+                return true;
+            }
+            if (id != primaryFinger.id) {
+                return false;
+            }
+            if (isPinching) {
+                // The finger left on the screen is ignored until it lifts: a press begun by a
+                // pinch's end would tap whatever lies under it.
+                input.InjectPinchEnd();
+                input.InjectPointerUp(primaryFinger.position);
+                primaryFinger = {};
+                secondFinger = {};
+                return true;
+            }
+            primaryFinger = {};
+            input.InjectPointerUp(position);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -121,25 +209,9 @@ bool SdlInput::Handle(const SDL_Event& event) {
             }
             return false;
         case SDL_FINGERDOWN:
-            if (primaryFinger != kNoFinger) {
-                return false;
-            }
-            primaryFinger = event.tfinger.fingerId;
-            input.InjectPointerDown(FingerToPixel(event.tfinger.x, event.tfinger.y));
-            return true;
         case SDL_FINGERMOTION:
-            if (event.tfinger.fingerId != primaryFinger) {
-                return false;
-            }
-            input.InjectPointerMove(FingerToPixel(event.tfinger.x, event.tfinger.y));
-            return true;
         case SDL_FINGERUP:
-            if (event.tfinger.fingerId != primaryFinger) {
-                return false;
-            }
-            primaryFinger = kNoFinger;
-            input.InjectPointerUp(FingerToPixel(event.tfinger.x, event.tfinger.y));
-            return true;
+            return HandleFinger(event);
         case SDL_MOUSEWHEEL: {
             float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
             input.InjectScroll({static_cast<float>(event.wheel.x) * sign * kWheelNotchDelta,

@@ -157,7 +157,56 @@ void AddonPage::LoadImages(catalogue::AddonPageData& addonPageData) {
     widgets::FixedScrollRect& gallery = _elementsContainer->ImagesScrollRect();
     _galleryFollowing = gallery.OnNowChildChanged.SubscribeScoped(
         [this](int shown) { FollowGallery(static_cast<int32_t>(shown)); });
+    for (int32_t i = 0; i < count; ++i) {
+        auto* view = _elementsContainer->Images()[static_cast<size_t>(i)];
+        if (auto* button = view->GetComponent<engine::ui::Button>()) {
+            button->AddListener([this, i] { OpenScreenshotViewer(i); });
+        }
+    }
     FollowGallery(gallery.NowChild());
+}
+
+std::shared_ptr<screenshot_viewer::ScreenshotViewer> AddonPage::Viewer() const {
+    std::shared_ptr<screenshot_viewer::ScreenshotViewer> viewer = _viewer.lock();
+    return viewer != nullptr && viewer->IsInStack() ? viewer : nullptr;
+}
+
+void AddonPage::OpenScreenshotViewer(int32_t index) {
+    if (IsDisposed() || Viewer() != nullptr || index < 0 ||
+        index >= static_cast<int32_t>(_screenshotStates.size())) {
+        return;
+    }
+    Self weak = Weak<AddonPage>();
+    screenshot_viewer::ScreenshotViewerSource source;
+    source.count = static_cast<int32_t>(_screenshotStates.size());
+    source.preview = [weak](int32_t i) -> engine::render::SpritePtr {
+        AddonPage* page = weak.Get();
+        if (!page || page->IsDisposed() ||
+            page->_screenshotStates[static_cast<size_t>(i)] != ScreenshotState::Shown) {
+            return nullptr;
+        }
+        auto* image = page->_elementsContainer->Images()[static_cast<size_t>(i)]
+                          ->GetComponent<engine::ui::Image>();
+        return image != nullptr ? image->Sprite() : nullptr;
+    };
+    source.file = [weak](int32_t i) -> std::optional<std::filesystem::path> {
+        AddonPage* page = weak.Get();
+        if (!page || page->IsDisposed()) {
+            return std::nullopt;
+        }
+        loaders::IFileLoader& loader = *page->_imageLoaders[static_cast<size_t>(i)];
+        return loader.IsLoaded() ? loader.PathToLoadedFile() : std::nullopt;
+    };
+    auto viewer = std::make_shared<screenshot_viewer::ScreenshotViewer>(LocalPageStack());
+    viewer->OnShownChanged.Subscribe([weak](int32_t shown) {
+        AddonPage* page = weak.Get();
+        if (page && !page->IsDisposed()) {
+            page->_elementsContainer->ImagesScrollRect().SetChild(static_cast<int>(shown));
+        }
+    });
+    viewer->SetSource(std::move(source), index);
+    _viewer = viewer;
+    LocalPageStack().ShowPageLast(viewer);
 }
 
 void AddonPage::FollowGallery(int32_t shown) {
@@ -243,6 +292,9 @@ Task<> AddonPage::SetImageFromFile(Self self, int32_t index) {
                    ScreenshotKeepRadius) {
             _elementsContainer->Images()[at]->SetSprite(sprite);
             _screenshotStates[at] = ScreenshotState::Shown;
+            if (std::shared_ptr<screenshot_viewer::ScreenshotViewer> viewer = Viewer()) {
+                viewer->Refresh(index);
+            }
         } else {
             // The gallery moved away meanwhile: the picture would only be let go again.
             _screenshotStates[at] = ScreenshotState::Idle;

@@ -26,6 +26,7 @@
 #include "localization/language_id.h"
 #include "localization/localized_string.h"
 #include "pages/addon_page/addon_page_elements_container.h"
+#include "pages/screenshot_viewer/screenshot_viewer.h"
 #include "widgets/i_pool.h"
 #include "widgets/pool_slot.h"
 
@@ -91,6 +92,15 @@ public:
     // The description once read.
     const std::optional<catalogue::AddonTextFill>& AddonTextFill() const { return _addonTextFill; }
     AddonPageElementsContainer& ElementsContainer() const { return *_elementsContainer; }
+    // Keyboard focus starts here: the download button.
+    engine::ui::Selectable* MainAction() const override {
+        return &_elementsContainer->RewardButton();
+    }
+    // The screenshot full screen on the page's local stack (a tap on a screenshot does it); the
+    // gallery follows the viewer's picture.
+    void OpenScreenshotViewer(int32_t index);
+    // The open viewer (on the local stack), or null.
+    std::shared_ptr<screenshot_viewer::ScreenshotViewer> Viewer() const;
 
     // Each prefix followed by the versions text.
     static std::vector<localization::LocalizedString> GetLocalizedVersions(
@@ -145,6 +155,7 @@ private:
     // One per screenshot view: Started from the moment its step runs until its picture shows.
     std::vector<ScreenshotState> _screenshotStates;
     engine::core::EventSubscription _galleryFollowing;
+    std::weak_ptr<screenshot_viewer::ScreenshotViewer> _viewer;
 };
 
 // The page's pool and creator, added beside its container template by the scene set-up.

@@ -118,7 +118,8 @@ SceneObject& AddonPageTemplate::BuildScreenshot(SceneObject* parent) {
     view.Transform().SetSizeDelta({ContentWidth, GalleryHeight});
     ui::Image& picture = view.AddComponent<ui::Image>();
     picture.SetIsPreserveAspect(true);
-    picture.SetIsRaycastTarget(false);
+    // A tap opens the picture full screen; a drag still moves the gallery.
+    view.AddComponent<ui::Button>();
     auto& image = view.AddComponent<widgets::ImageControllerWithLoadingElement>();
     image.neededWidth = ContentWidth;
     image.neededHeight = GalleryHeight;

@@ -1,6 +1,10 @@
 #include "pages/addons_list/addons_list_page.h"
 
 #include <stdexcept>
+#include <vector>
+
+#include "app/keyboard_navigator.h"
+#include "engine/ui/scroll_rect.h"
 
 namespace pages::addons_list {
 
@@ -70,6 +74,16 @@ void AddonsListPage::Dispose() {
         engine::scene::Destroy(*spinner);
     }
     _elementsContainer->SetFree();
+}
+
+engine::ui::Selectable* AddonsListPage::MainAction() const {
+    engine::ui::ScrollRect* view = _elementsContainer->AddonsScrollRect().ScrollRect();
+    if (view == nullptr || view->Content() == nullptr) {
+        return nullptr;
+    }
+    std::vector<engine::ui::Selectable*> cards =
+        app::KeyboardNavigator::FocusOrder(view->Content()->Object());
+    return cards.empty() ? nullptr : cards.front();
 }
 
 }  // namespace pages::addons_list

@@ -42,6 +42,8 @@ public:
     void OnEscape() override;
 
     AddonsListPageElementsContainer& ElementsContainer() const { return *_elementsContainer; }
+    // Keyboard focus starts on the first card in sight (the back button while none is).
+    engine::ui::Selectable* MainAction() const override;
     engine::scene::SceneObject* LoadingElement() const { return _loadingElement.Get(); }
 
     // Raises OnDispose, destroys the spinner and frees the container.

@@ -18,6 +18,8 @@
 #include "pages/message_box/message_box_template.h"
 #include "pages/open_mod/open_mod_page.h"
 #include "pages/open_mod/open_mod_page_template.h"
+#include "pages/screenshot_viewer/screenshot_viewer.h"
+#include "pages/screenshot_viewer/screenshot_viewer_template.h"
 
 namespace pages::addons_list {
 
@@ -57,6 +59,9 @@ void BrowsePagesScene::Build(app::CanvasPool& canvasPool) {
         "MessageBoxPool", canvasPool, message_box::MessageBoxTemplate::Build);
     AddPagePool<dialogue_box::DialogueBoxPool, dialogue_box::DialogueBoxCreator>(
         "DialogueBoxPool", canvasPool, dialogue_box::DialogueBoxTemplate::Build);
+    AddPagePool<screenshot_viewer::ScreenshotViewerPool,
+                screenshot_viewer::ScreenshotViewerCreator>(
+        "ScreenshotViewerPool", canvasPool, screenshot_viewer::ScreenshotViewerTemplate::Build);
     BuildNativeContainersPool();
     SceneObject::Create("AddonsListOpener").AddComponent<AddonsListOpener>();
 }

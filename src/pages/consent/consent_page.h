@@ -29,6 +29,10 @@ public:
     void Dispose() override;
 
     ConsentPageElementsContainer& ElementsContainer() const { return *_elementsContainer; }
+    // Keyboard focus starts here: accept.
+    engine::ui::Selectable* MainAction() const override {
+        return &_elementsContainer->AcceptButton();
+    }
 
 private:
     void CreateTogglesForEveryAd();

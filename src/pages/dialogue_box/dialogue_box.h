@@ -34,6 +34,8 @@ public:
 
     localization::TextLocalization& Text() const { return _elementsContainer->Text(); }
     DialogueBoxElementsContainer& ElementsContainer() const { return *_elementsContainer; }
+    // Keyboard focus starts here: yes.
+    engine::ui::Selectable* MainAction() const override { return &_elementsContainer->YesButton(); }
 
     void OnPageStackEnter() override;
     void OnPageInStackOrderChange(bool isLast) override;

@@ -39,6 +39,10 @@ public:
     void Dispose() override;
 
     ShortInstructionPageElementsContainer& ElementsContainer() const { return *_elementsContainer; }
+    // Keyboard focus starts here: the long instruction.
+    engine::ui::Selectable* MainAction() const override {
+        return &_elementsContainer->OnLongInstructionButton();
+    }
 
 private:
     // A long instruction page for the same kind, shown last on this page's stack.

@@ -39,6 +39,10 @@ public:
     void Dispose() override;
 
     MainMenuPageElementsContainer& ElementsContainer() const { return *_elementsContainer; }
+    // Keyboard focus starts here: the addons list.
+    engine::ui::Selectable* MainAction() const override {
+        return &_elementsContainer->ToAddonsButton();
+    }
 
 private:
     MainMenuPageElementsContainer* _elementsContainer;

@@ -31,6 +31,8 @@ public:
         return _elementsContainer->LoadingElement();
     }
     MessageBoxElementsContainer& ElementsContainer() const { return *_elementsContainer; }
+    // Keyboard focus starts here: oK.
+    engine::ui::Selectable* MainAction() const override { return &_elementsContainer->OkButton(); }
 
     // Raises OnDispose and frees the container.
     void Dispose() override;

@@ -41,6 +41,10 @@ public:
     void SetAddonLoader(std::shared_ptr<loaders::IFileLoader> addonLoader);
 
     OpenModPageElementsContainer& ElementsContainer() const { return *_elementsContainer; }
+    // Keyboard focus starts here: open, once the file is there (the first element until then).
+    engine::ui::Selectable* MainAction() const override {
+        return &_elementsContainer->OpenAddonButton();
+    }
 
     // Raises OnDispose, cancels the loader, stops following it and frees the container.
     void Dispose() override;

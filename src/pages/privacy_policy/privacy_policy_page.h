@@ -28,6 +28,10 @@ public:
     void Dispose() override;
 
     PrivacyPolicyPageElementsContainer& ElementsContainer() const { return *_elementsContainer; }
+    // Keyboard focus starts here: apply.
+    engine::ui::Selectable* MainAction() const override {
+        return &_elementsContainer->ApplyButton();
+    }
 
 private:
     PrivacyPolicyPageElementsContainer* _elementsContainer;

@@ -35,6 +35,10 @@ public:
     void Dispose() override;
 
     StartLoadingPageElementsContainer& ElementsContainer() const { return *_elementsContainer; }
+    // Keyboard focus starts here: restart, when a failed start shows it.
+    engine::ui::Selectable* MainAction() const override {
+        return &_elementsContainer->RestartButton();
+    }
 
 private:
     StartLoadingPageElementsContainer* _elementsContainer;

@@ -197,5 +197,27 @@ TEST_F(DropdownTest, TheListGoesWithItsDropdown) {
     EXPECT_TRUE(Canvas::ActiveCanvases().empty());
 }
 
+// Escape while the list is open closes the list and is not the back key of that frame; the
+// next one is.
+TEST_F(DropdownTest, TheBackKeyClosesAnOpenListBeforeItMeansBack) {
+    Dropdown& dropdown = MakeDropdown(true);
+    dropdown.AddOptions(std::vector<std::string>{"a", "b"});
+    dropdown.Show();
+    ASSERT_TRUE(dropdown.IsExpanded());
+    EXPECT_EQ(EventSystem::Instance().TopBackKeyHandler(), &dropdown);
+    harness.PressBack();
+    EXPECT_FALSE(dropdown.IsExpanded());
+    EXPECT_FALSE(EventSystem::Instance().IsBackKeyDownThisFrame());
+    EXPECT_EQ(EventSystem::Instance().TopBackKeyHandler(), nullptr);
+    harness.PressBack();
+    EXPECT_TRUE(EventSystem::Instance().IsBackKeyDownThisFrame());
+
+    // A list closed by a pick leaves the back key alone too.
+    dropdown.Show();
+    dropdown.Hide();
+    harness.PressBack();
+    EXPECT_TRUE(EventSystem::Instance().IsBackKeyDownThisFrame());
+}
+
 }  // namespace
 }  // namespace engine::ui::testing

@@ -71,17 +71,63 @@ TEST_F(SdlInputTest, WindowEventsBecomeTapsInScreenPixels) {
     EXPECT_EQ(clicks, 2);
 }
 
-TEST_F(SdlInputTest, OnlyTheFirstFingerDrivesThePointer) {
-    MakeCanvas("Canvas");
-    EXPECT_TRUE(SdlInput::Handle(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f)));
-    EXPECT_FALSE(SdlInput::Handle(Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f)));
-    EXPECT_FALSE(SdlInput::Handle(Finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f)));
+// Records the pinch that reaches its object.
+class PinchRecorder : public scene::Component, public IPinchHandler {
+public:
+    void OnBeginPinch(PinchEventData& data) override { events.push_back({"begin", data}); }
+    void OnPinch(PinchEventData& data) override { events.push_back({"pinch", data}); }
+    void OnEndPinch(PinchEventData& data) override { events.push_back({"end", data}); }
+    std::vector<std::pair<std::string, PinchEventData>> events;
+};
+
+// The first finger is the pointer; a second makes a pinch with it, sent to the handler under
+// the fingers' centre, while the pointer stands still; a third finger is ignored.
+TEST_F(SdlInputTest, TheFirstFingerIsThePointerAndASecondPinchesWithIt) {
+    scene::SceneObject& canvas = MakeCanvas("Canvas");
+    scene::SceneObject& view = MakeElement("View", canvas, {0, 0, 540, 960});
+    view.AddComponent<Image>();
+    auto& recorder = view.AddComponent<PinchRecorder>();
+    int clicks = 0;
+    view.AddComponent<Button>().AddListener([&] { ++clicks; });
+
+    // 540 × 960: fingers at x 0.25 and 0.75 of the width are 270 pixels apart.
+    EXPECT_TRUE(SdlInput::Handle(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f)));
+    EXPECT_TRUE(SdlInput::Handle(Finger(SDL_FINGERDOWN, 8, 0.75f, 0.5f)));
+    EXPECT_FALSE(SdlInput::Handle(Finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f)));
+    EXPECT_FALSE(SdlInput::Handle(Finger(SDL_FINGERMOTION, 9, 0.2f, 0.2f)));
+    // The second finger moves out: 405 pixels apart, the centre 67.5 to the right.
+    EXPECT_TRUE(SdlInput::Handle(Finger(SDL_FINGERMOTION, 8, 1.0f, 0.5f)));
     harness.RunFrame();
-    EXPECT_EQ(EventSystem::Instance().PrimaryPointerPosition(), Vector2(270, 720));
-    EXPECT_FALSE(SdlInput::Handle(Finger(SDL_FINGERUP, 8, 0.2f, 0.2f)));
-    EXPECT_TRUE(SdlInput::Handle(Finger(SDL_FINGERUP, 7, 0.5f, 0.25f)));
+    EXPECT_EQ(EventSystem::Instance().PrimaryPointerPosition(), Vector2(135, 480));
+    ASSERT_EQ(recorder.events.size(), 2u);
+    EXPECT_EQ(recorder.events[0].first, "begin");
+    EXPECT_EQ(recorder.events[0].second.centre, Vector2(270, 480));
+    EXPECT_EQ(recorder.events[1].first, "pinch");
+    EXPECT_FLOAT_EQ(recorder.events[1].second.scale, 1.5f);
+    EXPECT_EQ(recorder.events[1].second.previousCentre, Vector2(270, 480));
+    EXPECT_EQ(recorder.events[1].second.centre, Vector2(337.5f, 480));
+
+    // Lifting the second finger ends the pinch; the first goes on as the pointer, and its
+    // release clicks nothing (the press became a pinch).
+    EXPECT_TRUE(SdlInput::Handle(Finger(SDL_FINGERUP, 8, 1.0f, 0.5f)));
+    EXPECT_TRUE(SdlInput::Handle(Finger(SDL_FINGERMOTION, 7, 0.3f, 0.5f)));
+    EXPECT_TRUE(SdlInput::Handle(Finger(SDL_FINGERUP, 7, 0.3f, 0.5f)));
     harness.RunFrame();
+    EXPECT_EQ(recorder.events.back().first, "end");
+    EXPECT_EQ(recorder.events.size(), 3u);
     EXPECT_FALSE(EventSystem::Instance().IsPrimaryPointerPressed());
+    EXPECT_EQ(clicks, 0);
+
+    // The first finger lifting during a pinch ends both; the other is ignored until it lifts.
+    SdlInput::Handle(Finger(SDL_FINGERDOWN, 10, 0.25f, 0.5f));
+    SdlInput::Handle(Finger(SDL_FINGERDOWN, 11, 0.75f, 0.5f));
+    SdlInput::Handle(Finger(SDL_FINGERUP, 10, 0.25f, 0.5f));
+    EXPECT_FALSE(SdlInput::Handle(Finger(SDL_FINGERMOTION, 11, 0.5f, 0.5f)));
+    EXPECT_FALSE(SdlInput::Handle(Finger(SDL_FINGERUP, 11, 0.5f, 0.5f)));
+    harness.RunFrame();
+    EXPECT_EQ(recorder.events.back().first, "end");
+    EXPECT_FALSE(EventSystem::Instance().IsPrimaryPointerPressed());
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(SdlInputTest, EscapeAndTheAndroidBackKeyAreTheBackKey) {
@@ -92,7 +138,27 @@ TEST_F(SdlInputTest, EscapeAndTheAndroidBackKeyAreTheBackKey) {
         EXPECT_TRUE(EventSystem::Instance().IsBackKeyDownThisFrame());
         harness.RunFrame();
     }
-    EXPECT_FALSE(SdlInput::Handle(Key(SDLK_SPACE)));
+    EXPECT_FALSE(SdlInput::Handle(Key(SDLK_F1)));
+}
+
+// Space, and + and − from the main keys (+ shares its key with =) and from the keypad.
+TEST_F(SdlInputTest, SpacePlusAndMinusAreKeysOfTheUi) {
+    MakeCanvas("Canvas");
+    const std::vector<std::pair<SDL_Keycode, ui::Key>> cases = {
+        {SDLK_SPACE, ui::Key::Space}, {SDLK_PLUS, ui::Key::Plus},
+        {SDLK_EQUALS, ui::Key::Plus}, {SDLK_KP_PLUS, ui::Key::Plus},
+        {SDLK_MINUS, ui::Key::Minus}, {SDLK_KP_MINUS, ui::Key::Minus},
+    };
+    for (const auto& [code, key] : cases) {
+        EXPECT_TRUE(SdlInput::Handle(Key(code)));
+        harness.RunFrame();
+        const auto& keys = EventSystem::Instance().KeysThisFrame();
+        ASSERT_EQ(keys.size(), 1u) << code;
+        EXPECT_EQ(keys[0].key, key) << code;
+    }
+    EXPECT_EQ(ui::KeyFromName("space"), ui::Key::Space);
+    EXPECT_EQ(ui::KeyFromName("Plus"), ui::Key::Plus);
+    EXPECT_EQ(ui::KeyName(ui::Key::Minus), "Minus");
 }
 
 TEST_F(SdlInputTest, AWheelNotchScrollsByTheNotchDelta) {
