@@ -3,6 +3,7 @@
 #include "engine/core/analytics.h"
 #include "engine/core/log.h"
 #include "engine/core/operation_canceled_error.h"
+#include "loaders/cache_database.h"
 #include "loaders/key_path.h"
 #include "loaders/transfer_status.h"
 #include "platform/storage/access_denied_error.h"
@@ -86,7 +87,14 @@ Task<LoadStatus> FileLoader::LoadWithTryCatch(std::filesystem::path pathToFile) 
         std::string url = DownloadUrl();
         auto transfer = _loader.Load(std::move(url), std::move(pathToFile));
         LoadResult result = co_await transfer;
-        co_return TransferStatus::Of(result);
+        const LoadStatus status = TransferStatus::Of(result);
+        const Validators& validators = result.ResponseValidators;
+        if (status == LoadStatus::Success &&
+            (validators.IsConditional() || validators.contentLength)) {
+            // What the next conditional request sends back.
+            CacheDatabase::For(_location.folder).Store(_fileKeyInBucket, validators);
+        }
+        co_return status;
     } catch (...) {
         failure = std::current_exception();
     }

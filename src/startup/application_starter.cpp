@@ -8,6 +8,7 @@
 #include "catalogue/addon_page_data_storage.h"
 #include "catalogue/bucket_objects_loader_from_server.h"
 #include "catalogue/bucket_objects_loader_from_streaming_assets.h"
+#include "catalogue/catalogue_refresh.h"
 #include "engine/core/task_extensions.h"
 #include "pages/consent/consent_page.h"
 #include "pages/main_menu/main_menu_page.h"
@@ -61,6 +62,10 @@ void ApplicationStarter::StartLoadingAddonPageDataFromServer() {
     auto page = std::make_shared<pages::start_loading::StartLoadingPage>(stack, loader);
     stack.ShowPageAndInsertAtIndex(page, 0);
 
+    // With an index in the cache the road goes on with it at once; the server is asked for a
+    // newer one once the menu is up.
+    _isRevalidatingCachedIndex = catalogue::CatalogueRefresh::Instance().HasCachedIndex();
+    catalogue::CatalogueRefresh::Instance().Reset();
     FillStoreThenShowMainMenu(*loader, false);
     engine::core::TaskExtensions::DontIgnoreException(loader->Load());
 }
@@ -101,6 +106,11 @@ engine::core::Task<> ApplicationStarter::FillStoreAndShowMainMenu(
     co_await fill;
     if (self) {
         self->ShowMainMenu();
+        if (!isFromStreamingAssets && self->_isRevalidatingCachedIndex) {
+            self->_isRevalidatingCachedIndex = false;
+            auto refresh = catalogue::CatalogueRefresh::Instance().Revalidate();
+            engine::core::TaskExtensions::DontIgnoreException(std::move(refresh));
+        }
     }
 }
 

@@ -49,6 +49,8 @@ private:
         bool isFromStreamingAssets);
 
     std::shared_ptr<catalogue::BucketObjectsLoader> _catalogueLoader;
+    // The road went on with a cached index, to be revalidated once the menu is up.
+    bool _isRevalidatingCachedIndex = false;
 };
 
 }  // namespace startup

@@ -11,6 +11,7 @@
 #include "pages/addons_list/addons_list_card_template.h"
 #include "pages/addons_list/addons_list_dynamic_scroll_rect_with_native.h"
 #include "pages/addons_list/addons_list_page_elements_container.h"
+#include "pages/addons_list/catalogue_update_bar.h"
 #include "widgets/adaptive_scroll_rect_for_pivot.h"
 #include "widgets/page_style.h"
 
@@ -77,6 +78,8 @@ SceneObject& AddonsListPageTemplate::Build(SceneObject* parent) {
     // After the list: drawn over it, so cards never cover the header.
     SceneObject& header =
         PageElementFactory::Header(root, texts.Texts("Title"), /*isWithBackButton=*/true);
+
+    CatalogueUpdateBar::Build(root);
 
     AddonsListPageElementsContainer::Elements elements;
     elements.backButton = header.FindDeep("BackButton")->GetComponent<ui::Button>();
