@@ -33,13 +33,19 @@ void AddKeys(const AddonPageDataKeys& entry, std::unordered_set<std::string>& ke
 
 }  // namespace
 
-CatalogueRefresh& CatalogueRefresh::Instance() {
-    static CatalogueRefresh instance(BucketData::ObjectsListFileKey(), BucketData::Location());
-    return instance;
+CatalogueRefresh::CatalogueRefresh(std::string indexKey, loaders::ContentLocation location)
+    : _indexKey(std::move(indexKey)), _location(std::move(location)) {
+    _current = this;
 }
 
-CatalogueRefresh::CatalogueRefresh(std::string indexKey, loaders::ContentLocation location)
-    : _indexKey(std::move(indexKey)), _location(std::move(location)) {}
+CatalogueRefresh::CatalogueRefresh()
+    : CatalogueRefresh(BucketData::ObjectsListFileKey(), BucketData::Location()) {}
+
+CatalogueRefresh::~CatalogueRefresh() {
+    if (_current == this) {
+        _current = nullptr;
+    }
+}
 
 std::filesystem::path CatalogueRefresh::CachedIndexPath() const {
     // The cache folder follows the app folders (a test's fresh root): ask each time.
@@ -48,11 +54,6 @@ std::filesystem::path CatalogueRefresh::CachedIndexPath() const {
 
 bool CatalogueRefresh::HasCachedIndex() const {
     return FileSystem::Instance().Exists(CachedIndexPath());
-}
-
-void CatalogueRefresh::Reset() {
-    _pending.reset();
-    _isOffline = false;
 }
 
 CatalogueRefresh::Checked CatalogueRefresh::CheckAndReplace(const std::filesystem::path& fresh,

@@ -30,9 +30,14 @@ class CatalogueRefresh {
 public:
     enum class Outcome { Unchanged, Updated, Broken, Offline, Failed, Cancelled };
 
-    static CatalogueRefresh& Instance();
+    // The refresh of the running start road (its owner makes it); null before that and after.
+    static CatalogueRefresh* Current() { return _current; }
 
+    // Becomes Current. Destroying it aborts a revalidation in flight.
     CatalogueRefresh(std::string indexKey, loaders::ContentLocation location);
+    // The content server's index.
+    CatalogueRefresh();
+    ~CatalogueRefresh();
     CatalogueRefresh(const CatalogueRefresh&) = delete;
     CatalogueRefresh& operator=(const CatalogueRefresh&) = delete;
 
@@ -57,8 +62,7 @@ public:
     // here for as long as the store's records point into them.
     engine::core::Task<> ApplyPendingAsync();
 
-    // Forgets pending entries and the offline state (tests, a new start).
-    void Reset();
+    engine::core::ObjectRef<CatalogueRefresh> Weak() { return _lifetime.Weak(this); }
 
 private:
     struct Checked {
@@ -71,6 +75,7 @@ private:
                                    const std::filesystem::path& cached,
                                    const std::filesystem::path& folder);
 
+    static inline CatalogueRefresh* _current = nullptr;
     std::string _indexKey;
     loaders::ContentLocation _location;
     loaders::TesselWebRequestRawLoader _loader;

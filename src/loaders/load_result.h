@@ -37,7 +37,11 @@ struct LoadResult {
     // The error entry's text: "<code> <error> <address without credentials>".
     std::string LogText() const;
 
-    bool operator==(const LoadResult&) const = default;
+    // The outcome, validators aside: they describe the object, not how the load ended.
+    bool operator==(const LoadResult& other) const {
+        return ResponseCode == other.ResponseCode && Error == other.Error &&
+               UrlToFile == other.UrlToFile && Outcome == other.Outcome;
+    }
 };
 
 }  // namespace loaders

@@ -25,6 +25,8 @@ using catalogue::BucketObjectsLoader;
 
 }  // namespace
 
+ApplicationStarter::~ApplicationStarter() = default;
+
 void ApplicationStarter::Start() {
     ads::AdsController* ads = adsController.Get();
     if (ads == nullptr || !ads->NeedShowConsentPage()) {
@@ -64,8 +66,8 @@ void ApplicationStarter::StartLoadingAddonPageDataFromServer() {
 
     // With an index in the cache the road goes on with it at once; the server is asked for a
     // newer one once the menu is up.
-    _isRevalidatingCachedIndex = catalogue::CatalogueRefresh::Instance().HasCachedIndex();
-    catalogue::CatalogueRefresh::Instance().Reset();
+    _catalogueRefresh = std::make_unique<catalogue::CatalogueRefresh>();
+    _isRevalidatingCachedIndex = _catalogueRefresh->HasCachedIndex();
     FillStoreThenShowMainMenu(*loader, false);
     engine::core::TaskExtensions::DontIgnoreException(loader->Load());
 }
@@ -108,7 +110,7 @@ engine::core::Task<> ApplicationStarter::FillStoreAndShowMainMenu(
         self->ShowMainMenu();
         if (!isFromStreamingAssets && self->_isRevalidatingCachedIndex) {
             self->_isRevalidatingCachedIndex = false;
-            auto refresh = catalogue::CatalogueRefresh::Instance().Revalidate();
+            auto refresh = self->_catalogueRefresh->Revalidate();
             engine::core::TaskExtensions::DontIgnoreException(std::move(refresh));
         }
     }

@@ -14,6 +14,11 @@ namespace pages::addons_list {
 
 namespace {
 
+bool IsUpdatePending() {
+    const catalogue::CatalogueRefresh* refresh = catalogue::CatalogueRefresh::Current();
+    return refresh != nullptr && refresh->IsUpdatePending();
+}
+
 void ShowList(app::PageStack& stack) {
     auto page = std::make_shared<AddonsListPage>(stack);
     page->SetAddonPageDataStorage(catalogue::AddonPageDataStorage::Instance());
@@ -23,8 +28,10 @@ void ShowList(app::PageStack& stack) {
 // Applies the waiting index, then shows the list; a list page on top (the bar's tap) is
 // replaced by a new one built from the new store.
 engine::core::Task<> ApplyUpdateThenShowList(app::PageStack* stack, bool isReplacingTop) {
-    auto apply = catalogue::CatalogueRefresh::Instance().ApplyPendingAsync();
-    co_await apply;
+    if (catalogue::CatalogueRefresh* refresh = catalogue::CatalogueRefresh::Current()) {
+        auto apply = refresh->ApplyPendingAsync();
+        co_await apply;
+    }
     if (isReplacingTop && dynamic_cast<AddonsListPage*>(stack->LastPage()) != nullptr) {
         stack->HideLastPage();
     }
@@ -34,7 +41,7 @@ engine::core::Task<> ApplyUpdateThenShowList(app::PageStack* stack, bool isRepla
 }  // namespace
 
 void AddonsListOpener::ShowAddonsList(main_menu::MainMenuPage& menu) {
-    if (catalogue::CatalogueRefresh::Instance().IsUpdatePending()) {
+    if (IsUpdatePending()) {
         engine::core::TaskExtensions::DontIgnoreException(
             ApplyUpdateThenShowList(&menu.MainStack(), false));
         return;
@@ -45,7 +52,7 @@ void AddonsListOpener::ShowAddonsList(main_menu::MainMenuPage& menu) {
 void AddonsListOpener::Awake() {
     _addonsButtonClick = main_menu::MainMenuPage::OnToAddonsButtonClick.Subscribe(ShowAddonsList);
     _showUpdate = CatalogueUpdateBar::OnShowRequested.Subscribe([] {
-        if (catalogue::CatalogueRefresh::Instance().IsUpdatePending()) {
+        if (IsUpdatePending()) {
             engine::core::TaskExtensions::DontIgnoreException(
                 ApplyUpdateThenShowList(&app::PageStack::MainPageStack(), true));
         }

@@ -59,15 +59,17 @@ CatalogueUpdateBar& CatalogueUpdateBar::Build(SceneObject& root) {
 }
 
 void CatalogueUpdateBar::OnEnable() {
-    if (!_isSubscribed) {
-        _isSubscribed = true;
+    CatalogueRefresh* current = CatalogueRefresh::Current();
+    if (current != nullptr && _source.Get() != current) {
+        OnDestroy();
+        _source = current->Weak();
         auto self = Weak<CatalogueUpdateBar>();
-        _updateAvailable = CatalogueRefresh::Instance().OnUpdateAvailable.Subscribe([self] {
+        _updateAvailable = current->OnUpdateAvailable.Subscribe([self] {
             if (self) {
                 self->Refresh();
             }
         });
-        _offline = CatalogueRefresh::Instance().OnOffline.Subscribe([self] {
+        _offline = current->OnOffline.Subscribe([self] {
             if (self) {
                 self->Refresh();
             }
@@ -77,14 +79,20 @@ void CatalogueUpdateBar::OnEnable() {
 }
 
 void CatalogueUpdateBar::OnDestroy() {
-    if (_isSubscribed) {
-        CatalogueRefresh::Instance().OnUpdateAvailable.Remove(_updateAvailable);
-        CatalogueRefresh::Instance().OnOffline.Remove(_offline);
+    if (CatalogueRefresh* source = _source.Get()) {
+        source->OnUpdateAvailable.Remove(_updateAvailable);
+        source->OnOffline.Remove(_offline);
     }
+    _source = {};
 }
 
 void CatalogueUpdateBar::Refresh() {
-    const CatalogueRefresh& refresh = CatalogueRefresh::Instance();
+    const CatalogueRefresh* source = _source.Get();
+    if (source == nullptr) {
+        Show(State::Hidden);
+        return;
+    }
+    const CatalogueRefresh& refresh = *source;
     if (refresh.IsUpdatePending()) {
         Show(State::Update);
     } else if (refresh.IsOffline() && !_isOfflineNoteShown) {

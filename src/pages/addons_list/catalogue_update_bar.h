@@ -2,6 +2,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/event_handle.h"
+#include "engine/core/object_ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_ref.h"
 #include "engine/scene/scene_object.h"
@@ -10,6 +11,10 @@ namespace engine::ui {
 class Button;
 class Text;
 }  // namespace engine::ui
+
+namespace catalogue {
+class CatalogueRefresh;
+}
 
 namespace pages::addons_list {
 
@@ -49,7 +54,7 @@ private:
     engine::ui::Button* _showButton = nullptr;
     engine::core::EventHandle _updateAvailable;
     engine::core::EventHandle _offline;
-    bool _isSubscribed = false;
+    engine::core::ObjectRef<catalogue::CatalogueRefresh> _source;
 };
 
 }  // namespace pages::addons_list
