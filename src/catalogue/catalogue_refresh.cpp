@@ -48,8 +48,7 @@ CatalogueRefresh::~CatalogueRefresh() {
 }
 
 std::filesystem::path CatalogueRefresh::CachedIndexPath() const {
-    // The cache folder follows the app folders (a test's fresh root): ask each time.
-    return loaders::KeyPath::Resolve(BucketData::Location().folder, _indexKey);
+    return loaders::KeyPath::Resolve(_location.folder, _indexKey);
 }
 
 bool CatalogueRefresh::HasCachedIndex() const {
@@ -94,11 +93,12 @@ CatalogueRefresh::Checked CatalogueRefresh::CheckAndReplace(const std::filesyste
 }
 
 Task<CatalogueRefresh::Outcome> CatalogueRefresh::Revalidate() {
-    if (IsRevalidating()) {
+    // A road of an earlier configuration of the app's folders leaves the new cache alone.
+    if (IsRevalidating() || _location.folder != BucketData::Location().folder) {
         co_return Outcome::Cancelled;
     }
     auto self = _lifetime.Weak(this);
-    const std::filesystem::path folder = BucketData::Location().folder;
+    const std::filesystem::path folder = _location.folder;
     const std::filesystem::path cached = CachedIndexPath();
     std::filesystem::path fresh = cached;
     fresh += ".new";
