@@ -70,9 +70,13 @@ private:
 
 }  // namespace
 
-CacheDatabase& CacheDatabase::For(const std::filesystem::path& cacheFolder) {
+std::filesystem::path CacheDatabase::PathFor(const std::filesystem::path& contentFolder) {
+    return contentFolder.parent_path() / FileName;
+}
+
+CacheDatabase& CacheDatabase::For(const std::filesystem::path& contentFolder) {
     static std::unique_ptr<CacheDatabase> open;
-    const std::filesystem::path path = cacheFolder / FileName;
+    const std::filesystem::path path = PathFor(contentFolder);
     if (!open || open->_path != path) {
         open.reset();
         open = std::make_unique<CacheDatabase>(path);

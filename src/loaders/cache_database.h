@@ -36,9 +36,12 @@ public:
         int64_t revalidatedAt = 0;
     };
 
-    // The database of this cache folder, opened on first use; another folder closes the one
-    // open before (a test's fresh folder, a changed setting).
-    static CacheDatabase& For(const std::filesystem::path& cacheFolder);
+    // The database of the objects kept in this content folder, opened on first use; another
+    // folder closes the one open before (a test's fresh folder, a changed setting).
+    static CacheDatabase& For(const std::filesystem::path& contentFolder);
+    // Beside the content folder, not in it: no key of the bucket can name it, and the folder
+    // holds the bucket's objects only.
+    static std::filesystem::path PathFor(const std::filesystem::path& contentFolder);
 
     // An empty path gives a database in memory.
     explicit CacheDatabase(const std::filesystem::path& path);

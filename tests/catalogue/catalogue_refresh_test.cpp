@@ -144,7 +144,7 @@ TEST_F(CatalogueRefreshTest, AMissingOrDamagedDatabaseMeansNothingIsKnownAndIsRe
         const std::string body = Index({"a"});
         Write(CachedIndex(), body);
         server.AddValidatedBody(indexPath, body, "\"one\"");
-        const fs::path file = CacheFolder() / loaders::CacheDatabase::FileName;
+        const fs::path file = loaders::CacheDatabase::PathFor(CacheFolder());
         // Another folder first, so the next use opens the file afresh.
         loaders::CacheDatabase::For(Root() / "elsewhere");
         fs::remove(file);
