@@ -3,6 +3,7 @@
 #include "engine/core/analytics.h"
 #include "engine/core/log.h"
 #include "engine/core/operation_canceled_error.h"
+#include "loaders/cache_database.h"
 #include "loaders/key_path.h"
 #include "loaders/not_found_keys.h"
 #include "loaders/transfer_status.h"
@@ -96,7 +97,14 @@ Task<LoadStatus> FileLoader::LoadWithTryCatch(std::filesystem::path pathToFile) 
         if (result.ResponseCode == 404) {
             NotFoundKeys::Record(_fileKeyInBucket);
         }
-        co_return TransferStatus::Of(result);
+        const LoadStatus status = TransferStatus::Of(result);
+        const Validators& validators = result.ResponseValidators;
+        if (status == LoadStatus::Success &&
+            (validators.IsConditional() || validators.contentLength)) {
+            // What the next conditional request sends back.
+            CacheDatabase::For(_location.folder).Store(_fileKeyInBucket, validators);
+        }
+        co_return status;
     } catch (...) {
         failure = std::current_exception();
     }

@@ -14,7 +14,8 @@ std::string LoadResult::LogText() const {
 }
 
 LoadStatus LoadResult::ToLoadResult() const {
-    if (ResponseCode == 200) {
+    if (ResponseCode == 200 ||
+        (ResponseCode == 304 && Outcome == platform::web::TransferOutcome::NotModified)) {
         return LoadStatus::Success;
     }
     if (ResponseCode == 0 && Outcome == platform::web::TransferOutcome::Aborted) {

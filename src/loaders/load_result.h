@@ -5,6 +5,7 @@
 #include <string>
 
 #include "loaders/load_status.h"
+#include "loaders/validators.h"
 #include "platform/web/transfer_outcome.h"
 
 namespace loaders {
@@ -20,9 +21,12 @@ struct LoadResult {
     std::string UrlToFile;
     // How the web layer saw the transfer end; the rules below decide by it, never by Error.
     platform::web::TransferOutcome Outcome = platform::web::TransferOutcome::Completed;
+    // The answer's ETag, Last-Modified and Content-Length (empty when nothing was requested).
+    Validators ResponseValidators;
 
     // First rule that applies:
     //   200                                      -> Success, whatever Error holds
+    //   304 (NotModified)                        -> Success: the cached file stands
     //   0 and the transfer was aborted           -> Cancel
     //   403, 500, 502                            -> InternalError, with the error entry below
     //                                               and no report
@@ -33,7 +37,11 @@ struct LoadResult {
     // The error entry's text: "<code> <error> <address without credentials>".
     std::string LogText() const;
 
-    bool operator==(const LoadResult&) const = default;
+    // The outcome, validators aside: they describe the object, not how the load ended.
+    bool operator==(const LoadResult& other) const {
+        return ResponseCode == other.ResponseCode && Error == other.Error &&
+               UrlToFile == other.UrlToFile && Outcome == other.Outcome;
+    }
 };
 
 }  // namespace loaders

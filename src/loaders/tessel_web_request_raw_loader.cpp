@@ -41,9 +41,11 @@ std::string TesselWebRequestRawLoader::RandomFileName() {
 // to the device (on a worker) and moved; 6. the result; 7. on every path out of 4-6 the
 // temporary file is deleted in the background before Load ends, and only then unlocked.
 Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
-                                                 std::filesystem::path filePathToWrite) {
+                                                 std::filesystem::path filePathToWrite,
+                                                 std::optional<Validators> revalidateWith) {
     auto& files = FileSystem::Instance();
-    if (files.Exists(filePathToWrite)) {
+    const bool isRevalidating = revalidateWith.has_value();
+    if (!isRevalidating && files.Exists(filePathToWrite)) {
         co_return LoadResult{200, std::nullopt, urlToDownloadFrom};
     }
     const std::filesystem::path folder = filePathToWrite.parent_path();
@@ -62,8 +64,17 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
         files.OpenForWrite(temporary)->Close();
         // Held until the file is gone: the start-up sweep of leftovers never takes a live one.
         ownership = platform::storage::FileLock::Create(temporary);
-        auto transfer = LoadInternal(urlToDownloadFrom, temporary);
+        auto transfer = LoadInternal(urlToDownloadFrom, temporary, std::move(revalidateWith));
         std::shared_ptr<WebRequest> request = co_await transfer;
+        if (self) {
+            result.ResponseValidators.etag = request->ResponseHeader("ETag");
+            result.ResponseValidators.lastModified = request->ResponseHeader("Last-Modified");
+            const std::string length = request->ResponseHeader("Content-Length");
+            if (!length.empty() && length.find_first_not_of("0123456789") == std::string::npos &&
+                length.size() < 19) {
+                result.ResponseValidators.contentLength = std::stoll(length);
+            }
+        }
         result.Outcome = self ? request->Outcome() : TransferOutcome::Aborted;
         std::string error = self ? request->Error() : std::string(platform::web::AbortedErrorText);
         if (result.Outcome == TransferOutcome::Completed) {
@@ -72,7 +83,11 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
             auto job = [temporary] { FileSystem::Instance().Sync(temporary); };
             auto sync = engine::core::RunOnWorker(std::move(job));
             co_await sync;
-            files.Move(temporary, filePathToWrite);
+            if (isRevalidating) {
+                files.Replace(temporary, filePathToWrite);
+            } else {
+                files.Move(temporary, filePathToWrite);
+            }
         }
         result.ResponseCode = self ? static_cast<int32_t>(request->ResponseCode()) : 0;
         if (!error.empty()) {
@@ -104,12 +119,19 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
 // Polls once per frame until the request is done; the state is tested before each report, so a
 // request that is already done raises no progress. On every path out the loader is idle again.
 Task<std::shared_ptr<WebRequest>> TesselWebRequestRawLoader::LoadInternal(
-    std::string urlToDownloadFrom, std::filesystem::path filePathToWrite) {
+    std::string urlToDownloadFrom, std::filesystem::path filePathToWrite,
+    std::optional<Validators> conditional) {
     auto self = _lifetime.Weak(this);
     std::shared_ptr<WebRequest> request = WebRequest::Get(std::move(urlToDownloadFrom));
     _webRequest = request;
     std::exception_ptr failure;
     try {
+        if (conditional && !conditional->etag.empty()) {
+            request->SetRequestHeader("If-None-Match", conditional->etag);
+        }
+        if (conditional && !conditional->lastModified.empty()) {
+            request->SetRequestHeader("If-Modified-Since", conditional->lastModified);
+        }
         request->SetDownloadHandler(std::make_shared<platform::web::DownloadHandlerFile>(
             std::move(filePathToWrite), platform::web::FileOnAbort::Remove));
         request->Send();

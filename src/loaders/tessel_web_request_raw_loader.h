@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/event.h"
 #include "engine/core/object_ref.h"
 #include "engine/core/task.h"
 #include "loaders/load_result.h"
+#include "loaders/validators.h"
 
 namespace platform::web {
 class WebRequest;
@@ -43,8 +45,14 @@ public:
     // temporary file, an address the request refuses, a failed move or a failed deletion of the
     // temporary file is an exception (typed by the platform), after the temporary file has been
     // deleted.
+    //
+    // With `revalidateWith` the request is made even when the target is in place, carrying
+    // If-None-Match / If-Modified-Since from the validators (none when they are empty): a 304
+    // leaves the target untouched and ends with code 304 and outcome NotModified; a 200 puts
+    // the new body in the target's place in one step (rename over it).
     engine::core::Task<LoadResult> Load(std::string urlToDownloadFrom,
-                                        std::filesystem::path filePathToWrite);
+                                        std::filesystem::path filePathToWrite,
+                                        std::optional<Validators> revalidateWith = std::nullopt);
     // Aborts the transfer in flight; nothing when idle.
     void Cancel();
 
@@ -58,7 +66,8 @@ public:
 
 private:
     engine::core::Task<std::shared_ptr<platform::web::WebRequest>> LoadInternal(
-        std::string urlToDownloadFrom, std::filesystem::path filePathToWrite);
+        std::string urlToDownloadFrom, std::filesystem::path filePathToWrite,
+        std::optional<Validators> conditional);
 
     std::shared_ptr<platform::web::WebRequest> _webRequest;
     int32_t _lastPercentShown = -1;

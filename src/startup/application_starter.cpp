@@ -8,6 +8,7 @@
 #include "catalogue/addon_page_data_storage.h"
 #include "catalogue/bucket_objects_loader_from_server.h"
 #include "catalogue/bucket_objects_loader_from_streaming_assets.h"
+#include "catalogue/catalogue_refresh.h"
 #include "catalogue/store_search_index.h"
 #include "engine/core/task_extensions.h"
 #include "pages/consent/consent_page.h"
@@ -24,6 +25,8 @@ using catalogue::AddonPageDataStorage;
 using catalogue::BucketObjectsLoader;
 
 }  // namespace
+
+ApplicationStarter::~ApplicationStarter() = default;
 
 void ApplicationStarter::Start() {
     ads::AdsController* ads = adsController.Get();
@@ -62,6 +65,10 @@ void ApplicationStarter::StartLoadingAddonPageDataFromServer() {
     auto page = std::make_shared<pages::start_loading::StartLoadingPage>(stack, loader);
     stack.ShowPageAndInsertAtIndex(page, 0);
 
+    // With an index in the cache the road goes on with it at once; the server is asked for a
+    // newer one once the menu is up.
+    _catalogueRefresh = std::make_unique<catalogue::CatalogueRefresh>();
+    _isRevalidatingCachedIndex = _catalogueRefresh->HasCachedIndex();
     FillStoreThenShowMainMenu(*loader, false);
     engine::core::TaskExtensions::DontIgnoreException(loader->Load());
 }
@@ -104,6 +111,11 @@ engine::core::Task<> ApplicationStarter::FillStoreAndShowMainMenu(
     catalogue::StoreSearchIndex::Instance().Rebuild();
     if (self) {
         self->ShowMainMenu();
+        if (!isFromStreamingAssets && self->_isRevalidatingCachedIndex) {
+            self->_isRevalidatingCachedIndex = false;
+            auto refresh = self->_catalogueRefresh->Revalidate();
+            engine::core::TaskExtensions::DontIgnoreException(std::move(refresh));
+        }
     }
 }
 

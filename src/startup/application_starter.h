@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "catalogue/catalogue_refresh.h"
 #include "engine/core/task.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_ref.h"
@@ -11,7 +12,7 @@ class AdsController;
 }
 namespace catalogue {
 class BucketObjectsLoader;
-}
+}  // namespace catalogue
 
 namespace startup {
 
@@ -33,6 +34,7 @@ public:
 
     // The loader of the last start of the road (null before it).
     catalogue::BucketObjectsLoader* CatalogueLoader() const { return _catalogueLoader.get(); }
+    ~ApplicationStarter() override;
 
 protected:
     void Start() override;
@@ -49,6 +51,10 @@ private:
         bool isFromStreamingAssets);
 
     std::shared_ptr<catalogue::BucketObjectsLoader> _catalogueLoader;
+    // The road went on with a cached index, to be revalidated once the menu is up.
+    bool _isRevalidatingCachedIndex = false;
+    // Lives with the road: the list page's bar and opener find it as CatalogueRefresh::Current.
+    std::unique_ptr<catalogue::CatalogueRefresh> _catalogueRefresh;
 };
 
 }  // namespace startup

@@ -282,9 +282,11 @@ TEST_F(BucketObjectsLoaderTest, HostileKeysInTheIndexNeverBecomePathsOutsideTheC
     auto fetch = addon.Load();
     ASSERT_TRUE(RunUntilDone(fetch));
     EXPECT_EQ(fetch.Result(), LoadStatus::Success);
+    // The cache database sits beside the content folder, where no key reaches.
     EXPECT_EQ(FilesUnder(Root()),
               (Events{"assets/settings/content_kinds.json", "cache/FillData/v12/objectsList.json",
-                      "cache/FillData/v12/ok.addonpack"}));
+                      "cache/FillData/v12/ok.addonpack", "cache/cache.sqlite3",
+                      "cache/cache.sqlite3-shm", "cache/cache.sqlite3-wal"}));
     EXPECT_FALSE(fs::exists("/tmp/escape.png"));
     EXPECT_EQ(log.Count(LogLevel::Exception), keys.size());
     EXPECT_EQ(reports.Count("unhandled_exception"), keys.size());

@@ -1,5 +1,7 @@
 #include "test_http_server.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -75,6 +77,10 @@ void TestHttpServer::Dispatch(const httplib::Request& request, httplib::Response
         }
     }
     Record(request.path, request.get_header_value("User-Agent"));
+    {
+        std::lock_guard lock(_mutex);
+        _lastHeaders[request.path] = request.headers;
+    }
     if (!handler) {
         response.status = 404;
         response.set_content("no such route", "text/plain");
@@ -110,6 +116,68 @@ void TestHttpServer::AddBody(std::string path, std::string body, std::string con
              [body, contentType](const httplib::Request&, httplib::Response& response) {
                  response.set_content(body, contentType);
              });
+}
+
+void TestHttpServer::AddValidatedBody(std::string path, std::string body, std::string etag,
+                                      std::string lastModified, bool isGzipped) {
+    std::string gzipped;
+    if (isGzipped) {
+        z_stream stream{};
+        deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+        gzipped.resize(deflateBound(&stream, body.size()) + 32);
+        stream.next_in = reinterpret_cast<Bytef*>(body.data());
+        stream.avail_in = static_cast<uInt>(body.size());
+        stream.next_out = reinterpret_cast<Bytef*>(gzipped.data());
+        stream.avail_out = static_cast<uInt>(gzipped.size());
+        deflate(&stream, Z_FINISH);
+        gzipped.resize(stream.total_out);
+        deflateEnd(&stream);
+    }
+    AddRoute(path, [=, this](const httplib::Request& request, httplib::Response& response) {
+        response.set_header("ETag", etag);
+        response.set_header("Last-Modified", lastModified);
+        const bool isMatch = request.has_header("If-None-Match")
+                                 ? request.get_header_value("If-None-Match") == etag
+                                 : request.get_header_value("If-Modified-Since") == lastModified;
+        std::lock_guard lock(_mutex);
+        if (isMatch) {
+            response.status = 304;
+            ++_notModifiedCounts[path];
+            return;
+        }
+        if (isGzipped &&
+            request.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
+            response.set_header("Content-Encoding", "gzip");
+            response.set_content(gzipped, "application/json");
+            _bodyBytes[path] += gzipped.size();
+        } else {
+            response.set_content(body, "application/json");
+            _bodyBytes[path] += body.size();
+        }
+    });
+}
+
+size_t TestHttpServer::NotModifiedCount(const std::string& path) const {
+    std::lock_guard lock(_mutex);
+    auto found = _notModifiedCounts.find(path);
+    return found == _notModifiedCounts.end() ? 0 : found->second;
+}
+
+size_t TestHttpServer::BodyBytesSent(const std::string& path) const {
+    std::lock_guard lock(_mutex);
+    auto found = _bodyBytes.find(path);
+    return found == _bodyBytes.end() ? 0 : found->second;
+}
+
+std::string TestHttpServer::LastRequestHeader(const std::string& path,
+                                              const std::string& name) const {
+    std::lock_guard lock(_mutex);
+    auto found = _lastHeaders.find(path);
+    if (found == _lastHeaders.end()) {
+        return {};
+    }
+    auto header = found->second.find(name);
+    return header == found->second.end() ? std::string() : header->second;
 }
 
 void TestHttpServer::AddGeneratedBody(std::string path, size_t size) {

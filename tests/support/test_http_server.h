@@ -67,6 +67,19 @@ public:
     // PatternBytes(0, size) with a Content-Length: the first bytesBeforeHold bytes at once, the
     // rest after Release(path), so a client sees its progress between the two for certain.
     void AddBodyHeldMidway(std::string path, size_t size, size_t bytesBeforeHold);
+    // A body with an ETag (and a Last-Modified): a request whose If-None-Match names the ETag
+    // (or, without one, whose If-Modified-Since equals the Last-Modified) gets a 304 without a
+    // body. A later call for the same path replaces the body, as an upload does. With
+    // isGzipped, a client that accepts gzip gets the body gzip-compressed
+    // (Content-Encoding: gzip), as a server with precompressed copies sends it.
+    void AddValidatedBody(std::string path, std::string body, std::string etag,
+                          std::string lastModified = "Mon, 04 Jan 2027 10:00:00 GMT",
+                          bool isGzipped = false);
+    // How many answers to the path were 304s, and how many body bytes were sent for it.
+    size_t NotModifiedCount(const std::string& path) const;
+    size_t BodyBytesSent(const std::string& path) const;
+    // A header of the latest request for the path (empty when it was not sent).
+    std::string LastRequestHeader(const std::string& path, const std::string& name) const;
     void Release(const std::string& path);
     // Waits until a request for the path has arrived (a held route: until it is being held).
     bool WaitForRequest(const std::string& path, std::chrono::milliseconds timeout);
@@ -106,6 +119,9 @@ private:
     bool _isStopping = false;
     std::map<std::string, size_t> _requestCounts;
     std::map<std::string, std::string> _userAgents;
+    std::map<std::string, httplib::Headers> _lastHeaders;
+    std::map<std::string, size_t> _notModifiedCounts;
+    std::map<std::string, size_t> _bodyBytes;
     std::map<std::string, bool> _released;
     std::map<std::string, Handler> _routes;
 };

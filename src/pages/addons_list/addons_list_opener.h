@@ -13,6 +13,7 @@ namespace pages::addons_list {
 // scene: the button opens the list of the whole store on the menu's stack.
 class AddonsListOpener : public engine::scene::Component {
 public:
+    // A new catalogue index that waits is put into the store first, so the list shows it.
     static void ShowAddonsList(main_menu::MainMenuPage& menu);
 
 protected:
@@ -21,6 +22,7 @@ protected:
 
 private:
     engine::core::EventHandle _addonsButtonClick;
+    engine::core::EventHandle _showUpdate;
 };
 
 }  // namespace pages::addons_list

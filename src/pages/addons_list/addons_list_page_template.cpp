@@ -12,6 +12,7 @@
 #include "pages/addons_list/addons_list_dynamic_scroll_rect_with_native.h"
 #include "pages/addons_list/addons_list_page_elements_container.h"
 #include "pages/addons_list/addons_list_search_bar.h"
+#include "pages/addons_list/catalogue_update_bar.h"
 #include "widgets/adaptive_scroll_rect_for_pivot.h"
 #include "widgets/page_style.h"
 
@@ -79,6 +80,8 @@ SceneObject& AddonsListPageTemplate::Build(SceneObject* parent) {
     SceneObject& header =
         PageElementFactory::Header(root, texts.Texts("Title"), /*isWithBackButton=*/true);
     AddonsListSearchBar::Build(root);
+
+    CatalogueUpdateBar::Build(root);
 
     AddonsListPageElementsContainer::Elements elements;
     elements.backButton = header.FindDeep("BackButton")->GetComponent<ui::Button>();

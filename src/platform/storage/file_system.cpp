@@ -91,6 +91,14 @@ void FileSystem::Move(const std::filesystem::path& from, const std::filesystem::
     FileError::Throw(error, error == EEXIST ? to : from);
 }
 
+void FileSystem::Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    CheckFault(FileOperation::Move, from);
+    CheckFault(FileOperation::Move, to);
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        FileError::Throw(errno, from);
+    }
+}
+
 // The copy is made under a name of its own beside the target and renamed into place whole: a
 // crash during the copy leaves a stray ".partial-" file, never a partial file at `to` that
 // would pass for the whole one.

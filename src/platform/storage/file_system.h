@@ -19,6 +19,9 @@ public:
     // Waits until the file's data is on the device (fsync), so that a power cut after a rename
     // cannot leave an empty file under the new name. Slow on some devices: call it on a worker.
     void Sync(const std::filesystem::path& path);
+    // Puts `from` in the place of `to` in one step (rename): a reader sees the old file or the
+    // new one, never neither. Both in the same folder; `to` may be missing.
+    void Replace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 private:
     static void CopyThenDelete(const std::filesystem::path& from, const std::filesystem::path& to);

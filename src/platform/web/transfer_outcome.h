@@ -7,14 +7,15 @@ namespace platform::web {
 // How a transfer ended, as the web layer saw it, beside its error text. Code that acts on a
 // failure switches on this; the error text is for people (the log, the reports).
 enum class TransferOutcome {
-    Pending,     // not done yet
-    Completed,   // the whole body arrived and was written (an empty error text)
-    Aborted,     // Abort() ended it, or the client had shut down; response code 0
-    Cut,         // the transport failed: no connection, a reset, a time-out, a bad answer
-    Refused,     // this side would not or could not do it: a local folder named by a file://
-                 // address, a body that could not be written for any reason but a full device
-    HttpStatus,  // the server answered with a status other than 200
-    DiskFull,    // the body could not be written because the storage device is full
+    Pending,      // not done yet
+    Completed,    // the whole body arrived and was written (an empty error text)
+    Aborted,      // Abort() ended it, or the client had shut down; response code 0
+    Cut,          // the transport failed: no connection, a reset, a time-out, a bad answer
+    Refused,      // this side would not or could not do it: a local folder named by a file://
+                  // address, a body that could not be written for any reason but a full device
+    HttpStatus,   // the server answered with a status other than 200
+    DiskFull,     // the body could not be written because the storage device is full
+    NotModified,  // a conditional request answered 304: no body, the caller's copy stands
 };
 
 // The error text of an aborted transfer. The loaders' callers compare it; it is made here only.
@@ -36,6 +37,8 @@ constexpr std::string_view ToString(TransferOutcome outcome) {
             return "HttpStatus";
         case TransferOutcome::DiskFull:
             return "DiskFull";
+        case TransferOutcome::NotModified:
+            return "NotModified";
     }
     return "Unknown";
 }

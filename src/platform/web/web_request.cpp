@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <strings.h>
+
 #include <stdexcept>
 
 #include "platform/web/web_client.h"
@@ -46,11 +48,32 @@ void WebRequest::SetDownloadHandler(std::shared_ptr<DownloadHandlerFile> handler
     _handler = std::move(handler);
 }
 
+void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
+    if (_isSent) {
+        throw std::logic_error("The headers of a sent request cannot change");
+    }
+    if (name.empty() || name.find_first_of("\r\n:") != std::string::npos ||
+        value.find_first_of("\r\n") != std::string::npos) {
+        throw std::invalid_argument("Invalid request header \"" + name + "\"");
+    }
+    for (auto& header : _headers) {
+        if (strcasecmp(header.first.c_str(), name.c_str()) == 0) {
+            header.second = value;
+            return;
+        }
+    }
+    _headers.emplace_back(name, value);
+}
+
+std::string WebRequest::ResponseHeader(const std::string& name) const {
+    return _transfer && IsDone() ? _transfer->ResponseHeader(name) : std::string();
+}
+
 void WebRequest::EnsureTransfer() {
     if (!_transfer) {
         WebClientSettings settings =
             WebClient::IsShutDown() ? WebClientSettings{} : WebClient::Instance().Settings();
-        _transfer = std::make_shared<WebTransfer>(_url, _handler, std::move(settings));
+        _transfer = std::make_shared<WebTransfer>(_url, _handler, std::move(settings), _headers);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/web/download_handler_file.h"
 #include "platform/web/transfer_outcome.h"
@@ -25,8 +27,12 @@ class WebTransfer;
 // "HTTP/1.1 404 Not Found", a transport failure like "Curl error 7: ...", a failed write of the
 // body names the file error, and an abort reads "Request aborted" with response code 0. A file://
 // address reads a local file (a folder is an error); a complete read reports 200. Redirects are
-// followed; certificates are verified. Dropping an unfinished request aborts it. Once the network
-// client has shut down (the program's end), a request sent ends aborted at once.
+// followed; certificates are verified. Every HTTP request offers gzip and brotli bodies, which
+// arrive decoded (progress and byte counts are of the bytes on the wire). A 304 (the answer to a
+// request that carried If-None-Match or If-Modified-Since) ends as NotModified with an empty
+// error text and writes nothing into the download handler's file. Dropping an unfinished request
+// aborts it. Once the network client has shut down (the program's end), a request sent ends aborted
+// at once.
 class WebRequest {
 public:
     // Throws std::invalid_argument for an address that is not a URL.
@@ -38,6 +44,9 @@ public:
     // Before Send. Without a handler the body is read and dropped.
     void SetDownloadHandler(std::shared_ptr<DownloadHandlerFile> handler);
     const std::shared_ptr<DownloadHandlerFile>& DownloadHandler() const { return _handler; }
+    // Before Send: one more request header (a later value of the same name replaces it).
+    // Throws std::invalid_argument for a name or value with a line break.
+    void SetRequestHeader(const std::string& name, const std::string& value);
 
     // Once; a request aborted before it was sent stays aborted.
     void Send();
@@ -56,6 +65,9 @@ public:
     // Pending until done; then how the transfer ended. Callers decide by this, not by the text.
     TransferOutcome Outcome() const;
     const std::string& Url() const { return _url; }
+    // Once done: a header of the final answer (after redirects), by its name in any letter
+    // case, without surrounding blanks; empty when it was not sent.
+    std::string ResponseHeader(const std::string& name) const;
 
     // Blocks the caller until done (tools and tests; never on the frame thread).
     bool WaitUntilDone(std::chrono::milliseconds timeout) const;
@@ -66,6 +78,7 @@ private:
 
     std::string _url;
     std::shared_ptr<DownloadHandlerFile> _handler;
+    std::vector<std::pair<std::string, std::string>> _headers;
     std::shared_ptr<WebTransfer> _transfer;
     bool _isSent = false;
     bool _isAbortRequested = false;

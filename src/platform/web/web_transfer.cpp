@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "platform/storage/file_system.h"
@@ -99,11 +100,32 @@ bool IsLocalFolder(const std::string& fileUrl) {
     return isFolder;
 }
 
+// What curl can decode: gzip always, brotli when it was built with it.
+const char* AcceptedEncodings() {
+    static const bool hasBrotli =
+        (curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_BROTLI) != 0;
+    return hasBrotli ? "gzip, br" : "gzip";
+}
+
 }  // namespace
 
 WebTransfer::WebTransfer(std::string url, std::shared_ptr<DownloadHandlerFile> handler,
-                         WebClientSettings settings)
-    : _url(std::move(url)), _handler(std::move(handler)), _settings(std::move(settings)) {}
+                         WebClientSettings settings, Headers requestHeaders)
+    : _url(std::move(url)),
+      _handler(std::move(handler)),
+      _settings(std::move(settings)),
+      _requestHeaders(std::move(requestHeaders)) {}
+
+std::string WebTransfer::ResponseHeader(const std::string& name) const {
+    if (!IsDone()) {
+        return {};
+    }
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto found = _responseHeaders.find(lower);
+    return found != _responseHeaders.end() ? found->second : std::string();
+}
 
 WebTransfer::~WebTransfer() {
     ReleaseHandle();
@@ -209,6 +231,17 @@ void WebTransfer::Configure(CURL* easy) {
     if (!_settings.caBundlePath.empty()) {
         curl_easy_setopt(easy, CURLOPT_CAINFO, _settings.caBundlePath.c_str());
     }
+    if (!IsFileUrl()) {
+        // Indexes and descriptions are text that shrinks several times; curl decodes the body
+        // before it reaches the file, so nothing below sees the difference.
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, AcceptedEncodings());
+        for (const auto& [name, value] : _requestHeaders) {
+            _headerList = curl_slist_append(_headerList, (name + ": " + value).c_str());
+        }
+        if (_headerList != nullptr) {
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, _headerList);
+        }
+    }
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebTransfer::OnWrite);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebTransfer::OnHeader);
@@ -238,6 +271,16 @@ size_t WebTransfer::OnHeader(char* data, size_t size, size_t count, void* self) 
     const std::string_view line(data, size * count);
     if (line.starts_with("HTTP/")) {
         transfer->_statusLine = Trimmed(line);
+        transfer->_responseHeaders.clear();  // a redirect's or a 100's headers are not the answer's
+    } else if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
+        std::string name(line.substr(0, colon));
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) {
+            value.remove_prefix(1);
+        }
+        transfer->_responseHeaders[std::move(name)] = Trimmed(value);
     } else if (line == "\r\n" || line == "\n") {
         long code = 0;
         curl_easy_getinfo(transfer->_easy, CURLINFO_RESPONSE_CODE, &code);
@@ -269,6 +312,9 @@ TransferOutcome WebTransfer::OutcomeOf(CURLcode result, long code, std::string* 
     // A plain GET gets the whole object only with a 200. Any other final answer (a 204, a 206
     // nobody asked for, a 3xx without a usable Location, a 4xx or 5xx) is not the file: were
     // its body moved into place, the next load would take it from the cache as a success.
+    if (!IsFileUrl() && code == 304) {
+        return TransferOutcome::NotModified;
+    }
     if (!IsFileUrl() && code != 200) {
         // The server's own status line, e.g. "HTTP/1.1 404 Not Found"; HTTP/2 sends no reason
         // phrase, so add the standard one.
@@ -343,6 +389,10 @@ void WebTransfer::ReleaseHandle() {
     if (_easy != nullptr) {
         curl_easy_cleanup(_easy);
         _easy = nullptr;
+    }
+    if (_headerList != nullptr) {
+        curl_slist_free_all(_headerList);
+        _headerList = nullptr;
     }
 }
 

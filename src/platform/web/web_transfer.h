@@ -6,10 +6,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/storage/writable_file.h"
 #include "platform/web/download_handler_file.h"
@@ -27,8 +30,10 @@ namespace platform::web {
 // So the frame thread reads a snapshot without ever waiting for the network or the disk.
 class WebTransfer {
 public:
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+
     WebTransfer(std::string url, std::shared_ptr<DownloadHandlerFile> handler,
-                WebClientSettings settings);
+                WebClientSettings settings, Headers requestHeaders = {});
     ~WebTransfer();
     WebTransfer(const WebTransfer&) = delete;
     WebTransfer& operator=(const WebTransfer&) = delete;
@@ -42,6 +47,8 @@ public:
     // Pending until done; then how it ended.
     TransferOutcome Outcome() const;
     bool WaitUntilDone(std::chrono::milliseconds timeout) const;
+    // Empty until done; then the final answer's header of that name (any letter case).
+    std::string ResponseHeader(const std::string& name) const;
 
     // Network thread. Creates the easy handle and opens the file; gives null (and completes
     // the transfer with its error) when that fails.
@@ -78,6 +85,10 @@ private:
     const std::string _url;
     const std::shared_ptr<DownloadHandlerFile> _handler;
     const WebClientSettings _settings;
+    const Headers _requestHeaders;
+    curl_slist* _headerList = nullptr;
+    // Network thread until done: the headers of the latest answer, names in lower case.
+    std::map<std::string, std::string> _responseHeaders;
 
     CURL* _easy = nullptr;
     std::unique_ptr<storage::WritableFile> _file;

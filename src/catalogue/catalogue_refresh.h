@@ -1,0 +1,89 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/addon_page_data_keys.h"
+#include "engine/core/event.h"
+#include "engine/core/object_ref.h"
+#include "engine/core/task.h"
+#include "loaders/content_location.h"
+#include "loaders/tessel_web_request_raw_loader.h"
+
+namespace catalogue {
+
+// Keeps the cached catalogue index fresh while the app runs on it (stale while revalidate).
+// Revalidate asks the server for the index with the validators it sent last time:
+//   304           nothing changes (nor does a 200 with the same bytes)        -> Unchanged
+//   200           the body goes to "<index>.new", is read and checked whole on a worker, and
+//                 only then renamed over the cached index; the cached files of keys that left
+//                 the index are deleted, the cache database moves to a new index generation
+//                 (every item file is revalidated once on its next use) and the entries wait
+//                 in PendingEntries until ApplyPendingAsync                   -> Updated
+//   broken body   logged and reported; "<index>.new" deleted, the old index stays -> Broken
+//   no answer     the transport failed: the app is offline; OnOffline         -> Offline
+//   other answer  logged; nothing changes                                     -> Failed
+// Frame thread only.
+class CatalogueRefresh {
+public:
+    enum class Outcome { Unchanged, Updated, Broken, Offline, Failed, Cancelled };
+
+    // The refresh of the running start road (its owner makes it); null before that and after.
+    static CatalogueRefresh* Current() { return _current; }
+
+    // Becomes Current. Destroying it aborts a revalidation in flight.
+    CatalogueRefresh(std::string indexKey, loaders::ContentLocation location);
+    // The content server's index.
+    CatalogueRefresh();
+    ~CatalogueRefresh();
+    CatalogueRefresh(const CatalogueRefresh&) = delete;
+    CatalogueRefresh& operator=(const CatalogueRefresh&) = delete;
+
+    // Whether the index is in the cache folder, so the start can go on with it at once.
+    bool HasCachedIndex() const;
+    std::filesystem::path CachedIndexPath() const;
+
+    engine::core::Task<Outcome> Revalidate();
+    bool IsRevalidating() const { return _loader.IsLoading() || _isChecking; }
+
+    // A new index waits to be shown (raised once per new index).
+    engine::core::Event<> OnUpdateAvailable;
+    // The last revalidation found no network (raised once per such revalidation).
+    engine::core::Event<> OnOffline;
+    bool IsUpdatePending() const { return _pending != nullptr; }
+    bool IsOffline() const { return _isOffline; }
+    const std::shared_ptr<std::vector<AddonPageDataKeys>>& PendingEntries() const {
+        return _pending;
+    }
+
+    // Fills the store with the pending index (nothing when none waits). The entries are kept
+    // here for as long as the store's records point into them.
+    engine::core::Task<> ApplyPendingAsync();
+
+    engine::core::ObjectRef<CatalogueRefresh> Weak() { return _lifetime.Weak(this); }
+
+private:
+    struct Checked {
+        std::shared_ptr<std::vector<AddonPageDataKeys>> entries;
+        std::vector<std::string> removedKeys;
+    };
+    // Worker: reads the new index, reads the old one's keys, renames the new one into place and
+    // deletes the cached files of keys that left.
+    static Checked CheckAndReplace(const std::filesystem::path& fresh,
+                                   const std::filesystem::path& cached,
+                                   const std::filesystem::path& folder);
+
+    static inline CatalogueRefresh* _current = nullptr;
+    std::string _indexKey;
+    loaders::ContentLocation _location;
+    loaders::TesselWebRequestRawLoader _loader;
+    std::shared_ptr<std::vector<AddonPageDataKeys>> _pending;
+    std::shared_ptr<std::vector<AddonPageDataKeys>> _applied;
+    bool _isOffline = false;
+    bool _isChecking = false;
+    engine::core::Lifetime _lifetime;  // last member: its handles go missing first
+};
+
+}  // namespace catalogue
