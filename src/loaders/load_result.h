@@ -20,6 +20,8 @@ struct LoadResult {
     std::string UrlToFile;
     // How the web layer saw the transfer end; the rules below decide by it, never by Error.
     platform::web::TransferOutcome Outcome = platform::web::TransferOutcome::Completed;
+    // The SHA-256 of the body moved into place, when one was expected and checked; else empty.
+    std::string BodySha256;
 
     // First rule that applies:
     //   200                                      -> Success, whatever Error holds

@@ -1,5 +1,6 @@
 #include "loaders/tessel_web_request_raw_loader.h"
 
+#include <cerrno>
 #include <exception>
 
 #include "engine/core/delay.h"
@@ -8,6 +9,7 @@
 #include "loaders/file_extensions.h"
 #include "platform/storage/file_lock.h"
 #include "platform/storage/file_system.h"
+#include "platform/storage/io_error.h"
 #include "platform/web/download_handler_file.h"
 #include "platform/web/web_request.h"
 
@@ -41,7 +43,8 @@ std::string TesselWebRequestRawLoader::RandomFileName() {
 // to the device (on a worker) and moved; 6. the result; 7. on every path out of 4-6 the
 // temporary file is deleted in the background before Load ends, and only then unlocked.
 Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
-                                                 std::filesystem::path filePathToWrite) {
+                                                 std::filesystem::path filePathToWrite,
+                                                 platform::web::ExpectedBody expected) {
     auto& files = FileSystem::Instance();
     if (files.Exists(filePathToWrite)) {
         co_return LoadResult{200, std::nullopt, urlToDownloadFrom};
@@ -49,6 +52,17 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
     const std::filesystem::path folder = filePathToWrite.parent_path();
     const std::filesystem::path temporary = folder / (RandomFileName() + ".temp");
     files.CreateDirectory(folder);
+    if (expected.size) {
+        // Asked first, so a download that cannot fit fails before a byte is written instead
+        // of filling the device and failing near its end.
+        const uint64_t free = files.FreeSpace(folder);
+        if (free < *expected.size || free - *expected.size < FreeSpaceMargin) {
+            throw platform::storage::IOError(
+                "Not enough free space for the download: " + std::to_string(*expected.size) +
+                    " bytes needed, " + std::to_string(free) + " free",
+                ENOSPC, folder);
+        }
+    }
 
     auto self = _lifetime.Weak(this);
     _isBusy = true;
@@ -62,7 +76,7 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
         files.OpenForWrite(temporary)->Close();
         // Held until the file is gone: the start-up sweep of leftovers never takes a live one.
         ownership = platform::storage::FileLock::Create(temporary);
-        auto transfer = LoadInternal(urlToDownloadFrom, temporary);
+        auto transfer = LoadInternal(urlToDownloadFrom, temporary, std::move(expected));
         std::shared_ptr<WebRequest> request = co_await transfer;
         result.Outcome = self ? request->Outcome() : TransferOutcome::Aborted;
         std::string error = self ? request->Error() : std::string(platform::web::AbortedErrorText);
@@ -73,6 +87,7 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
             auto sync = engine::core::RunOnWorker(std::move(job));
             co_await sync;
             files.Move(temporary, filePathToWrite);
+            result.BodySha256 = request->BodySha256();
         }
         result.ResponseCode = self ? static_cast<int32_t>(request->ResponseCode()) : 0;
         if (!error.empty()) {
@@ -104,14 +119,15 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
 // Polls once per frame until the request is done; the state is tested before each report, so a
 // request that is already done raises no progress. On every path out the loader is idle again.
 Task<std::shared_ptr<WebRequest>> TesselWebRequestRawLoader::LoadInternal(
-    std::string urlToDownloadFrom, std::filesystem::path filePathToWrite) {
+    std::string urlToDownloadFrom, std::filesystem::path filePathToWrite,
+    platform::web::ExpectedBody expected) {
     auto self = _lifetime.Weak(this);
     std::shared_ptr<WebRequest> request = WebRequest::Get(std::move(urlToDownloadFrom));
     _webRequest = request;
     std::exception_ptr failure;
     try {
         request->SetDownloadHandler(std::make_shared<platform::web::DownloadHandlerFile>(
-            std::move(filePathToWrite), platform::web::FileOnAbort::Remove));
+            std::move(filePathToWrite), platform::web::FileOnAbort::Remove, std::move(expected)));
         request->Send();
         while (!request->IsDone()) {
             InvokeOnProgressUpdateIfProgressChanged(request->DownloadProgress());

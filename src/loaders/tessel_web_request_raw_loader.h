@@ -9,6 +9,7 @@
 #include "engine/core/object_ref.h"
 #include "engine/core/task.h"
 #include "loaders/load_result.h"
+#include "platform/web/download_handler_file.h"
 
 namespace platform::web {
 class WebRequest;
@@ -42,9 +43,15 @@ public:
     // error statuses and aborts come back in the result; a failure to create the folder or the
     // temporary file, an address the request refuses, a failed move or a failed deletion of the
     // temporary file is an exception (typed by the platform), after the temporary file has been
-    // deleted.
+    // deleted. With a known size, a file system with less free room than the size and
+    // FreeSpaceMargin fails at once with a StorageFull IOError, before any file is made; a body
+    // that differs from `expected` comes back with the Damaged outcome and is not moved.
     engine::core::Task<LoadResult> Load(std::string urlToDownloadFrom,
-                                        std::filesystem::path filePathToWrite);
+                                        std::filesystem::path filePathToWrite,
+                                        platform::web::ExpectedBody expected = {});
+
+    // Room kept free beside a download of known size: the cache's own files and the system's.
+    static constexpr uint64_t FreeSpaceMargin = 4u << 20;
     // Aborts the transfer in flight; nothing when idle.
     void Cancel();
 
@@ -58,7 +65,8 @@ public:
 
 private:
     engine::core::Task<std::shared_ptr<platform::web::WebRequest>> LoadInternal(
-        std::string urlToDownloadFrom, std::filesystem::path filePathToWrite);
+        std::string urlToDownloadFrom, std::filesystem::path filePathToWrite,
+        platform::web::ExpectedBody expected);
 
     std::shared_ptr<platform::web::WebRequest> _webRequest;
     int32_t _lastPercentShown = -1;

@@ -93,6 +93,9 @@ void OpenModPage::ShowNativeMessageBox(LoadStatus result) {
         case LoadStatus::UnknownError:
             messages.UnknownErrorMessageBox().Show();
             return;
+        case LoadStatus::DamagedDownload:
+            messages.DamagedDownloadMessageBox().Show();
+            return;
         case LoadStatus::InProgress:
         case LoadStatus::DamagedData:  // the catalogue index's, never a file loader's
             break;

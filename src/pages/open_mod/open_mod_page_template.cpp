@@ -38,6 +38,7 @@ NativeMessageBoxLocalizedMessages MessageTexts(const app::PageTexts& texts) {
     messages.internalErrorMessageBoxLocalizedStrings = texts.Texts("InternalErrorMessage");
     messages.connectionErrorMessageBoxLocalizedStrings = texts.Texts("ConnectionErrorMessage");
     messages.unknownErrorMessageBoxLocalizedStrings = texts.Texts("UnknownErrorMessage");
+    messages.damagedDownloadMessageBoxLocalizedStrings = texts.Texts("DamagedDownloadMessage");
     messages.fileDeletedOrMovedMessageBoxLocalizedStrings =
         texts.Texts("FileDeletedOrMovedMessage");
     messages.mineNotInstallMessageBoxLocalizedStrings = texts.Texts("GameNotInstalledMessage");

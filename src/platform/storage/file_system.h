@@ -19,6 +19,9 @@ public:
     // Waits until the file's data is on the device (fsync), so that a power cut after a rename
     // cannot leave an empty file under the new name. Slow on some devices: call it on a worker.
     void Sync(const std::filesystem::path& path);
+    // The bytes an unprivileged writer may still put on the file system that holds the path
+    // (the path must exist). Throws FileError-typed errors like the other calls.
+    uint64_t FreeSpace(const std::filesystem::path& path);
 
 private:
     static void CopyThenDelete(const std::filesystem::path& from, const std::filesystem::path& to);

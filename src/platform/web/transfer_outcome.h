@@ -15,6 +15,7 @@ enum class TransferOutcome {
                  // address, a body that could not be written for any reason but a full device
     HttpStatus,  // the server answered with a status other than 200
     DiskFull,    // the body could not be written because the storage device is full
+    Damaged,     // the whole body arrived, but its size or SHA-256 is not the expected one
 };
 
 // The error text of an aborted transfer. The loaders' callers compare it; it is made here only.
@@ -36,6 +37,8 @@ constexpr std::string_view ToString(TransferOutcome outcome) {
             return "HttpStatus";
         case TransferOutcome::DiskFull:
             return "DiskFull";
+        case TransferOutcome::Damaged:
+            return "Damaged";
     }
     return "Unknown";
 }

@@ -55,6 +55,8 @@ public:
     std::string Error() const;
     // Pending until done; then how the transfer ended. Callers decide by this, not by the text.
     TransferOutcome Outcome() const;
+    // Once done: the body's SHA-256 when the handler expected one and the body arrived whole.
+    std::string BodySha256() const;
     const std::string& Url() const { return _url; }
 
     // Blocks the caller until done (tools and tests; never on the frame thread).
