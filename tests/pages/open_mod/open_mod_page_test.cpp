@@ -253,6 +253,7 @@ TEST_F(OpenModPageTest, EachFailedLoadShowsItsOwnBoxAndTheUnsuccessLine) {
         {LoadStatus::InternalError, "InternalErrorMessage"},
         {LoadStatus::ConnectionError, "ConnectionErrorMessage"},
         {LoadStatus::UnknownError, "UnknownErrorMessage"},
+        {LoadStatus::DamagedDownload, "DamagedDownloadMessage"},
         {LoadStatus::Cancel, nullptr},
     };
     for (const auto& [status, messageKey] : cases) {
