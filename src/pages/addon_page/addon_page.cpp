@@ -292,6 +292,12 @@ void AddonPage::ShowVideoAdWithRewardAction() {
 void AddonPage::StartLoadingAddonAndOpenModPage() {
     std::shared_ptr<loaders::IFileLoader> addonLoader = _addonPageData->AddonLoader();
     auto page = std::make_shared<open_mod::OpenModPage>(MainStack());
+    const catalogue::IndexEntry& entry = _addonPageData->Keys().Optional;
+    std::vector<localization::LocalizedString> name;
+    for (const catalogue::IndexName& item : entry.Names) {
+        name.emplace_back(item.Language, std::string(item.Item));
+    }
+    page->SetItem(std::move(name), entry.AddonSize);
     // The open-mod page holds the loader while it follows the download.
     page->SetAddonLoader(addonLoader);
     MainStack().ShowPageLast(page);
