@@ -21,7 +21,8 @@ AddonPageElementsContainer::AddonPageElementsContainer(Elements elements)
       _descriptionTemplate(std::move(elements.descriptionTemplate)),
       _descriptionScrollRect(elements.descriptionScrollRect),
       _descriptionLoadingElement(elements.descriptionLoadingElement),
-      _watchRewardAdTextLocalizations(std::move(elements.watchRewardAdTextLocalizations)) {}
+      _watchRewardAdTextLocalizations(std::move(elements.watchRewardAdTextLocalizations)),
+      _watchWholeVideoTextLocalizations(std::move(elements.watchWholeVideoTextLocalizations)) {}
 
 void AddonPageElementsContainer::SetImageCount(int32_t count) {
     const size_t wanted = count > 0 ? static_cast<size_t>(count) : 0;
