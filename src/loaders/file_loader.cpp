@@ -5,6 +5,7 @@
 #include "engine/core/operation_canceled_error.h"
 #include "loaders/file_sha256.h"
 #include "loaders/key_path.h"
+#include "loaders/mirror_health.h"
 #include "loaders/transfer_status.h"
 #include "platform/storage/access_denied_error.h"
 #include "platform/storage/file_system.h"
@@ -142,9 +143,41 @@ Task<LoadStatus> FileLoader::LoadOnce(std::filesystem::path pathToFile) {
         if (_expected.IsKnown() && files.Exists(pathToFile) && !IsCurrent(pathToFile)) {
             DropOutdated(pathToFile);
         }
-        std::string url = DownloadUrl();
-        auto transfer = _loader.Load(std::move(url), pathToFile, _expected);
-        LoadResult result = co_await transfer;
+        std::vector<std::string> bases;
+        if (_location.mirrors) {
+            bases = MirrorHealth::Instance().Order(_location.mirrors());
+        }
+        if (bases.empty()) {
+            bases.push_back(_location.baseUrl());
+        }
+        auto self = _lifetime.Weak(this);
+        LoadResult result;
+        for (size_t i = 0; i < bases.size(); ++i) {
+            auto transfer = _loader.Load(bases[i] + "/" + _fileKeyInBucket, pathToFile, _expected);
+            result = co_await transfer;
+            if (!self) {
+                co_return LoadStatus::Cancel;
+            }
+            // Every mirror serves the same keys: only a server that did not answer, or answered
+            // with its own fault, is a reason to ask the next; a 404 is the same everywhere.
+            const bool isServerFault =
+                result.Outcome == platform::web::TransferOutcome::Cut ||
+                (result.Outcome == platform::web::TransferOutcome::HttpStatus &&
+                 result.ResponseCode >= 500);
+            if (!isServerFault) {
+                if (bases.size() > 1) {
+                    MirrorHealth::Instance().Answered(bases[i]);
+                }
+                break;
+            }
+            if (bases.size() > 1) {
+                MirrorHealth::Instance().Failed(bases[i]);
+                if (i + 1 < bases.size()) {
+                    Log::Info("Asking the next mirror for " + _fileKeyInBucket + ": " +
+                              result.LogText());
+                }
+            }
+        }
         LoadStatus status = TransferStatus::Of(result);
         if (status == LoadStatus::Success && !result.BodySha256.empty()) {
             Record(pathToFile, result.BodySha256);

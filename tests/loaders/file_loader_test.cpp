@@ -6,8 +6,10 @@
 
 #include "loaders/key_path.h"
 #include "loaders/loader_test_fixture.h"
+#include "loaders/mirror_health.h"
 #include "platform/storage/io_error.h"
 #include "platform/storage/scoped_file_fault.h"
+#include "platform/web/web_client.h"
 
 namespace loaders {
 namespace {
@@ -491,6 +493,77 @@ TEST_F(FileLoaderTest, ADownloadThatCannotFitEndsWithDiskFullBeforeAnyByteIsWrit
             EXPECT_TRUE(TestHttpServer::FileHoldsPattern(loader.LocalPath().string(), size));
         }
     }
+}
+
+// Two mirrors of the same keys: a server that does not answer or answers with its own fault
+// sends the loader to the next one, and later loads ask the healthy one first; a 404 is final.
+TEST_F(FileLoaderTest, AMirrorThatFailsSendsTheLoadToTheNextOneButA404DoesNot) {
+    // A stalled transfer gives up after a second instead of curl's default.
+    platform::web::WebClientSettings settings = platform::web::WebClient::Instance().Settings();
+    const platform::web::WebClientSettings saved = settings;
+    settings.lowSpeedLimitBytes = 1024;
+    settings.lowSpeedTimeSeconds = 1;
+    platform::web::WebClient::Instance().Configure(settings);
+
+    enum class Fault { Refused, Unavailable, Stalled, NotFound };
+    struct Row {
+        const char* name;
+        Fault fault;
+        LoadStatus status;
+        bool isNextAsked;
+    };
+    const std::vector<Row> rows = {
+        {"refused", Fault::Refused, LoadStatus::Success, true},
+        {"503", Fault::Unavailable, LoadStatus::Success, true},
+        {"timeout", Fault::Stalled, LoadStatus::Success, true},
+        {"404", Fault::NotFound, LoadStatus::ConnectionError, false},
+    };
+    int index = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        MirrorHealth::Instance().Clear();
+        const std::string round = std::to_string(index++);
+        // Nothing listens on port 1 of this machine.
+        const std::string first =
+            row.fault == Fault::Refused ? "http://127.0.0.1:1" : server.Url("/first" + round);
+        const std::string second = server.Url("/second" + round);
+        const std::string key = "v12/item.mcaddon";
+        const std::string onFirst = "/first" + round + "/" + key;
+        const std::string onSecond = "/second" + round + "/" + key;
+        if (row.fault == Fault::Unavailable) {
+            server.AddStatus(onFirst, 503);
+        } else if (row.fault == Fault::Stalled) {
+            server.AddStall(onFirst, 1 << 20, 1024);
+        } else if (row.fault == Fault::NotFound) {
+            server.AddStatus(onFirst, 404);
+        }
+        server.AddBody(onSecond, "item");
+        ContentLocation location{[first] { return first; }, Root() / ("cache" + round),
+                                 [first, second] {
+                                     return std::vector<std::string>{first, second};
+                                 }};
+        FileLoader loader(key, location);
+        auto load = loader.Load();
+        ASSERT_TRUE(RunUntilDone(load, 30000));
+        EXPECT_EQ(load.Result(), row.status);
+        EXPECT_EQ(server.RequestCount(onSecond), row.isNextAsked ? 1u : 0u);
+        if (!row.isNextAsked) {
+            continue;
+        }
+        EXPECT_EQ(Read(loader.LocalPath()), "item");
+        EXPECT_EQ(MirrorHealth::Instance().RecentFailures(first), 1);
+
+        // The next object goes to the mirror that answered first.
+        const std::string other = "v12/other.mcaddon";
+        server.AddBody("/second" + round + "/" + other, "other");
+        FileLoader next(other, location);
+        auto nextLoad = next.Load();
+        ASSERT_TRUE(RunUntilDone(nextLoad, 30000));
+        EXPECT_EQ(nextLoad.Result(), LoadStatus::Success);
+        EXPECT_EQ(server.RequestCount("/first" + round + "/" + other), 0u);
+        EXPECT_EQ(server.RequestCount("/second" + round + "/" + other), 1u);
+    }
+    platform::web::WebClient::Instance().Configure(saved);
 }
 
 }  // namespace
