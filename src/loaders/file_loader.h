@@ -25,6 +25,9 @@ namespace loaders {
 // not the expected one is an older version of the item: it is not taken, and a load fetches the
 // current one. A cached file with no record (an earlier version of the app fetched it) is
 // hashed once when first adopted, and the record written.
+//
+// With mirrors in the location, a transfer that got no answer or a 5xx is asked again from the
+// next mirror (MirrorHealth orders them); only the last answer becomes the load's status.
 class FileLoader : public IFileLoader {
 public:
     FileLoader(std::string fileKeyInBucket, ContentLocation location,

@@ -24,7 +24,9 @@ class WebTransfer;
 // transfer succeeded, and Outcome() says how it ended: an HTTP answer other than 200 reads like
 // "HTTP/1.1 404 Not Found", a transport failure like "Curl error 7: ...", a failed write of the
 // body names the file error, and an abort reads "Request aborted" with response code 0. A file://
-// address reads a local file (a folder is an error); a complete read reports 200. Redirects are
+// address reads a local file (a folder is an error); a complete read reports 200. A handler that
+// expects a size or SHA-256 has the body checked as it streams: a whole body that differs ends
+// Damaged ("Damaged download: expected ..., received ...") with its 200. Redirects are
 // followed; certificates are verified. Dropping an unfinished request aborts it. Once the network
 // client has shut down (the program's end), a request sent ends aborted at once.
 class WebRequest {
