@@ -21,9 +21,17 @@ engine::core::Task<bool> ServerProbe::Answers(std::string url) {
         engine::core::Log::Exception(error);
         co_return false;
     }
-    while (!request->IsDone() && request->ResponseCode() == 0) {
+    // Real time, not the engine's clock: this waits on the network.
+    const auto giveUp = std::chrono::steady_clock::now() + Patience;
+    while (!request->IsDone() && request->ResponseCode() == 0 &&
+           std::chrono::steady_clock::now() < giveUp) {
         auto frame = engine::core::NextFrame();
         co_await frame;
+    }
+    if (!request->IsDone() && request->ResponseCode() == 0) {
+        engine::core::Log::Info("The content server is slow to answer; going on");
+        request->Abort();
+        co_return true;
     }
     const bool isAnswered = request->ResponseCode() != 0 ||
                             (request->IsDone() && request->Outcome() == TransferOutcome::Completed);
