@@ -4,7 +4,9 @@
 # A 256 MB file is served by nginx on loopback (its own configuration, a free port, everything
 # in a temporary folder); both clients fetch it alternately, RUNS times each, into the same
 # folder. Ours is polled by a 60-frames-per-second loop (bench_download). The figures are the
-# median runs; the headline is the ratio ours / curl (goal: at least 0.95).
+# median runs; download_ratio is ours / curl (goal: at least 0.95). The verified runs check the
+# file's SHA-256: ours while it streams, against curl followed by sha256sum on the same file;
+# download_verified_ratio (the headline) is that pair's time over ours (goal: at least 1.0).
 #
 #   bench/download.sh            (scripts/bench download builds first)
 #   BUILD_DIR=build-x RUNS=7 SIZE_MB=512 bench/download.sh
@@ -77,9 +79,12 @@ done
 [ -n "$port" ] || { echo "download.sh: nginx did not start" >&2; cat "$work/error.log" >&2; exit 1; }
 url="http://127.0.0.1:$port/file.bin"
 bytes=$(stat -c %s "$work/www/file.bin")
+sha=$(sha256sum "$work/www/file.bin" | cut -d' ' -f1)
 
 curl_times=()
 our_times=()
+curl_verified_times=()
+our_verified_times=()
 poll_max=0
 for run in $(seq "$runs"); do
   rm -f "$work/out/curl.bin"
@@ -95,15 +100,38 @@ for run in $(seq "$runs"); do
   p=$(sed -n 's/.*poll_max_us=\([0-9.]*\).*/\1/p' <<<"$line")
   poll_max=$(awk -v a="$poll_max" -v b="$p" 'BEGIN { print (b > a) ? b : a }')
   echo "run $run: curl ${curl_times[-1]} s, web request ${our_times[-1]} s ($line)" >&2
+
+  # Verified: curl then sha256sum of what it wrote, against ours hashing while it streams.
+  rm -f "$work/out/curl.bin"
+  start=$(date +%s%N)
+  curl -s -o "$work/out/curl.bin" "$url"
+  got=$(sha256sum "$work/out/curl.bin" | cut -d' ' -f1)
+  end=$(date +%s%N)
+  [ "$got" = "$sha" ] || { echo "curl verified run $run differs" >&2; exit 1; }
+  curl_verified_times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", (b - a) / 1e9 }')")
+  rm -f "$work/out/curl.bin"
+  start=$(date +%s%N)
+  "$program" "$url" "$work/out/ours.bin" "$sha" "$bytes" >/dev/null
+  end=$(date +%s%N)
+  our_verified_times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", (b - a) / 1e9 }')")
+  cmp -s "$work/www/file.bin" "$work/out/ours.bin" || { echo "our verified run $run differs" >&2; exit 1; }
+  rm -f "$work/out/ours.bin"
+  echo "run $run verified: curl+sha256sum ${curl_verified_times[-1]} s, web request ${our_verified_times[-1]} s" >&2
 done
 
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 curl_s=$(median "${curl_times[@]}")
 ours_s=$(median "${our_times[@]}")
-awk -v b="$bytes" -v c="$curl_s" -v o="$ours_s" -v p="$poll_max" 'BEGIN {
+curl_verified_s=$(median "${curl_verified_times[@]}")
+ours_verified_s=$(median "${our_verified_times[@]}")
+awk -v b="$bytes" -v c="$curl_s" -v o="$ours_s" -v p="$poll_max" \
+    -v cv="$curl_verified_s" -v ov="$ours_verified_s" 'BEGIN {
   mb = b / 1e6
   printf "figure curl_mb_per_s %.0f MB/s\n", mb / c
   printf "figure web_request_mb_per_s %.0f MB/s\n", mb / o
   printf "figure web_request_poll_max_us %.1f us\n", p
   printf "figure download_ratio %.3f ratio\n", c / o
+  printf "figure curl_sha256sum_seconds %.3f s\n", cv
+  printf "figure web_request_verified_seconds %.3f s\n", ov
+  printf "figure download_verified_ratio %.3f ratio\n", cv / ov
 }'

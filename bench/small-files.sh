@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # 200 small files (20 KB each) through FileLoader from nginx on loopback, all started in one
 # frame, against the same files fetched by curl --parallel in the same run. Figures: the median
-# of 5 runs each; small_files_ratio is ours / curl by throughput (curl's time / ours).
+# of 5 runs each; small_files_ratio is ours / curl by throughput (curl's time / ours). Ours is
+# timed inside its process, so curl's process start (a curl run that reads an empty local file,
+# measured in the same run) is taken off its time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/lib/nginx.sh
@@ -34,7 +36,16 @@ for _ in $(seq "$repeat"); do
   end=$(date +%s%N)
   curl_times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", (b - a) / 1e9 }')")
 done
-curl_seconds=$(printf '%s\n' "${curl_times[@]}" | sort -g | sed -n "$(( (repeat + 1) / 2 ))p")
+startup_times=()
+for _ in $(seq "$repeat"); do
+  start=$(date +%s%N)
+  curl --silent --no-progress-meter --fail -o /dev/null file:///dev/null
+  end=$(date +%s%N)
+  startup_times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", (b - a) / 1e9 }')")
+done
+startup_seconds=$(printf '%s\n' "${startup_times[@]}" | sort -g | sed -n "$(( (repeat + 1) / 2 ))p")
+curl_process_seconds=$(printf '%s\n' "${curl_times[@]}" | sort -g | sed -n "$(( (repeat + 1) / 2 ))p")
+curl_seconds=$(awk -v a="$curl_process_seconds" -v b="$startup_seconds" 'BEGIN { printf "%.6f", a - b }')
 [ "$(ls "$work/curl" | wc -l)" -eq "$count" ] || { echo "curl fetched too few files" >&2; exit 1; }
 
 ours=$("${BENCH_BUILD_DIR:-build}"/bench/bench_small_files "$NGINX_URL" v12/small "$count" "$repeat" "$work/cache")
@@ -44,6 +55,8 @@ unpaced_seconds=$(echo "$ours" | awk '/^unpaced/ { sub("seconds=", "", $2); prin
 unpaced_frames=$(echo "$ours" | awk '/^unpaced/ { sub("frames=", "", $3); print $3 }')
 
 mb=$(awk -v n="$count" 'BEGIN { printf "%.3f", n * 20480 / 1e6 }')
+echo "figure small_files_curl_process_seconds $curl_process_seconds s"
+echo "figure small_files_curl_startup_seconds $startup_seconds s"
 echo "figure small_files_curl_seconds $curl_seconds s"
 echo "figure small_files_curl_throughput $(awk -v m="$mb" -v s="$curl_seconds" 'BEGIN { printf "%.1f", m / s }') MB/s"
 echo "figure small_files_unpaced_seconds $unpaced_seconds s"

@@ -45,7 +45,7 @@ using engine::core::LogLevel;
 constexpr const char* kProgram = "addon-catalogue";
 
 struct AppOptions {
-    std::string bucketUrl;
+    std::vector<std::string> bucketUrls;
     std::vector<catalogue::IndexPublicKey> bucketKeys;
     bool isPackaged = false;
     platform::storage::AppFolderOptions folders;
@@ -62,7 +62,7 @@ void PrintUsage(std::ostream& out) {
     out << "usage: " << kProgram << " [OPTIONS]\n\n"
         << "Browses the add-on catalogue of a content bucket.\n\n"
         << "  --bucket-url URL      the content bucket's base address (default: the packaged\n"
-           "                        settings/bucket.json)\n"
+           "                        settings/bucket.json); repeatable: mirrors, in order\n"
            "  --bucket-key KEY      a minisign public key (\"RW...\") that may sign the\n"
            "                        catalogue index; repeatable, in place of the packaged\n"
            "                        settings/bucket.json \"PublicKeys\"\n"
@@ -135,9 +135,10 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& options,
         } else if (arg == "--record-shell") {
             options.isRecordingShell = true;
         } else if (arg == "--bucket-url") {
-            if (!value(options.bucketUrl)) {
+            if (!value(text)) {
                 return false;
             }
+            options.bucketUrls.push_back(text);
         } else if (arg == "--bucket-key") {
             if (!value(text)) {
                 return false;
@@ -208,8 +209,8 @@ void ConfigureServices(const AppOptions& options) {
     web.userAgent = std::string(kProgram) + "/" + ADDON_VERSION;
     platform::web::WebClient::Instance().Configure(web);
 
-    if (!options.bucketUrl.empty()) {
-        catalogue::BucketData::SetBucketUrl(options.bucketUrl);
+    if (!options.bucketUrls.empty()) {
+        catalogue::BucketData::SetBucketUrls(options.bucketUrls);
     }
     if (!options.bucketKeys.empty()) {
         catalogue::BucketData::SetPublicKeys(options.bucketKeys);

@@ -1,7 +1,8 @@
 // One download through the engine's web request, polled by a 60-frames-per-second loop the
-// way the raw loader polls it. Prints "seconds=S bytes=B frames=F poll_max_us=P".
+// way the raw loader polls it. Prints "seconds=S bytes=B frames=F poll_max_us=P". Given the
+// body's SHA-256 and size, the download is verified while it streams, as the item's file is.
 //
-// usage: bench_download URL OUTPUT_FILE
+// usage: bench_download URL OUTPUT_FILE [SHA256 SIZE]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,15 +15,20 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s URL OUTPUT_FILE\n", argv[0]);
+    if (argc != 3 && argc != 5) {
+        std::fprintf(stderr, "usage: %s URL OUTPUT_FILE [SHA256 SIZE]\n", argv[0]);
         return 2;
+    }
+    platform::web::ExpectedBody expected;
+    if (argc == 5) {
+        expected.sha256 = argv[3];
+        expected.size = std::stoull(argv[4]);
     }
     const std::filesystem::path output = argv[2];
     std::filesystem::remove(output);
     auto request = platform::web::WebRequest::Get(argv[1]);
     request->SetDownloadHandler(std::make_shared<platform::web::DownloadHandlerFile>(
-        output, platform::web::FileOnAbort::Remove));
+        output, platform::web::FileOnAbort::Remove, expected));
 
     constexpr auto frame = std::chrono::nanoseconds(1'000'000'000 / 60);
     const auto start = Clock::now();

@@ -46,7 +46,8 @@ void AdMediationBaseClass::ShowFromWaterfall(const std::list<IAds*>& waterfall,
             if (resultAction) {
                 resultAction(result);
             }
-            if (self) {
+            // A video closed early earned nothing: the user may try again at once.
+            if (self && result != AdsResult::ClosedEarly) {
                 // Not awaited: the mediation only needs the flag the wait sets.
                 WaitForCoolDown(CoolDownMilliseconds(coolDownSeconds));
             }

@@ -10,7 +10,9 @@ namespace ads {
 //             second network: show completed, a skipped video included)
 //   NotReady  no ad could be shown (also a failed rewarded show of the second network)
 //   Error     the network failed to show an interstitial
-enum class AdsResult : int32_t { Watched = 0, NotReady = 1, Error = 2 };
+//   ClosedEarly  a rewarded video of the first network was closed before its reward; no
+//             cool-down starts, so the next request may show a video again
+enum class AdsResult : int32_t { Watched = 0, NotReady = 1, Error = 2, ClosedEarly = 3 };
 
 // A caller's result callback; may be empty.
 using AdsResultAction = std::function<void(AdsResult)>;

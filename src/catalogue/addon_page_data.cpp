@@ -158,7 +158,10 @@ std::shared_ptr<loaders::IFileLoader> AddonPageData::LoaderAt(uint32_t slot) {
     if (isRefused && _keys.IsChecked) {
         loader = _loaderSet->Refused(*key);  // the index check has logged it
     } else if (slot == Slot::Addon) {
-        loader = _loaderSet->ContentFile(key);
+        platform::web::ExpectedBody expected;
+        expected.size = _keys.Optional.AddonSize;
+        expected.sha256 = std::string(_keys.Optional.AddonSha256.value_or(std::string_view()));
+        loader = _loaderSet->ContentFile(key, std::move(expected));
     } else {
         loader = _loaderSet->Restarting(key, isRefused);
     }

@@ -44,9 +44,10 @@ AddonPageDataLoaderSet::AddonPageDataLoaderSet(PlainLoaderFactory makePlain)
 
 const std::shared_ptr<AddonPageDataLoaderSet>& AddonPageDataLoaderSet::FromServer() {
     static const auto set = std::make_shared<AddonPageDataLoaderSet>(
-        [](std::string key) -> std::unique_ptr<loaders::IFileLoader> {
-            auto loader =
-                std::make_unique<loaders::FileLoader>(std::move(key), BucketData::Location());
+        [](std::string key,
+           platform::web::ExpectedBody expected) -> std::unique_ptr<loaders::IFileLoader> {
+            auto loader = std::make_unique<loaders::FileLoader>(
+                std::move(key), BucketData::Location(), std::move(expected));
             loader->AdoptCachedFile();
             return loader;
         });
@@ -55,7 +56,8 @@ const std::shared_ptr<AddonPageDataLoaderSet>& AddonPageDataLoaderSet::FromServe
 
 const std::shared_ptr<AddonPageDataLoaderSet>& AddonPageDataLoaderSet::FromStreamingAssets() {
     static const auto set = std::make_shared<AddonPageDataLoaderSet>(
-        [](std::string key) -> std::unique_ptr<loaders::IFileLoader> {
+        // Packaged files are checked when the package is made.
+        [](std::string key, platform::web::ExpectedBody) -> std::unique_ptr<loaders::IFileLoader> {
             auto loader = std::make_unique<loaders::FileLoaderFromStreamingAssets>(
                 std::move(key), FolderToSave::FolderPath());
             loader->AdoptCachedFile();
@@ -65,12 +67,12 @@ const std::shared_ptr<AddonPageDataLoaderSet>& AddonPageDataLoaderSet::FromStrea
 }
 
 std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::ContentFile(
-    std::optional<std::string_view> key) {
+    std::optional<std::string_view> key, platform::web::ExpectedBody expected) {
     const ContentFileKinds& kinds = ContentFileKinds::Packaged();
     if (key && !key->empty() && !kinds.IsContentFileKey(*key)) {
         return std::make_shared<loaders::RefusedFileLoader>(kinds.RefusalOf(*key));
     }
-    return Plain(key);
+    return Shared(key.value_or(std::string_view()), Kind::Plain, std::move(expected));
 }
 
 bool AddonPageDataLoaderSet::IsSafeKey(std::string_view key) {
@@ -94,8 +96,8 @@ std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Refused(std::strin
     return Shared(key, Kind::Refused);
 }
 
-std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Shared(std::string_view key,
-                                                                     Kind kind) {
+std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Shared(
+    std::string_view key, Kind kind, platform::web::ExpectedBody expected) {
     // A restarting and a plain loader of one key are two different loaders.
     std::string entry;
     entry.reserve(key.size() + 1);
@@ -111,7 +113,7 @@ std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Shared(std::string
     if (kind == Kind::Refused) {
         made = std::make_unique<RefusedKeyLoader>();
     } else {
-        made = _makePlain(std::string(key));
+        made = _makePlain(std::string(key), std::move(expected));
         if (kind == Kind::Restarting) {
             made = std::make_unique<loaders::FileLoaderRestartOnError>(std::move(made));
         }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "loaders/i_file_loader.h"
+#include "platform/web/download_handler_file.h"
 
 namespace catalogue {
 
@@ -19,7 +20,9 @@ namespace catalogue {
 // downloading. Frame thread only, apart from the shared pointer to the set itself.
 class AddonPageDataLoaderSet {
 public:
-    using PlainLoaderFactory = std::function<std::unique_ptr<loaders::IFileLoader>(std::string)>;
+    // The key, and what the index says its body must be (nothing for most files).
+    using PlainLoaderFactory = std::function<std::unique_ptr<loaders::IFileLoader>(
+        std::string, platform::web::ExpectedBody)>;
 
     explicit AddonPageDataLoaderSet(PlainLoaderFactory makePlain);
     AddonPageDataLoaderSet(const AddonPageDataLoaderSet&) = delete;
@@ -44,8 +47,11 @@ public:
     // UnknownError, with no file call and no second entry in the log.
     std::shared_ptr<loaders::IFileLoader> Refused(std::string_view key);
     // The item's own file: the plain loader when the key has a content kind's extension
-    // (ContentFileKinds), else a loader that refuses every load before any request.
-    std::shared_ptr<loaders::IFileLoader> ContentFile(std::optional<std::string_view> key);
+    // (ContentFileKinds), else a loader that refuses every load before any request. The
+    // expected size and hash come from the entry's optional members; a live loader of the key
+    // keeps what it was made with.
+    std::shared_ptr<loaders::IFileLoader> ContentFile(std::optional<std::string_view> key,
+                                                      platform::web::ExpectedBody expected = {});
     // False for a key that the loaders refuse (empty, absolute, "..", control characters, ...).
     static bool IsSafeKey(std::string_view key);
 
@@ -56,7 +62,8 @@ private:
 
     enum class Kind : char { Restarting = 'R', Plain = 'P', Refused = 'X' };
 
-    std::shared_ptr<loaders::IFileLoader> Shared(std::string_view key, Kind kind);
+    std::shared_ptr<loaders::IFileLoader> Shared(std::string_view key, Kind kind,
+                                                 platform::web::ExpectedBody expected = {});
 
     PlainLoaderFactory _makePlain;
     std::shared_ptr<Registry> _registry = std::make_shared<Registry>();

@@ -21,9 +21,9 @@ namespace {
 
 struct UrlState {
     std::mutex mutex;
-    std::string override;
+    std::vector<std::string> override;
     // The setting as read from settingFile; read again when the asset folder moves.
-    std::optional<std::string> setting;
+    std::optional<std::vector<std::string>> setting;
     std::filesystem::path settingFile;
     std::vector<IndexPublicKey> overrideKeys;
     std::optional<std::vector<IndexPublicKey>> keysSetting;
@@ -50,10 +50,14 @@ constexpr std::string_view SettingName = "content server setting";
 }  // namespace
 
 loaders::ContentLocation BucketData::Location() {
-    return {&BucketURL, FolderToSave::FolderPath()};
+    return {&BucketURL, FolderToSave::FolderPath(), &BucketURLs};
 }
 
 std::string BucketData::BucketURL() {
+    return BucketURLs().front();
+}
+
+std::vector<std::string> BucketData::BucketURLs() {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     if (!state.override.empty()) {
@@ -61,16 +65,30 @@ std::string BucketData::BucketURL() {
     }
     std::filesystem::path file = SettingsFile();
     if (!state.setting || state.settingFile != file) {
-        state.setting = ReadSetting(file);
+        state.setting = ReadSettings(file);
         state.settingFile = std::move(file);
     }
     return *state.setting;
 }
 
 void BucketData::SetBucketUrl(std::string url) {
+    std::vector<std::string> urls;
+    if (!url.empty()) {
+        urls.push_back(std::move(url));
+    }
+    SetBucketUrls(std::move(urls));
+}
+
+void BucketData::SetBucketUrls(std::vector<std::string> urls) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    state.override = WithoutTrailingSlashes(std::move(url));
+    state.override.clear();
+    for (auto& url : urls) {
+        std::string base = WithoutTrailingSlashes(std::move(url));
+        if (!base.empty()) {
+            state.override.push_back(std::move(base));
+        }
+    }
 }
 
 std::vector<IndexPublicKey> BucketData::PublicKeys() {
@@ -104,24 +122,41 @@ std::filesystem::path BucketData::SettingsFile() {
 }
 
 std::string BucketData::ReadSetting(const std::filesystem::path& settingsFile) {
+    return ReadSettings(settingsFile).front();
+}
+
+std::vector<std::string> BucketData::ReadSettings(const std::filesystem::path& settingsFile) {
     simdjson::dom::parser parser;
     simdjson::dom::object object =
         loaders::SettingsAsset::ReadObject(parser, settingsFile, SettingName);
-    std::optional<std::string> url;
+    std::vector<std::string> urls;
     for (auto field : object) {
         if (!engine::core::EqualsIgnoreCase(field.key, "BucketURL")) {
             continue;
         }
+        urls.clear();
         std::string_view text;
-        if (field.value.get_string().get(text) != simdjson::SUCCESS) {
-            Fail(settingsFile, "member BucketURL must be a string");
+        simdjson::dom::array list;
+        if (field.value.get_string().get(text) == simdjson::SUCCESS) {
+            urls.push_back(WithoutTrailingSlashes(std::string(text)));
+        } else if (field.value.get_array().get(list) == simdjson::SUCCESS) {
+            for (auto item : list) {
+                if (item.get_string().get(text) != simdjson::SUCCESS) {
+                    Fail(settingsFile, "member BucketURL must be a string or a list of strings");
+                }
+                urls.push_back(WithoutTrailingSlashes(std::string(text)));
+                if (urls.back().empty()) {
+                    Fail(settingsFile, "member BucketURL lists an empty address");
+                }
+            }
+        } else {
+            Fail(settingsFile, "member BucketURL must be a string or a list of strings");
         }
-        url = WithoutTrailingSlashes(std::string(text));
     }
-    if (!url || url->empty()) {
+    if (urls.empty() || urls.front().empty()) {
         Fail(settingsFile, "member BucketURL is missing or empty");
     }
-    return *url;
+    return urls;
 }
 
 std::vector<IndexPublicKey> BucketData::ReadKeysSetting(const std::filesystem::path& settingsFile) {

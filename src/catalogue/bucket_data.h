@@ -22,8 +22,15 @@ public:
     // asset folder).
     // Throws std::runtime_error naming the file when that setting cannot be read.
     static std::string BucketURL();
+    // Every base address, in the configured order: the ones given to SetBucketUrls (or
+    // SetBucketUrl), else the setting's "BucketURL", a string or an array of strings. Each is a
+    // mirror of the same keys. Throws like BucketURL.
+    static std::vector<std::string> BucketURLs();
     // Overrides the packaged setting (--bucket-url); an empty address goes back to the setting.
     static void SetBucketUrl(std::string url);
+    // Overrides it with several mirrors (--bucket-url given more than once), in order; an empty
+    // list goes back to the setting.
+    static void SetBucketUrls(std::vector<std::string> urls);
     // The minisign public keys that may sign the catalogue index: the ones given to
     // SetPublicKeys, else the optional "PublicKeys" member of the settings asset. Empty when
     // none is configured: the index is then taken unsigned, as before signatures existed. Two
@@ -42,7 +49,10 @@ public:
     // The packaged settings asset that holds the default address.
     static std::filesystem::path SettingsFile();
     // Reads the "BucketURL" member (any letter case) of a settings file; trailing "/" dropped.
+    // Of a list, the first address.
     static std::string ReadSetting(const std::filesystem::path& settingsFile);
+    // Every address of the member: one string, or an array of non-empty strings.
+    static std::vector<std::string> ReadSettings(const std::filesystem::path& settingsFile);
     // Reads the optional "PublicKeys" member (any letter case): an array of keys in minisign's
     // base64 form ("RW…"). Each bad key is an error naming the file and the key's place.
     static std::vector<IndexPublicKey> ReadKeysSetting(const std::filesystem::path& settingsFile);

@@ -4,7 +4,9 @@
 #include "engine/core/log.h"
 #include "engine/core/operation_canceled_error.h"
 #include "loaders/cache_database.h"
+#include "loaders/file_sha256.h"
 #include "loaders/key_path.h"
+#include "loaders/mirror_health.h"
 #include "loaders/not_found_keys.h"
 #include "loaders/transfer_status.h"
 #include "platform/storage/access_denied_error.h"
@@ -17,8 +19,11 @@ using engine::core::Analytics;
 using engine::core::Log;
 using engine::core::Task;
 
-FileLoader::FileLoader(std::string fileKeyInBucket, ContentLocation location)
-    : _fileKeyInBucket(std::move(fileKeyInBucket)), _location(std::move(location)) {
+FileLoader::FileLoader(std::string fileKeyInBucket, ContentLocation location,
+                       platform::web::ExpectedBody expected)
+    : _fileKeyInBucket(std::move(fileKeyInBucket)),
+      _location(std::move(location)),
+      _expected(std::move(expected)) {
     _loader.OnProgressUpdate.Subscribe(
         [this](int32_t percent) { OnProgressUpdate.Raise(percent); });
 }
@@ -28,9 +33,47 @@ void FileLoader::AdoptCachedFile() {
         return;
     }
     std::filesystem::path path = LocalPath();
-    if (platform::storage::FileSystem::Instance().Exists(path)) {
-        _pathToLoadedFile = std::move(path);
+    try {
+        if (platform::storage::FileSystem::Instance().Exists(path) && IsCurrent(path)) {
+            _pathToLoadedFile = std::move(path);
+        }
+    } catch (const std::exception& error) {
+        // Not adopted: a load fetches it again.
+        Log::Exception(error);
     }
+}
+
+std::filesystem::path FileLoader::RecordPath(const std::filesystem::path& path) {
+    return path.parent_path() / ("." + path.filename().string() + ".sha256");
+}
+
+bool FileLoader::IsCurrent(const std::filesystem::path& path) const {
+    if (_expected.sha256.empty()) {
+        return true;
+    }
+    auto& files = platform::storage::FileSystem::Instance();
+    const std::filesystem::path record = RecordPath(path);
+    std::string recorded;
+    if (files.Exists(record)) {
+        recorded = files.ReadAllBytes(record);
+    } else {
+        recorded = FileSha256(path);
+        Record(path, recorded);
+    }
+    return recorded == _expected.sha256;
+}
+
+void FileLoader::Record(const std::filesystem::path& path, const std::string& sha256) const {
+    auto file = platform::storage::FileSystem::Instance().OpenForWrite(RecordPath(path));
+    file->Write(sha256.data(), sha256.size());
+    file->Close();
+}
+
+void FileLoader::DropOutdated(const std::filesystem::path& path) const {
+    auto& files = platform::storage::FileSystem::Instance();
+    Log::Info("The cached " + _fileKeyInBucket + " is an older version; fetching the current one");
+    files.Delete(RecordPath(path));
+    files.Delete(path);
 }
 
 bool FileLoader::IsLoaded() const {
@@ -88,21 +131,74 @@ Task<LoadStatus> FileLoader::Load() {
     co_return outcome;
 }
 
+// A damaged body is asked for once more: a connection may mangle one transfer, while a server
+// copy that differs from the index fails twice.
 Task<LoadStatus> FileLoader::LoadWithTryCatch(std::filesystem::path pathToFile) {
+    auto self = _lifetime.Weak(this);
+    auto first = LoadOnce(pathToFile);
+    LoadStatus status = co_await first;
+    if (status != LoadStatus::DamagedDownload || !self) {
+        co_return status;
+    }
+    auto second = LoadOnce(std::move(pathToFile));
+    co_return co_await second;
+}
+
+Task<LoadStatus> FileLoader::LoadOnce(std::filesystem::path pathToFile) {
     std::exception_ptr failure;
     try {
-        std::string url = DownloadUrl();
-        auto transfer = _loader.Load(std::move(url), std::move(pathToFile));
-        LoadResult result = co_await transfer;
+        auto& files = platform::storage::FileSystem::Instance();
+        if (_expected.IsKnown() && files.Exists(pathToFile) && !IsCurrent(pathToFile)) {
+            DropOutdated(pathToFile);
+        }
+        std::vector<std::string> bases;
+        if (_location.mirrors) {
+            bases = MirrorHealth::Instance().Order(_location.mirrors());
+        }
+        if (bases.empty()) {
+            bases.push_back(_location.baseUrl());
+        }
+        auto self = _lifetime.Weak(this);
+        LoadResult result;
+        for (size_t i = 0; i < bases.size(); ++i) {
+            auto transfer = _loader.Load(bases[i] + "/" + _fileKeyInBucket, pathToFile,
+                                         std::nullopt, _expected);
+            result = co_await transfer;
+            if (!self) {
+                co_return LoadStatus::Cancel;
+            }
+            // Every mirror serves the same keys: only a server that did not answer, or answered
+            // with its own fault, is a reason to ask the next; a 404 is the same everywhere.
+            const bool isServerFault =
+                result.Outcome == platform::web::TransferOutcome::Cut ||
+                (result.Outcome == platform::web::TransferOutcome::HttpStatus &&
+                 result.ResponseCode >= 500);
+            if (!isServerFault) {
+                if (bases.size() > 1) {
+                    MirrorHealth::Instance().Answered(bases[i]);
+                }
+                break;
+            }
+            if (bases.size() > 1) {
+                MirrorHealth::Instance().Failed(bases[i]);
+                if (i + 1 < bases.size()) {
+                    Log::Info("Asking the next mirror for " + _fileKeyInBucket + ": " +
+                              result.LogText());
+                }
+            }
+        }
         if (result.ResponseCode == 404) {
             NotFoundKeys::Record(_fileKeyInBucket);
         }
-        const LoadStatus status = TransferStatus::Of(result);
+        LoadStatus status = TransferStatus::Of(result);
         const Validators& validators = result.ResponseValidators;
         if (status == LoadStatus::Success &&
             (validators.IsConditional() || validators.contentLength)) {
             // What the next conditional request sends back.
             CacheDatabase::For(_location.folder).Store(_fileKeyInBucket, validators);
+        }
+        if (status == LoadStatus::Success && !result.BodySha256.empty()) {
+            Record(pathToFile, result.BodySha256);
         }
         co_return status;
     } catch (...) {

@@ -18,9 +18,20 @@ namespace loaders {
 // a key that cannot safely become a path is refused before
 // any file call or request. A file already in the cache is taken without a request. Every
 // outcome, response codes and exceptions alike, becomes a LoadStatus.
+//
+// With an expected body (the index's size and SHA-256 of the item) the download is checked while
+// it streams; a damaged one is fetched once more, then ends with DamagedDownload. The hash of
+// what was put in place is recorded beside it (RecordPath); a cached file whose recorded hash is
+// not the expected one is an older version of the item: it is not taken, and a load fetches the
+// current one. A cached file with no record (an earlier version of the app fetched it) is
+// hashed once when first adopted, and the record written.
+//
+// With mirrors in the location, a transfer that got no answer or a 5xx is asked again from the
+// next mirror (MirrorHealth orders them); only the last answer becomes the load's status.
 class FileLoader : public IFileLoader {
 public:
-    FileLoader(std::string fileKeyInBucket, ContentLocation location);
+    FileLoader(std::string fileKeyInBucket, ContentLocation location,
+               platform::web::ExpectedBody expected = {});
     FileLoader(const FileLoader&) = delete;
     FileLoader& operator=(const FileLoader&) = delete;
 
@@ -44,6 +55,9 @@ public:
     std::string DownloadUrl() const;
     // Throws UnsafeKeyError for a key that must not become a path.
     std::filesystem::path LocalPath() const;
+    // Where the recorded SHA-256 of the file at `path` is kept: a hidden file beside it.
+    static std::filesystem::path RecordPath(const std::filesystem::path& path);
+    const platform::web::ExpectedBody& Expected() const { return _expected; }
 
     // The status of a failure that left the transfer as an exception (first match wins):
     //   OperationCanceledError                  Cancel, silently
@@ -58,9 +72,17 @@ public:
 
 private:
     engine::core::Task<LoadStatus> LoadWithTryCatch(std::filesystem::path pathToFile);
+    engine::core::Task<LoadStatus> LoadOnce(std::filesystem::path pathToFile);
+    // Whether the file in place is the expected one (always, when no hash is expected); hashes
+    // and records a file that has no record yet.
+    bool IsCurrent(const std::filesystem::path& path) const;
+    void Record(const std::filesystem::path& path, const std::string& sha256) const;
+    // Removes a cached file of an older version of the item, and its record.
+    void DropOutdated(const std::filesystem::path& path) const;
 
     std::string _fileKeyInBucket;
     ContentLocation _location;
+    platform::web::ExpectedBody _expected;
     TesselWebRequestRawLoader _loader;
     std::optional<std::filesystem::path> _pathToLoadedFile;
     engine::core::Lifetime _lifetime;  // last member: its handles go missing first

@@ -23,6 +23,8 @@ struct LoadResult {
     platform::web::TransferOutcome Outcome = platform::web::TransferOutcome::Completed;
     // The answer's ETag, Last-Modified and Content-Length (empty when nothing was requested).
     Validators ResponseValidators;
+    // The SHA-256 of the body moved into place, when one was expected and checked; else empty.
+    std::string BodySha256;
 
     // First rule that applies:
     //   200                                      -> Success, whatever Error holds

@@ -20,6 +20,9 @@ enum class LoadStatus : int32_t {
     // valid JSON or not a list of entries): fetching it again will not help until the server's
     // copy is mended. File loaders never end with it; the catalogue index loader does.
     DamagedData = 8,
+    // A file loader's download arrived whole but was not the file the index describes (its
+    // size or SHA-256 differs), also after one more try: the user may try again later.
+    DamagedDownload = 9,
 };
 
 constexpr std::string_view ToString(LoadStatus status) {
@@ -42,6 +45,8 @@ constexpr std::string_view ToString(LoadStatus status) {
             return "UnknownError";
         case LoadStatus::DamagedData:
             return "DamagedData";
+        case LoadStatus::DamagedDownload:
+            return "DamagedDownload";
     }
     return "LoadStatus(?)";
 }

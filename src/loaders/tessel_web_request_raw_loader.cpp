@@ -1,5 +1,6 @@
 #include "loaders/tessel_web_request_raw_loader.h"
 
+#include <cerrno>
 #include <exception>
 
 #include "engine/core/delay.h"
@@ -8,6 +9,7 @@
 #include "loaders/file_extensions.h"
 #include "platform/storage/file_lock.h"
 #include "platform/storage/file_system.h"
+#include "platform/storage/io_error.h"
 #include "platform/web/download_handler_file.h"
 #include "platform/web/web_request.h"
 
@@ -42,7 +44,8 @@ std::string TesselWebRequestRawLoader::RandomFileName() {
 // temporary file is deleted in the background before Load ends, and only then unlocked.
 Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
                                                  std::filesystem::path filePathToWrite,
-                                                 std::optional<Validators> revalidateWith) {
+                                                 std::optional<Validators> revalidateWith,
+                                                 platform::web::ExpectedBody expected) {
     auto& files = FileSystem::Instance();
     const bool isRevalidating = revalidateWith.has_value();
     if (!isRevalidating && files.Exists(filePathToWrite)) {
@@ -51,6 +54,17 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
     const std::filesystem::path folder = filePathToWrite.parent_path();
     const std::filesystem::path temporary = folder / (RandomFileName() + ".temp");
     files.CreateDirectory(folder);
+    if (expected.size) {
+        // Asked first, so a download that cannot fit fails before a byte is written instead
+        // of filling the device and failing near its end.
+        const uint64_t free = files.FreeSpace(folder);
+        if (free < *expected.size || free - *expected.size < FreeSpaceMargin) {
+            throw platform::storage::IOError(
+                "Not enough free space for the download: " + std::to_string(*expected.size) +
+                    " bytes needed, " + std::to_string(free) + " free",
+                ENOSPC, folder);
+        }
+    }
 
     auto self = _lifetime.Weak(this);
     _isBusy = true;
@@ -64,7 +78,8 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
         files.OpenForWrite(temporary)->Close();
         // Held until the file is gone: the start-up sweep of leftovers never takes a live one.
         ownership = platform::storage::FileLock::Create(temporary);
-        auto transfer = LoadInternal(urlToDownloadFrom, temporary, std::move(revalidateWith));
+        auto transfer = LoadInternal(urlToDownloadFrom, temporary, std::move(revalidateWith),
+                                     std::move(expected));
         std::shared_ptr<WebRequest> request = co_await transfer;
         if (self) {
             result.ResponseValidators.etag = request->ResponseHeader("ETag");
@@ -88,6 +103,7 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
             } else {
                 files.Move(temporary, filePathToWrite);
             }
+            result.BodySha256 = request->BodySha256();
         }
         result.ResponseCode = self ? static_cast<int32_t>(request->ResponseCode()) : 0;
         if (!error.empty()) {
@@ -120,7 +136,7 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
 // request that is already done raises no progress. On every path out the loader is idle again.
 Task<std::shared_ptr<WebRequest>> TesselWebRequestRawLoader::LoadInternal(
     std::string urlToDownloadFrom, std::filesystem::path filePathToWrite,
-    std::optional<Validators> conditional) {
+    std::optional<Validators> conditional, platform::web::ExpectedBody expected) {
     auto self = _lifetime.Weak(this);
     std::shared_ptr<WebRequest> request = WebRequest::Get(std::move(urlToDownloadFrom));
     _webRequest = request;
@@ -133,7 +149,7 @@ Task<std::shared_ptr<WebRequest>> TesselWebRequestRawLoader::LoadInternal(
             request->SetRequestHeader("If-Modified-Since", conditional->lastModified);
         }
         request->SetDownloadHandler(std::make_shared<platform::web::DownloadHandlerFile>(
-            std::move(filePathToWrite), platform::web::FileOnAbort::Remove));
+            std::move(filePathToWrite), platform::web::FileOnAbort::Remove, std::move(expected)));
         request->Send();
         while (!request->IsDone()) {
             InvokeOnProgressUpdateIfProgressChanged(request->DownloadProgress());

@@ -11,6 +11,7 @@
 #include "engine/core/task.h"
 #include "loaders/load_result.h"
 #include "loaders/validators.h"
+#include "platform/web/download_handler_file.h"
 
 namespace platform::web {
 class WebRequest;
@@ -49,10 +50,17 @@ public:
     // With `revalidateWith` the request is made even when the target is in place, carrying
     // If-None-Match / If-Modified-Since from the validators (none when they are empty): a 304
     // leaves the target untouched and ends with code 304 and outcome NotModified; a 200 puts
-    // the new body in the target's place in one step (rename over it).
+    // the new body in the target's place in one step (rename over it). With a known size, a file
+    // system with less free room than the size and FreeSpaceMargin fails at once with a
+    // StorageFull IOError, before any file is made; a body that differs from `expected` comes
+    // back with the Damaged outcome and is not moved.
     engine::core::Task<LoadResult> Load(std::string urlToDownloadFrom,
                                         std::filesystem::path filePathToWrite,
-                                        std::optional<Validators> revalidateWith = std::nullopt);
+                                        std::optional<Validators> revalidateWith = std::nullopt,
+                                        platform::web::ExpectedBody expected = {});
+
+    // Room kept free beside a download of known size: the cache's own files and the system's.
+    static constexpr uint64_t FreeSpaceMargin = 4u << 20;
     // Aborts the transfer in flight; nothing when idle.
     void Cancel();
 
@@ -67,7 +75,7 @@ public:
 private:
     engine::core::Task<std::shared_ptr<platform::web::WebRequest>> LoadInternal(
         std::string urlToDownloadFrom, std::filesystem::path filePathToWrite,
-        std::optional<Validators> conditional);
+        std::optional<Validators> conditional, platform::web::ExpectedBody expected);
 
     std::shared_ptr<platform::web::WebRequest> _webRequest;
     int32_t _lastPercentShown = -1;

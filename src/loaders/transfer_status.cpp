@@ -15,6 +15,10 @@ LoadStatus TransferStatus::Of(const LoadResult& result) {
         if (result.Outcome == platform::web::TransferOutcome::DiskFull) {
             return LoadStatus::DiskFull;
         }
+        if (result.Outcome == platform::web::TransferOutcome::Damaged) {
+            engine::core::Analytics::ReportUnhandledException(std::runtime_error(result.LogText()));
+            return LoadStatus::DamagedDownload;
+        }
         engine::core::Analytics::ReportUnhandledException(
             std::runtime_error("200 " + result.Error.value_or("")));
         return LoadStatus::ConnectionError;

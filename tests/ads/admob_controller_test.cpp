@@ -199,7 +199,7 @@ TEST_F(AdmobControllerTest, AFailedInterstitialShowReportsError) {
     EXPECT_EQ(engine::core::Clock::Instance().TimeScale(), 1);
 }
 
-TEST_F(AdmobControllerTest, ARewardedVideoReportsOnlyAnEarnedReward) {
+TEST_F(AdmobControllerTest, ARewardedVideoReportsAnEarnedRewardOrThatItWasClosedEarly) {
     AdmobSdkSettings settings;
     settings.rewardedVideoSeconds = 3;
     AdmobMobileAds::Configure(settings);
@@ -208,14 +208,15 @@ TEST_F(AdmobControllerTest, ARewardedVideoReportsOnlyAnEarnedReward) {
     Advance(1);
     ASSERT_TRUE(controller.VideoAd().IsLoaded());
 
-    // Closed early: the caller hears nothing and no new video is asked for.
+    // Closed early: the caller hears so, and no new video is asked for.
     std::vector<AdsResult> results;
     controller.VideoAd().ShowAd([&](AdsResult result) { results.push_back(result); });
     EXPECT_EQ(engine::core::Clock::Instance().TimeScale(), 1) << "time runs on";
     Advance(1);
     ASSERT_TRUE(harness.TapObject(FullScreenAdView::CloseButtonName));
     Advance(5);
-    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(results, std::vector<AdsResult>{AdsResult::ClosedEarly});
+    results.clear();
     EXPECT_EQ(AdmobMobileAds::RequestCount(AdmobAdFormat::Rewarded), 1u);
     EXPECT_FALSE(controller.VideoAd().IsLoaded());
 

@@ -34,10 +34,31 @@ TEST_F(BucketDataTest, TheAddressIsTheOverrideElseThePackagedSetting) {
     EXPECT_EQ(BucketData::BucketURL(), "http://10.0.0.3");
 }
 
+// Mirrors: a list in the setting, or --bucket-url more than once, kept in order.
+TEST_F(BucketDataTest, SeveralAddressesAreMirrorsInTheirOrder) {
+    BucketData::SetBucketUrls({});
+    Write(AssetsFolder() / "settings" / "bucket.json",
+          R"({"BucketURL": ["http://10.0.0.2/", "http://10.0.0.3"]})");
+    EXPECT_EQ(BucketData::BucketURLs(),
+              (std::vector<std::string>{"http://10.0.0.2", "http://10.0.0.3"}));
+    EXPECT_EQ(BucketData::BucketURL(), "http://10.0.0.2");
+    BucketData::SetBucketUrls({"http://b.example/", "http://a.example"});
+    EXPECT_EQ(BucketData::BucketURLs(),
+              (std::vector<std::string>{"http://b.example", "http://a.example"}));
+    EXPECT_EQ(BucketData::Location().mirrors(), BucketData::BucketURLs());
+    BucketData::SetBucketUrls({});
+    EXPECT_EQ(BucketData::BucketURL(), "http://10.0.0.2");
+}
+
 TEST_F(BucketDataTest, AnUnusableSettingIsAClearErrorNamingTheFile) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {R"({"BucketURL": 8080})", "must be a string"}, {R"({"Other": "x"})", "missing or empty"},
-        {R"({"BucketURL": "/"})", "missing or empty"},  {R"(["http://x"])", "expected an object"},
+        {R"({"BucketURL": 8080})", "must be a string"},
+        {R"({"Other": "x"})", "missing or empty"},
+        {R"({"BucketURL": ["http://x", 1]})", "must be a string or a list of strings"},
+        {R"({"BucketURL": ["http://x", "/"]})", "lists an empty address"},
+        {R"({"BucketURL": []})", "missing or empty"},
+        {R"({"BucketURL": "/"})", "missing or empty"},
+        {R"(["http://x"])", "expected an object"},
         {R"({"BucketURL": )", "not valid JSON"},
     };
     auto file = AssetsFolder() / "settings" / "bucket.json";

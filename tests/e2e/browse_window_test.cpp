@@ -110,8 +110,10 @@ protected:
 // Answers the download button's ad, whichever the item drew: the video question gets yes, a
 // rewarded video runs past its reward (about five seconds), an interstitial is closed; with no
 // ad ready the open-mod page is already there.
+// The item page asks the server before the question, which a throttled server may take a few
+// seconds to answer.
 const char* const kThroughTheAd =
-    "tap RewardButton\nframes 30\ntap-if YesButton 2\nframes 420\n"
+    "tap RewardButton\nframes 30\ntap-if YesButton 5\nframes 420\n"
     "tap-if \"Ad Close Button\" 3\nframes 10\ntap-if \"Ad Close Button\" 1\n"
     "wait OpenModPage 20\n";
 // Leaving a page may bring an interstitial: closed when it comes. A tap in the very frame the ad

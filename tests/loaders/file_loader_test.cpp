@@ -6,8 +6,10 @@
 
 #include "loaders/key_path.h"
 #include "loaders/loader_test_fixture.h"
+#include "loaders/mirror_health.h"
 #include "platform/storage/io_error.h"
 #include "platform/storage/scoped_file_fault.h"
+#include "platform/web/web_client.h"
 
 namespace loaders {
 namespace {
@@ -345,6 +347,223 @@ TEST_F(FileLoaderTest, ALoaderDestroyedWhileLoadingEndsItsLoadWithCancel) {
     EXPECT_EQ(load.Result(), LoadStatus::Cancel);
     harness.RunUntil([&] { return FilesUnder(CacheFolder()).empty(); }, 200);
     EXPECT_TRUE(FilesUnder(CacheFolder()).empty());
+}
+
+constexpr std::string_view WholeItem = "the whole item";
+constexpr std::string_view WholeItemSha256 =
+    "e3ec85290f3615b5f3dea7def7f3a99fd955ad919bf500d4b07a30834bdf0bd7";
+constexpr std::string_view MangledItemSha256 =
+    "d7890dc7dfa2bc56e8708bbea5e9c4f813e053a0944e6875c3f42b1dea151f12";
+
+platform::web::ExpectedBody ExpectWholeItem() {
+    return {WholeItem.size(), std::string(WholeItemSha256)};
+}
+
+// The server's answers in turn against the index's size and hash: a damaged body is asked for
+// once more, and only a body that matches is ever put in place.
+TEST_F(FileLoaderTest, ADownloadIsCheckedAgainstTheIndexSizeAndHash) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> answers;
+        platform::web::ExpectedBody expected;
+        LoadStatus status;
+        size_t requests;
+        // A fragment of the error entry and of the report, per damaged answer.
+        std::string damage;
+    };
+    const std::string whole(WholeItem);
+    const std::vector<Row> rows = {
+        {"match", {whole}, ExpectWholeItem(), LoadStatus::Success, 1, ""},
+        {"mismatch then match",
+         {"a mangled item", whole},
+         ExpectWholeItem(),
+         LoadStatus::Success,
+         2,
+         "expected sha256 " + std::string(WholeItemSha256) + ", received " +
+             std::string(MangledItemSha256)},
+        {"mismatch twice",
+         {"a mangled item"},
+         ExpectWholeItem(),
+         LoadStatus::DamagedDownload,
+         2,
+         "expected sha256 " + std::string(WholeItemSha256) + ", received " +
+             std::string(MangledItemSha256)},
+        {"wrong size",
+         {whole + "!"},
+         ExpectWholeItem(),
+         LoadStatus::DamagedDownload,
+         2,
+         "expected 14 bytes, received 15"},
+        {"size only, wrong",
+         {"short"},
+         {WholeItem.size(), ""},
+         LoadStatus::DamagedDownload,
+         2,
+         "expected 14 bytes, received 5"},
+    };
+    int index = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        log.Clear();
+        reports.Clear();
+        const std::string key = "items/" + std::to_string(index++) + "/item.mcaddon";
+        server.AddBodies("/" + key, row.answers);
+        FileLoader loader(key, Location(), row.expected);
+        test::EventRecorder events(loader);
+        auto load = loader.Load();
+        ASSERT_TRUE(RunUntilDone(load));
+        EXPECT_EQ(load.Result(), row.status);
+        EXPECT_EQ(server.RequestCount("/" + key), row.requests);
+        EXPECT_EQ(events.Milestones().back(), "end " + std::string(ToString(row.status)));
+        const size_t damaged = row.damage.empty() ? 0 : (row.status == LoadStatus::Success ? 1 : 2);
+        EXPECT_EQ(log.CountContaining(LogLevel::Error, row.damage.empty() ? "Damaged" : row.damage),
+                  damaged);
+        EXPECT_EQ(reports.Count(), damaged);
+        for (const auto& report : reports.Reports()) {
+            EXPECT_NE(report.message.find(row.damage), std::string::npos) << report.message;
+            EXPECT_NE(report.message.find(key), std::string::npos) << report.message;
+        }
+        if (row.status == LoadStatus::Success) {
+            EXPECT_EQ(Read(loader.LocalPath()), whole);
+            if (!row.expected.sha256.empty()) {
+                EXPECT_EQ(Read(FileLoader::RecordPath(loader.LocalPath())), WholeItemSha256);
+            }
+        } else {
+            // Nothing in place, no temporary file left.
+            EXPECT_EQ(FilesUnder(loader.LocalPath().parent_path()), std::vector<std::string>{});
+            EXPECT_FALSE(loader.IsLoaded());
+        }
+    }
+}
+
+// A cached copy is the item only while its recorded hash is the index's: a changed item is
+// fetched again, and a file an older app left without a record is hashed once and adopted.
+TEST_F(FileLoaderTest, ACachedFileIsTakenOnlyWhenItsHashIsTheIndexOne) {
+    const std::string key = "items/changed.mcaddon";
+    server.AddBody("/" + key, std::string(WholeItem));
+    FileLoader older(key, Location(), {std::nullopt, std::string(MangledItemSha256)});
+    Write(older.LocalPath(), "a mangled item");
+
+    older.AdoptCachedFile();
+    EXPECT_TRUE(older.IsLoaded()) << "no record yet: hashed, and it is the version asked for";
+    EXPECT_EQ(Read(FileLoader::RecordPath(older.LocalPath())), MangledItemSha256);
+
+    FileLoader current(key, Location(), ExpectWholeItem());
+    current.AdoptCachedFile();
+    EXPECT_FALSE(current.IsLoaded()) << "the item changed since it was fetched";
+    auto load = current.Load();
+    ASSERT_TRUE(RunUntilDone(load));
+    EXPECT_EQ(load.Result(), LoadStatus::Success);
+    EXPECT_EQ(server.RequestCount("/" + key), 1u);
+    EXPECT_EQ(Read(current.LocalPath()), WholeItem);
+    EXPECT_EQ(Read(FileLoader::RecordPath(current.LocalPath())), WholeItemSha256);
+
+    FileLoader again(key, Location(), ExpectWholeItem());
+    again.AdoptCachedFile();
+    EXPECT_TRUE(again.IsLoaded());
+    EXPECT_EQ(server.RequestCount("/" + key), 1u);
+}
+
+// The room is asked for before any file is made: a download that cannot fit ends at once.
+TEST_F(FileLoaderTest, ADownloadThatCannotFitEndsWithDiskFullBeforeAnyByteIsWritten) {
+    const std::string key = "items/big.mcaddon";
+    server.AddGeneratedBody("/" + key, 1 << 20);
+    const uint64_t size = 1 << 20;
+    struct Row {
+        uint64_t free;
+        LoadStatus status;
+    };
+    const std::vector<Row> rows = {
+        {size / 2, LoadStatus::DiskFull},
+        {size + TesselWebRequestRawLoader::FreeSpaceMargin - 1, LoadStatus::DiskFull},
+        {size + TesselWebRequestRawLoader::FreeSpaceMargin, LoadStatus::Success},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.free);
+        platform::storage::ScopedFreeSpace free(row.free);
+        FileLoader loader(key, Location(), {size, ""});
+        auto load = loader.Load();
+        ASSERT_TRUE(RunUntilDone(load));
+        EXPECT_EQ(load.Result(), row.status);
+        if (row.status == LoadStatus::DiskFull) {
+            EXPECT_EQ(server.RequestCount("/" + key), 0u);
+            EXPECT_EQ(FilesUnder(CacheFolder() / "items"), std::vector<std::string>{});
+        } else {
+            EXPECT_EQ(server.RequestCount("/" + key), 1u);
+            EXPECT_TRUE(TestHttpServer::FileHoldsPattern(loader.LocalPath().string(), size));
+        }
+    }
+}
+
+// Two mirrors of the same keys: a server that does not answer or answers with its own fault
+// sends the loader to the next one, and later loads ask the healthy one first; a 404 is final.
+TEST_F(FileLoaderTest, AMirrorThatFailsSendsTheLoadToTheNextOneButA404DoesNot) {
+    // A stalled transfer gives up after a second instead of curl's default.
+    platform::web::WebClientSettings settings = platform::web::WebClient::Instance().Settings();
+    const platform::web::WebClientSettings saved = settings;
+    settings.lowSpeedLimitBytes = 1024;
+    settings.lowSpeedTimeSeconds = 1;
+    platform::web::WebClient::Instance().Configure(settings);
+
+    enum class Fault { Refused, Unavailable, Stalled, NotFound };
+    struct Row {
+        const char* name;
+        Fault fault;
+        LoadStatus status;
+        bool isNextAsked;
+    };
+    const std::vector<Row> rows = {
+        {"refused", Fault::Refused, LoadStatus::Success, true},
+        {"503", Fault::Unavailable, LoadStatus::Success, true},
+        {"timeout", Fault::Stalled, LoadStatus::Success, true},
+        {"404", Fault::NotFound, LoadStatus::ConnectionError, false},
+    };
+    int index = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        MirrorHealth::Instance().Clear();
+        const std::string round = std::to_string(index++);
+        // Nothing listens on port 1 of this machine.
+        const std::string first =
+            row.fault == Fault::Refused ? "http://127.0.0.1:1" : server.Url("/first" + round);
+        const std::string second = server.Url("/second" + round);
+        const std::string key = "v12/item.mcaddon";
+        const std::string onFirst = "/first" + round + "/" + key;
+        const std::string onSecond = "/second" + round + "/" + key;
+        if (row.fault == Fault::Unavailable) {
+            server.AddStatus(onFirst, 503);
+        } else if (row.fault == Fault::Stalled) {
+            server.AddStall(onFirst, 1 << 20, 1024);
+        } else if (row.fault == Fault::NotFound) {
+            server.AddStatus(onFirst, 404);
+        }
+        server.AddBody(onSecond, "item");
+        ContentLocation location{[first] { return first; }, Root() / ("cache" + round),
+                                 [first, second] {
+                                     return std::vector<std::string>{first, second};
+                                 }};
+        FileLoader loader(key, location);
+        auto load = loader.Load();
+        ASSERT_TRUE(RunUntilDone(load, 30000));
+        EXPECT_EQ(load.Result(), row.status);
+        EXPECT_EQ(server.RequestCount(onSecond), row.isNextAsked ? 1u : 0u);
+        if (!row.isNextAsked) {
+            continue;
+        }
+        EXPECT_EQ(Read(loader.LocalPath()), "item");
+        EXPECT_EQ(MirrorHealth::Instance().RecentFailures(first), 1);
+
+        // The next object goes to the mirror that answered first.
+        const std::string other = "v12/other.mcaddon";
+        server.AddBody("/second" + round + "/" + other, "other");
+        FileLoader next(other, location);
+        auto nextLoad = next.Load();
+        ASSERT_TRUE(RunUntilDone(nextLoad, 30000));
+        EXPECT_EQ(nextLoad.Result(), LoadStatus::Success);
+        EXPECT_EQ(server.RequestCount("/first" + round + "/" + other), 0u);
+        EXPECT_EQ(server.RequestCount("/second" + round + "/" + other), 1u);
+    }
+    platform::web::WebClient::Instance().Configure(saved);
 }
 
 }  // namespace

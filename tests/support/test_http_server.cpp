@@ -180,6 +180,15 @@ std::string TestHttpServer::LastRequestHeader(const std::string& path,
     return header == found->second.end() ? std::string() : header->second;
 }
 
+void TestHttpServer::AddBodies(std::string path, std::vector<std::string> bodies) {
+    auto next = std::make_shared<std::atomic<size_t>>(0);
+    AddRoute(std::move(path), [bodies = std::move(bodies), next](const httplib::Request&,
+                                                                 httplib::Response& response) {
+        const size_t turn = std::min(next->fetch_add(1), bodies.size() - 1);
+        response.set_content(bodies[turn], "application/octet-stream");
+    });
+}
+
 void TestHttpServer::AddGeneratedBody(std::string path, size_t size) {
     AddSlowBody(std::move(path), size, 256 * 1024, 0ms);
 }

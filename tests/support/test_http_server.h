@@ -49,6 +49,8 @@ public:
     void AddStatus(std::string path, int status, std::string body = {});
     void AddBody(std::string path, std::string body,
                  std::string contentType = "application/octet-stream");
+    // The bodies in turn, one per request; the last one again once they run out.
+    void AddBodies(std::string path, std::vector<std::string> bodies);
     // PatternBytes(0, size), sent as fast as the socket takes it, with a Content-Length.
     void AddGeneratedBody(std::string path, size_t size);
     // PatternBytes(0, size) in blocks of chunkBytes with a pause after each; chunked transfer

@@ -82,6 +82,8 @@ const char* ResultName(ads::AdsResult result) {
             return "NotReady";
         case ads::AdsResult::Error:
             return "Error";
+        case ads::AdsResult::ClosedEarly:
+            return "ClosedEarly";
     }
     return "?";
 }

@@ -21,6 +21,7 @@ void VideoAd::Unsubscribe() {
     if (_rewardedAd) {
         _rewardedAd->OnUserEarnedReward().Remove(_onRewardId);
         _rewardedAd->OnAdFailedToLoad().Remove(_onFailedToLoadId);
+        _rewardedAd->OnAdClosed().Remove(_onClosedId);
     }
 }
 
@@ -33,8 +34,14 @@ void VideoAd::LoadAd() {
     auto self = _lifetime.Weak(this);
     _onRewardId = _rewardedAd->OnUserEarnedReward().Subscribe(
         [this, self](const platform::ads_sdk::AdmobReward&) {
+            _isRewardEarned = true;
             ReportResult(AdsResult::Watched, self);
         });
+    _onClosedId = _rewardedAd->OnAdClosed().Subscribe([this, self] {
+        if (!_isRewardEarned) {
+            ReportResult(AdsResult::ClosedEarly, self);
+        }
+    });
     _onFailedToLoadId = _rewardedAd->OnAdFailedToLoad().Subscribe([](const AdmobAdError* error) {
         std::string text = "rewardedAd loadAdError Message is ";
         if (error != nullptr) {
@@ -51,6 +58,7 @@ bool VideoAd::IsLoaded() const {
 
 void VideoAd::ShowAd(AdsResultAction resultAction) {
     _resultAction = std::move(resultAction);
+    _isRewardEarned = false;
     if (IsLoaded()) {
         _rewardedAd->Show();
     } else {
@@ -72,7 +80,9 @@ void VideoAd::OnResultOnFrameThread(AdsResult result) {
     if (action) {
         action(result);
     }
-    LoadAd();
+    if (result != AdsResult::ClosedEarly) {
+        LoadAd();
+    }
 }
 
 }  // namespace ads::admob

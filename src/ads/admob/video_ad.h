@@ -11,9 +11,9 @@ namespace ads::admob {
 
 class AdmobController;
 
-// The first network's rewarded video: a new SDK object for every load. Only an earned reward
-// reports (Watched); a video closed early or failing to show reports nothing, so the caller is
-// not called, no cool-down starts and no new ad is asked for here.
+// The first network's rewarded video: a new SDK object for every load. An earned reward reports
+// Watched; a video closed before its reward reports ClosedEarly (no new ad is asked for here, as
+// the caller may ask to show it again); a video failing to show reports nothing.
 class VideoAd : public IAds {
 public:
     explicit VideoAd(AdmobController& admobController);
@@ -38,6 +38,8 @@ private:
     AdsResultAction _resultAction;
     uint64_t _onRewardId = 0;
     uint64_t _onFailedToLoadId = 0;
+    uint64_t _onClosedId = 0;
+    bool _isRewardEarned = false;
     engine::core::Lifetime _lifetime;
 };
 

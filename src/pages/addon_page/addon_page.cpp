@@ -10,13 +10,17 @@
 
 #include "ads/ads_controller.h"
 #include "ads/ads_result.h"
+#include "app/page_texts.h"
+#include "catalogue/bucket_data.h"
 #include "engine/core/log.h"
 #include "engine/core/operation_canceled_error.h"
 #include "engine/core/task_completion_source.h"
 #include "engine/ui/canvas.h"
 #include "loaders/loader_extensions.h"
+#include "loaders/server_probe.h"
 #include "pages/dialogue_box/dialogue_box.h"
 #include "pages/message_box/message_box.h"
+#include "pages/open_mod/native_message_box.h"
 #include "pages/open_mod/open_mod_page.h"
 #include "widgets/sprite_loader.h"
 
@@ -379,13 +383,62 @@ void AddonPage::LogUnreadableFile(const std::string& what, const loaders::IFileL
 void AddonPage::SetRewardButtonAction(catalogue::RewardAdType rewardAdType) {
     switch (rewardAdType) {
         case catalogue::RewardAdType::RewardAd:
-            OnRewardButtonClick.Subscribe([this] { ShowDialogueBoxWithVideoAdQuestion(); });
+            OnRewardButtonClick.Subscribe(
+                [this] { AfterServerAnswers(&AddonPage::ShowDialogueBoxWithVideoAdQuestion); });
             return;
         case catalogue::RewardAdType::InterAd:
-            OnRewardButtonClick.Subscribe([this] { ShowInterAdWithRewardAction(); });
+            OnRewardButtonClick.Subscribe(
+                [this] { AfterServerAnswers(&AddonPage::ShowInterAdWithRewardAction); });
             return;
     }
     throw std::invalid_argument("Unknown RewardAdType");
+}
+
+void AddonPage::AfterServerAnswers(void (AddonPage::*next)()) {
+    if (_isProbingServer) {
+        return;
+    }
+    std::shared_ptr<loaders::IFileLoader> addon = _addonPageData->AddonLoader();
+    std::optional<std::string_view> key = _addonPageData->Keys().AddonKey;
+    std::string url;
+    try {
+        if (key && !addon->IsLoaded() && !addon->IsLoading()) {
+            url = catalogue::BucketData::Location().baseUrl() + "/" + std::string(*key);
+        }
+    } catch (const std::exception& error) {
+        // The download itself will fail and say why.
+        engine::core::Log::Exception(error);
+    }
+    if (url.empty()) {
+        (this->*next)();
+        return;
+    }
+    _isProbingServer = true;
+    // Not awaited: the step ends by itself, also when the page closes meanwhile.
+    auto probe = ProbeServerThen(Weak<AddonPage>(), std::move(url), next);
+}
+
+engine::core::Task<> AddonPage::ProbeServerThen(Self self, std::string url,
+                                                void (AddonPage::*next)()) {
+    auto ask = loaders::ServerProbe::Answers(std::move(url));
+    const bool isAnswering = co_await ask;
+    if (!self || IsDisposed()) {
+        co_return;
+    }
+    _isProbingServer = false;
+    if (isAnswering) {
+        (this->*next)();
+        co_return;
+    }
+    open_mod::NativeMessageBox(app::PageTexts::Packaged("open_mod").Texts("ConnectionErrorMessage"))
+        .Show();
+}
+
+void AddonPage::ShowWatchWholeVideoMessage() {
+    auto box = std::make_shared<message_box::MessageBox>(LocalPageStack());
+    box->Text().SetLocales(_elementsContainer->WatchWholeVideoTextLocalizations());
+    box->Text().SetTextToActualLanguage();
+    LocalPageStack().ShowPageLast(box);
 }
 
 void AddonPage::ShowDialogueBoxWithVideoAdQuestion() {
@@ -398,7 +451,8 @@ void AddonPage::ShowDialogueBoxWithVideoAdQuestion() {
 
 namespace {
 
-// Whatever the ad's outcome, the download goes on, unless the page has been closed meanwhile.
+// Whatever the ad's outcome (a rewarded video closed early aside), the download goes on, unless
+// the page has been closed meanwhile.
 ads::AdsResultAction OpenModPageAfterAd(engine::core::ObjectRef<AddonPage> page,
                                         void (AddonPage::*start)()) {
     return [page = std::move(page), start](ads::AdsResult) {
@@ -422,8 +476,16 @@ void AddonPage::ShowInterAdWithRewardAction() {
 }
 
 void AddonPage::ShowVideoAdWithRewardAction() {
-    ads::AdsResultAction action =
+    ads::AdsResultAction download =
         OpenModPageAfterAd(Weak<AddonPage>(), &AddonPage::StartLoadingAddonAndOpenModPage);
+    // A video closed before its reward downloads nothing; the page says so.
+    ads::AdsResultAction action = [page = Weak<AddonPage>(), download](ads::AdsResult result) {
+        if (result != ads::AdsResult::ClosedEarly) {
+            download(result);
+        } else if (page && !page->IsDisposed()) {
+            page->ShowWatchWholeVideoMessage();
+        }
+    };
     ads::AdsController* controller = ads::AdsController::Instance();
     if (controller == nullptr) {
         action(ads::AdsResult::NotReady);
@@ -435,6 +497,12 @@ void AddonPage::ShowVideoAdWithRewardAction() {
 void AddonPage::StartLoadingAddonAndOpenModPage() {
     std::shared_ptr<loaders::IFileLoader> addonLoader = _addonPageData->AddonLoader();
     auto page = std::make_shared<open_mod::OpenModPage>(MainStack());
+    const catalogue::IndexEntry& entry = _addonPageData->Keys().Optional;
+    std::vector<localization::LocalizedString> name;
+    for (const catalogue::IndexName& item : entry.Names) {
+        name.emplace_back(item.Language, std::string(item.Item));
+    }
+    page->SetItem(std::move(name), entry.AddonSize);
     // The open-mod page holds the loader while it follows the download.
     page->SetAddonLoader(addonLoader);
     MainStack().ShowPageLast(page);

@@ -130,7 +130,13 @@ private:
                                   std::exception_ptr failure);
     void SetRewardButtonAction(catalogue::RewardAdType rewardAdType);
     void SupportedVersionsButtonClick();
+    // The download button's first step: with the file not in the cache, asks whether the
+    // content server answers before any ad; without an answer it shows the connection box and
+    // nothing else. A tap while the question is out does nothing.
+    void AfterServerAnswers(void (AddonPage::*next)());
+    engine::core::Task<> ProbeServerThen(Self self, std::string url, void (AddonPage::*next)());
     void ShowDialogueBoxWithVideoAdQuestion();
+    void ShowWatchWholeVideoMessage();
     void ShowInterAdWithRewardAction();
     void ShowVideoAdWithRewardAction();
     void StartLoadingAddonAndOpenModPage();
@@ -156,6 +162,7 @@ private:
     std::vector<ScreenshotState> _screenshotStates;
     engine::core::EventSubscription _galleryFollowing;
     std::weak_ptr<screenshot_viewer::ScreenshotViewer> _viewer;
+    bool _isProbingServer = false;
 };
 
 // The page's pool and creator, added beside its container template by the scene set-up.

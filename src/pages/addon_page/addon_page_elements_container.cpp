@@ -23,7 +23,8 @@ AddonPageElementsContainer::AddonPageElementsContainer(Elements elements)
       _descriptionTemplate(std::move(elements.descriptionTemplate)),
       _descriptionScrollRect(elements.descriptionScrollRect),
       _descriptionLoadingElement(elements.descriptionLoadingElement),
-      _watchRewardAdTextLocalizations(std::move(elements.watchRewardAdTextLocalizations)) {}
+      _watchRewardAdTextLocalizations(std::move(elements.watchRewardAdTextLocalizations)),
+      _watchWholeVideoTextLocalizations(std::move(elements.watchWholeVideoTextLocalizations)) {}
 
 void AddonPageElementsContainer::SetTitle(const Texts& name) {
     if (localization::TextLocalization* title = _titleText.Get()) {

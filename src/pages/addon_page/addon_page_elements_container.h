@@ -43,6 +43,7 @@ public:
         engine::ui::ScrollRect* descriptionScrollRect = nullptr;
         widgets::RoundingLoadingElement* descriptionLoadingElement = nullptr;
         Texts watchRewardAdTextLocalizations;
+        Texts watchWholeVideoTextLocalizations;
     };
 
     explicit AddonPageElementsContainer(Elements elements);
@@ -58,6 +59,10 @@ public:
         return *_descriptionLoadingElement;
     }
     const Texts& WatchRewardAdTextLocalizations() const { return _watchRewardAdTextLocalizations; }
+    // Shown when a rewarded video was closed before its reward.
+    const Texts& WatchWholeVideoTextLocalizations() const {
+        return _watchWholeVideoTextLocalizations;
+    }
 
     const std::vector<widgets::ImageControllerWithLoadingElement*>& Images() const {
         return _images;
@@ -98,6 +103,7 @@ private:
     engine::scene::ObjectRef<engine::ui::ScrollRect> _descriptionScrollRect;
     engine::scene::ObjectRef<widgets::RoundingLoadingElement> _descriptionLoadingElement;
     Texts _watchRewardAdTextLocalizations;
+    Texts _watchWholeVideoTextLocalizations;
 
     std::vector<widgets::ImageControllerWithLoadingElement*> _images;
     std::vector<localization::TextLocalization*> _descriptions;

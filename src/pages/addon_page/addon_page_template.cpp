@@ -180,6 +180,7 @@ SceneObject& AddonPageTemplate::Build(SceneObject* parent) {
     elements.descriptionScrollRect = &description;
     elements.descriptionLoadingElement = spinner.GetComponent<widgets::RoundingLoadingElement>();
     elements.watchRewardAdTextLocalizations = texts.Texts("WatchRewardAdQuestion");
+    elements.watchWholeVideoTextLocalizations = texts.Texts("WatchWholeVideoText");
     root.AddComponent<AddonPageElementsContainer>(std::move(elements));
     return root;
 }

@@ -30,6 +30,10 @@ const NativeMessageBox& NativeMessageBoxLocalizedMessages::UnknownErrorMessageBo
     return Cached(_unknownErrorMessageBox, unknownErrorMessageBoxLocalizedStrings);
 }
 
+const NativeMessageBox& NativeMessageBoxLocalizedMessages::DamagedDownloadMessageBox() {
+    return Cached(_damagedDownloadMessageBox, damagedDownloadMessageBoxLocalizedStrings);
+}
+
 const NativeMessageBox& NativeMessageBoxLocalizedMessages::FileDeletedOrMovedMessageBox() {
     return Cached(_fileDeletedOrMovedMessageBox, fileDeletedOrMovedMessageBoxLocalizedStrings);
 }

@@ -8,7 +8,7 @@
 
 namespace pages::open_mod {
 
-// The texts of the open-mod page's seven system message boxes (template data); each box is
+// The texts of the open-mod page's eight system message boxes (template data); each box is
 // built from its list the first time it is asked for and kept.
 class NativeMessageBoxLocalizedMessages {
 public:
@@ -19,6 +19,7 @@ public:
     Texts internalErrorMessageBoxLocalizedStrings;
     Texts connectionErrorMessageBoxLocalizedStrings;
     Texts unknownErrorMessageBoxLocalizedStrings;
+    Texts damagedDownloadMessageBoxLocalizedStrings;
     Texts fileDeletedOrMovedMessageBoxLocalizedStrings;
     Texts mineNotInstallMessageBoxLocalizedStrings;
 
@@ -29,6 +30,8 @@ public:
     const NativeMessageBox& ConnectionErrorMessageBox();
     // Also an opening that failed for an unclassified reason.
     const NativeMessageBox& UnknownErrorMessageBox();
+    // The load ended with DamagedDownload: the file arrived, twice, not as the index gives it.
+    const NativeMessageBox& DamagedDownloadMessageBox();
     // Opening found no file at the loaded path.
     const NativeMessageBox& FileDeletedOrMovedMessageBox();
     // Opening found no application for the file: the game is not installed.
@@ -42,6 +45,7 @@ private:
     std::optional<NativeMessageBox> _internalErrorMessageBox;
     std::optional<NativeMessageBox> _connectionErrorMessageBox;
     std::optional<NativeMessageBox> _unknownErrorMessageBox;
+    std::optional<NativeMessageBox> _damagedDownloadMessageBox;
     std::optional<NativeMessageBox> _fileDeletedOrMovedMessageBox;
     std::optional<NativeMessageBox> _mineNotInstallMessageBox;
 };

@@ -1,5 +1,6 @@
 #include "pages/open_mod/open_mod_page.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -22,6 +23,9 @@ OpenModPage::OpenModPage(app::PageStack& mainPageStack) : UISimplePage(mainPageS
     _elementsContainer->ReloadButton().AddListener([this] { OnReloadButtonClick.Raise(); });
     _elementsContainer->OpenAddonButton().AddListener([this] { OnOpenAddonButtonClick.Raise(); });
     _elementsContainer->RateUsButton().AddListener([this] { OnRateUsButtonClick.Raise(); });
+    if (engine::ui::Button* cancel = _elementsContainer->CancelButton()) {
+        cancel->AddListener([this] { OnCancelButtonClick.Raise(); });
+    }
 
     OnBackButtonClick.Subscribe([this] { OnEscape(); });
     OnOpenAddonButtonClick.Subscribe([this] { OpenAddon(); });
@@ -32,6 +36,64 @@ OpenModPage::OpenModPage(app::PageStack& mainPageStack) : UISimplePage(mainPageS
         }
     });
     OnRateUsButtonClick.Subscribe([] { effects::InAppReview::RateUs(); });
+    OnCancelButtonClick.Subscribe([this] {
+        if (_addonLoader != nullptr) {
+            _addonLoader->Cancel();
+        }
+    });
+}
+
+void OpenModPage::SetItem(std::vector<localization::LocalizedString> name,
+                          std::optional<uint64_t> size) {
+    _itemSize = size;
+    if (localization::TextLocalization* line = _elementsContainer->ItemNameText()) {
+        line->SetLocales(name);
+        line->SetTextToActualLanguage();
+    }
+}
+
+std::string OpenModPage::SizeLine(const std::string& format, int32_t percents, uint64_t size) {
+    auto megabytes = [](double bytes) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", bytes / 1e6);
+        return std::string(text);
+    };
+    std::string line = format;
+    auto put = [&line](std::string_view name, const std::string& value) {
+        const size_t at = line.find(name);
+        if (at != std::string::npos) {
+            line.replace(at, name.size(), value);
+        }
+    };
+    // The received part follows the percent the loader reports, so both always agree.
+    put("{received}", megabytes(static_cast<double>(size) * percents / 100.0));
+    put("{total}", megabytes(static_cast<double>(size)));
+    return std::to_string(percents) + " %   " + line;
+}
+
+void OpenModPage::ShowProgressLine(int32_t percents) {
+    localization::TextLocalization* line = _elementsContainer->ProgressText();
+    if (line == nullptr) {
+        return;
+    }
+    std::vector<localization::LocalizedString> texts;
+    if (_itemSize && *_itemSize > 0) {
+        for (const auto& format : _elementsContainer->SizeOfLocalizedText()) {
+            texts.emplace_back(format.Language, SizeLine(format.Item, percents, *_itemSize));
+        }
+    }
+    if (texts.empty()) {
+        texts.emplace_back(localization::LanguageId::English, std::to_string(percents) + " %");
+    }
+    line->SetLocales(texts);
+    line->SetTextToActualLanguage();
+}
+
+void OpenModPage::ShowLoadingButtons(bool isLoading) {
+    if (engine::ui::Button* cancel = _elementsContainer->CancelButton()) {
+        cancel->Object().SetActive(isLoading);
+        _elementsContainer->ReloadButton().Object().SetActive(!isLoading);
+    }
 }
 
 void OpenModPage::SetAddonLoader(std::shared_ptr<loaders::IFileLoader> held) {
@@ -55,19 +117,28 @@ void OpenModPage::OnLoadingStart() {
     ShowResultText(_elementsContainer->WaitLocalizedText());
     _elementsContainer->OpenAddonButton().SetIsInteractable(false);
     _elementsContainer->LoadingBar().SetLoadingBarProgres(0);
+    ShowProgressLine(0);
+    ShowLoadingButtons(true);
 }
 
 void OpenModPage::OnLoadingProgressUpdate(int32_t percents) {
     _elementsContainer->LoadingBar().SetLoadingBarProgres(percents);
+    ShowProgressLine(percents);
 }
 
 void OpenModPage::OnLoadingEnd(LoadStatus addonLoadResult) {
     if (addonLoadResult == LoadStatus::Success) {
         ShowResultText(_elementsContainer->SuccessLoadingLocalizedText());
         _elementsContainer->OpenAddonButton().SetIsInteractable(true);
+        ShowProgressLine(100);
     } else {
         ShowResultText(_elementsContainer->UnsuccessLoadingLocalizedText());
+        // A percent of a transfer that did not finish would say more than is true.
+        if (localization::TextLocalization* line = _elementsContainer->ProgressText()) {
+            line->ClearLocales();
+        }
     }
+    ShowLoadingButtons(false);
     _elementsContainer->LoadingBar().SetLoadingBarProgres(100);
     ShowNativeMessageBox(addonLoadResult);
 }
@@ -92,6 +163,9 @@ void OpenModPage::ShowNativeMessageBox(LoadStatus result) {
             return;
         case LoadStatus::UnknownError:
             messages.UnknownErrorMessageBox().Show();
+            return;
+        case LoadStatus::DamagedDownload:
+            messages.DamagedDownloadMessageBox().Show();
             return;
         case LoadStatus::InProgress:
         case LoadStatus::DamagedData:  // the catalogue index's, never a file loader's

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/base_creator.h"
 #include "app/base_pool.h"
@@ -16,9 +19,10 @@
 
 namespace pages::open_mod {
 
-// The last step of getting an item into the game: follows the item's content-file loader (wait
-// line, bar, then the success or failure line and one system message box per failure) and
-// offers to open the file, load it again, rate the app, or go back.
+// The last step of getting an item into the game: follows the item's content-file loader (the
+// item's name, wait line, bar, percent and size, then the success or failure line and one system
+// message box per failure) and offers to cancel the transfer, open the file, load it again,
+// rate the app, or go back.
 //
 // The loader belongs to the item's record and outlives the page: the page's three handlers on it
 // are removed when the page is disposed, so a closed page never announces a later load of the
@@ -34,11 +38,19 @@ public:
     engine::core::Event<> OnReloadButtonClick;
     engine::core::Event<> OnOpenAddonButtonClick;
     engine::core::Event<> OnRateUsButtonClick;
+    engine::core::Event<> OnCancelButtonClick;
 
     loaders::IFileLoader* AddonLoader() const { return _addonLoader.get(); }
     // Follows this loader from now on (a page follows one loader in its life), and holds it
     // while the page lives.
     void SetAddonLoader(std::shared_ptr<loaders::IFileLoader> addonLoader);
+
+    // The item being fetched: its name per language and its size when the index gives it (the
+    // progress line then reads "42 %  3.4 of 8.0 MB").
+    void SetItem(std::vector<localization::LocalizedString> name, std::optional<uint64_t> size);
+
+    // The progress line of a percent: "42 %", and the size part when the size is known.
+    static std::string SizeLine(const std::string& format, int32_t percents, uint64_t size);
 
     OpenModPageElementsContainer& ElementsContainer() const { return *_elementsContainer; }
     // Keyboard focus starts here: open, once the file is there (the first element until then).
@@ -57,9 +69,12 @@ private:
     void OpenAddon();
     void ShowResultText(const OpenModPageElementsContainer::Texts& texts);
     void StopFollowingLoader();
+    void ShowProgressLine(int32_t percents);
+    void ShowLoadingButtons(bool isLoading);
 
     OpenModPageElementsContainer* _elementsContainer;
     std::shared_ptr<loaders::IFileLoader> _addonLoader;
+    std::optional<uint64_t> _itemSize;
     engine::core::EventHandle _onLoadingStart;
     engine::core::EventHandle _onProgressUpdate;
     engine::core::EventHandle _onLoadEnd;

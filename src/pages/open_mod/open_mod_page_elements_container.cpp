@@ -12,6 +12,10 @@ OpenModPageElementsContainer::OpenModPageElementsContainer(Elements elements)
       _loadingBarSlider(elements.loadingBarSlider),
       _loadingBarPercentsText(elements.loadingBarPercentsText),
       _resultText(elements.resultText),
+      _cancelButton(elements.cancelButton),
+      _itemNameText(elements.itemNameText),
+      _progressText(elements.progressText),
+      _sizeOfLocalizedText(std::move(elements.sizeOfLocalizedText)),
       _waitLocalizedText(std::move(elements.waitLocalizedText)),
       _successLoadingLocalizedText(std::move(elements.successLoadingLocalizedText)),
       _unsuccessLoadingLocalizedText(std::move(elements.unsuccessLoadingLocalizedText)),
@@ -27,10 +31,21 @@ void OpenModPageElementsContainer::Awake() {
 
 void OpenModPageElementsContainer::ToBaseState() {
     PooledElementsContainer::ToBaseState();
-    for (auto* button :
-         {_backButton.Get(), _reloadButton.Get(), _openAddonButton.Get(), _rateUsButton.Get()}) {
+    for (auto* button : {_backButton.Get(), _reloadButton.Get(), _openAddonButton.Get(),
+                         _rateUsButton.Get(), _cancelButton.Get()}) {
         if (button != nullptr) {
             button->RemoveAllListeners();
+        }
+    }
+    if (auto* cancel = _cancelButton.Get()) {
+        cancel->Object().SetActive(false);
+    }
+    if (auto* reload = _reloadButton.Get()) {
+        reload->Object().SetActive(true);
+    }
+    for (auto* line : {_itemNameText.Get(), _progressText.Get()}) {
+        if (line != nullptr) {
+            line->ClearLocales();
         }
     }
     _loadingBar->SetLoadingBarProgres(0);

@@ -16,8 +16,10 @@
 
 namespace pages::open_mod {
 
-// The open-mod page's scene holder: four buttons, the progress bar (and a percent label when the
-// template has one), the result line with its three texts, and the texts of the message boxes.
+// The open-mod page's scene holder: five buttons (cancel shares the reload button's row and is
+// shown only while loading), the item's name, the progress bar (and a percent label when the
+// template has one), the progress line (percent and size), the result line with its three
+// texts, and the texts of the message boxes.
 // Its template puts it on the root after the elements.
 class OpenModPageElementsContainer
     : public app::PooledElementsContainer<OpenModPageElementsContainer> {
@@ -33,6 +35,12 @@ public:
         // May be absent.
         engine::ui::Text* loadingBarPercentsText = nullptr;
         localization::TextLocalization* resultText = nullptr;
+        // May be absent.
+        engine::ui::Button* cancelButton = nullptr;
+        localization::TextLocalization* itemNameText = nullptr;
+        localization::TextLocalization* progressText = nullptr;
+        // "{received} of {total} MB" per language.
+        Texts sizeOfLocalizedText;
         Texts waitLocalizedText;
         Texts successLoadingLocalizedText;
         Texts unsuccessLoadingLocalizedText;
@@ -48,6 +56,10 @@ public:
     engine::ui::Slider& LoadingBarSlider() const { return *_loadingBarSlider; }
     engine::ui::Text* LoadingBarPercentsText() const { return _loadingBarPercentsText.Get(); }
     localization::TextLocalization& ResultText() const { return *_resultText; }
+    engine::ui::Button* CancelButton() const { return _cancelButton.Get(); }
+    localization::TextLocalization* ItemNameText() const { return _itemNameText.Get(); }
+    localization::TextLocalization* ProgressText() const { return _progressText.Get(); }
+    const Texts& SizeOfLocalizedText() const { return _sizeOfLocalizedText; }
     const Texts& WaitLocalizedText() const { return _waitLocalizedText; }
     const Texts& SuccessLoadingLocalizedText() const { return _successLoadingLocalizedText; }
     const Texts& UnsuccessLoadingLocalizedText() const { return _unsuccessLoadingLocalizedText; }
@@ -58,8 +70,8 @@ public:
     // None when the template has no percent label.
     LoadingPercentsText* PercentsText() { return _percentsText ? &*_percentsText : nullptr; }
 
-    // Base reset; the four buttons lose their listeners, the bar goes to 0 and the percent
-    // label (when there is one) is given 0.
+    // Base reset; the buttons lose their listeners, the bar goes to 0, the percent label (when
+    // there is one) is given 0, the name and progress lines are emptied and cancel is hidden.
     void ToBaseState() override;
 
 protected:
@@ -73,6 +85,10 @@ private:
     engine::scene::ObjectRef<engine::ui::Slider> _loadingBarSlider;
     engine::scene::ObjectRef<engine::ui::Text> _loadingBarPercentsText;
     engine::scene::ObjectRef<localization::TextLocalization> _resultText;
+    engine::scene::ObjectRef<engine::ui::Button> _cancelButton;
+    engine::scene::ObjectRef<localization::TextLocalization> _itemNameText;
+    engine::scene::ObjectRef<localization::TextLocalization> _progressText;
+    Texts _sizeOfLocalizedText;
     Texts _waitLocalizedText;
     Texts _successLoadingLocalizedText;
     Texts _unsuccessLoadingLocalizedText;

@@ -20,11 +20,15 @@ using widgets::PageStyle;
 namespace ui = engine::ui;
 
 // Rows from the top of the page's body, below the header.
+constexpr float kNameTop = 100;
+constexpr float kNameHeight = 120;
 constexpr float kResultTop = 240;
 constexpr float kResultHeight = 200;
 constexpr float kBarTop = kResultTop + kResultHeight + 48;
 constexpr float kBarHeight = 40;
 constexpr float kPercentsWidth = 160;
+constexpr float kProgressTop = kBarTop + kBarHeight + 16;
+constexpr float kProgressHeight = 80;
 constexpr float kOpenTop = kBarTop + kBarHeight + 160;
 constexpr float kOpenHeight = 180;
 constexpr float kReloadTop = kOpenTop + kOpenHeight + PageStyle::Spacing;
@@ -38,6 +42,7 @@ NativeMessageBoxLocalizedMessages MessageTexts(const app::PageTexts& texts) {
     messages.internalErrorMessageBoxLocalizedStrings = texts.Texts("InternalErrorMessage");
     messages.connectionErrorMessageBoxLocalizedStrings = texts.Texts("ConnectionErrorMessage");
     messages.unknownErrorMessageBoxLocalizedStrings = texts.Texts("UnknownErrorMessage");
+    messages.damagedDownloadMessageBoxLocalizedStrings = texts.Texts("DamagedDownloadMessage");
     messages.fileDeletedOrMovedMessageBoxLocalizedStrings =
         texts.Texts("FileDeletedOrMovedMessage");
     messages.mineNotInstallMessageBoxLocalizedStrings = texts.Texts("GameNotInstalledMessage");
@@ -76,6 +81,11 @@ SceneObject& OpenModPageTemplate::BuildWith(SceneObject* parent, bool isWithPerc
     SceneObject& body =
         PageElementFactory::ScrollingBody(root, PageStyle::HeaderHeight, kBodyMinimumHeight);
 
+    ui::Text& name = PageElementFactory::Label("ItemNameText", body, "", PageStyle::HeadingSize,
+                                               ui::TextAnchor::MiddleCenter);
+    PageElementFactory::TopBand(name.Object(), kNameTop, kNameHeight, PageStyle::Margin);
+    auto& nameText = name.Object().AddComponent<localization::TextLocalization>();
+
     ui::Text& result = PageElementFactory::Label("ResultText", body, "", PageStyle::HeadingSize,
                                                  ui::TextAnchor::MiddleCenter);
     PageElementFactory::TopBand(result.Object(), kResultTop, kResultHeight, PageStyle::Margin);
@@ -89,6 +99,12 @@ SceneObject& OpenModPageTemplate::BuildWith(SceneObject* parent, bool isWithPerc
         bar.Transform().SetOffsetMax({right.x - kPercentsWidth - PageStyle::Spacing, right.y});
     }
 
+    ui::Text& progress = PageElementFactory::Label("ProgressText", body, "", PageStyle::BodySize,
+                                                   ui::TextAnchor::MiddleCenter);
+    PageElementFactory::TopBand(progress.Object(), kProgressTop, kProgressHeight,
+                                PageStyle::Margin);
+    auto& progressText = progress.Object().AddComponent<localization::TextLocalization>();
+
     ui::Button& open =
         PageElementFactory::Button("OpenAddonButton", body, texts.Texts("OpenAddonButton"));
     PageElementFactory::TopBand(open.Object(), kOpenTop, kOpenHeight, PageStyle::Margin);
@@ -97,6 +113,12 @@ SceneObject& OpenModPageTemplate::BuildWith(SceneObject* parent, bool isWithPerc
         "ReloadButton", body, texts.Texts("ReloadButton"), /*isAccent=*/false);
     PageElementFactory::TopBand(reload.Object(), kReloadTop, PageStyle::ControlHeight,
                                 PageStyle::Margin);
+    // In the reload button's row: only one of the two is shown at a time.
+    ui::Button& cancel = PageElementFactory::Button(
+        "CancelButton", body, texts.Texts("CancelButton"), /*isAccent=*/false);
+    PageElementFactory::TopBand(cancel.Object(), kReloadTop, PageStyle::ControlHeight,
+                                PageStyle::Margin);
+    cancel.Object().SetActive(false);
     ui::Button& rate = PageElementFactory::Button("RateUsButton", body, texts.Texts("RateUsButton"),
                                                   /*isAccent=*/false);
     PageElementFactory::TopBand(rate.Object(), kRateTop, PageStyle::ControlHeight,
@@ -110,6 +132,10 @@ SceneObject& OpenModPageTemplate::BuildWith(SceneObject* parent, bool isWithPerc
     elements.loadingBarSlider = &bar;
     elements.loadingBarPercentsText = isWithPercentsText ? PercentsLabel(body) : nullptr;
     elements.resultText = &resultText;
+    elements.cancelButton = &cancel;
+    elements.itemNameText = &nameText;
+    elements.progressText = &progressText;
+    elements.sizeOfLocalizedText = texts.Texts("SizeOfText");
     elements.waitLocalizedText = texts.Texts("WaitText");
     elements.successLoadingLocalizedText = texts.Texts("SuccessText");
     elements.unsuccessLoadingLocalizedText = texts.Texts("UnsuccessText");

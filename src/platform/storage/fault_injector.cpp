@@ -28,6 +28,17 @@ void FaultInjector::Clear() {
     std::lock_guard lock(_mutex);
     _entries.clear();
     _isArmed = false;
+    _freeSpace.reset();
+}
+
+void FaultInjector::SetFreeSpace(std::optional<uint64_t> bytes) {
+    std::lock_guard lock(_mutex);
+    _freeSpace = bytes;
+}
+
+std::optional<uint64_t> FaultInjector::FreeSpace() const {
+    std::lock_guard lock(_mutex);
+    return _freeSpace;
 }
 
 int FaultInjector::HitCount(int id) const {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/storage/fault_rule.h"
@@ -27,6 +29,11 @@ public:
     // The error number the call must fail with, or 0.
     int Check(FileOperation operation, const std::filesystem::path& path);
 
+    // A free space that FileSystem::FreeSpace reports instead of the device's; none: the real
+    // one.
+    void SetFreeSpace(std::optional<uint64_t> bytes);
+    std::optional<uint64_t> FreeSpace() const;
+
 private:
     struct Entry {
         int id;
@@ -38,6 +45,7 @@ private:
     mutable std::mutex _mutex;
     std::vector<Entry> _entries;
     std::atomic<bool> _isArmed{false};
+    std::optional<uint64_t> _freeSpace;
     int _nextId = 1;
 };
 

@@ -14,6 +14,7 @@ enum class FileOperation {
     Write,
     Close,
     Sync,
+    FreeSpace,
 };
 
 }  // namespace platform::storage

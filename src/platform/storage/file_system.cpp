@@ -172,6 +172,19 @@ void FileSystem::Sync(const std::filesystem::path& path) {
     }
 }
 
+uint64_t FileSystem::FreeSpace(const std::filesystem::path& path) {
+    CheckFault(FileOperation::FreeSpace, path);
+    if (auto injected = FaultInjector::Instance().FreeSpace()) {
+        return *injected;
+    }
+    std::error_code error;
+    const std::filesystem::space_info space = std::filesystem::space(path, error);
+    if (error) {
+        FileError::Throw(error.value(), path);
+    }
+    return space.available;
+}
+
 std::string FileSystem::ReadAllBytes(const std::filesystem::path& path, size_t spareCapacity) {
     CheckFault(FileOperation::Read, path);
     Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));

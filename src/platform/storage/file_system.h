@@ -22,6 +22,9 @@ public:
     // Puts `from` in the place of `to` in one step (rename): a reader sees the old file or the
     // new one, never neither. Both in the same folder; `to` may be missing.
     void Replace(const std::filesystem::path& from, const std::filesystem::path& to);
+    // The bytes an unprivileged writer may still put on the file system that holds the path
+    // (the path must exist). Throws FileError-typed errors like the other calls.
+    uint64_t FreeSpace(const std::filesystem::path& path);
 
 private:
     static void CopyThenDelete(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -20,4 +20,13 @@ private:
     int _id;
 };
 
+// Makes FileSystem::FreeSpace report the given bytes for as long as it lives.
+class ScopedFreeSpace {
+public:
+    explicit ScopedFreeSpace(uint64_t bytes) { FaultInjector::Instance().SetFreeSpace(bytes); }
+    ~ScopedFreeSpace() { FaultInjector::Instance().SetFreeSpace(std::nullopt); }
+    ScopedFreeSpace(const ScopedFreeSpace&) = delete;
+    ScopedFreeSpace& operator=(const ScopedFreeSpace&) = delete;
+};
+
 }  // namespace platform::storage

@@ -16,6 +16,7 @@ enum class TransferOutcome {
     HttpStatus,   // the server answered with a status other than 200
     DiskFull,     // the body could not be written because the storage device is full
     NotModified,  // a conditional request answered 304: no body, the caller's copy stands
+    Damaged,      // the whole body arrived, but its size or SHA-256 is not the expected one
 };
 
 // The error text of an aborted transfer. The loaders' callers compare it; it is made here only.
@@ -39,6 +40,8 @@ constexpr std::string_view ToString(TransferOutcome outcome) {
             return "DiskFull";
         case TransferOutcome::NotModified:
             return "NotModified";
+        case TransferOutcome::Damaged:
+            return "Damaged";
     }
     return "Unknown";
 }

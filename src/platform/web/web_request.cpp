@@ -144,6 +144,13 @@ TransferOutcome WebRequest::Outcome() const {
     return _transfer ? _transfer->Outcome() : TransferOutcome::Pending;
 }
 
+std::string WebRequest::BodySha256() const {
+    if (_isAbortRequested && IsDone()) {
+        return {};
+    }
+    return _transfer ? _transfer->BodySha256() : std::string();
+}
+
 bool WebRequest::WaitUntilDone(std::chrono::milliseconds timeout) const {
     return _transfer && _transfer->WaitUntilDone(timeout);
 }

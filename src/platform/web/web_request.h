@@ -26,7 +26,9 @@ class WebTransfer;
 // transfer succeeded, and Outcome() says how it ended: an HTTP answer other than 200 reads like
 // "HTTP/1.1 404 Not Found", a transport failure like "Curl error 7: ...", a failed write of the
 // body names the file error, and an abort reads "Request aborted" with response code 0. A file://
-// address reads a local file (a folder is an error); a complete read reports 200. Redirects are
+// address reads a local file (a folder is an error); a complete read reports 200. A handler that
+// expects a size or SHA-256 has the body checked as it streams: a whole body that differs ends
+// Damaged ("Damaged download: expected ..., received ...") with its 200. Redirects are
 // followed; certificates are verified. Every HTTP request offers gzip and brotli bodies, which
 // arrive decoded (progress and byte counts are of the bytes on the wire). A 304 (the answer to a
 // request that carried If-None-Match or If-Modified-Since) ends as NotModified with an empty
@@ -64,6 +66,8 @@ public:
     std::string Error() const;
     // Pending until done; then how the transfer ended. Callers decide by this, not by the text.
     TransferOutcome Outcome() const;
+    // Once done: the body's SHA-256 when the handler expected one and the body arrived whole.
+    std::string BodySha256() const;
     const std::string& Url() const { return _url; }
     // Once done: a header of the final answer (after redirects), by its name in any letter
     // case, without surrounding blanks; empty when it was not sent.

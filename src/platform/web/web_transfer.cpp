@@ -1,5 +1,6 @@
 #include "platform/web/web_transfer.h"
 
+#include <openssl/evp.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -129,6 +130,7 @@ std::string WebTransfer::ResponseHeader(const std::string& name) const {
 
 WebTransfer::~WebTransfer() {
     ReleaseHandle();
+    EVP_MD_CTX_free(_digest);
 }
 
 float WebTransfer::Progress() const {
@@ -149,6 +151,10 @@ std::string WebTransfer::Error() const {
 
 TransferOutcome WebTransfer::Outcome() const {
     return IsDone() ? _outcome : TransferOutcome::Pending;
+}
+
+std::string WebTransfer::BodySha256() const {
+    return IsDone() ? _bodySha256 : std::string();
 }
 
 TransferOutcome WebTransfer::OutcomeOfWriteFailure(const std::exception& error) {
@@ -194,6 +200,14 @@ CURL* WebTransfer::Begin() {
             Publish(0, OutcomeOfWriteFailure(error),
                     std::string("Cannot write the download: ") + error.what());
             return nullptr;
+        }
+        if (!_handler->Expected().sha256.empty()) {
+            _digest = EVP_MD_CTX_new();
+            if (_digest == nullptr || EVP_DigestInit_ex(_digest, EVP_sha256(), nullptr) != 1) {
+                CloseFile();
+                Publish(0, TransferOutcome::Refused, "Cannot start the download's hash");
+                return nullptr;
+            }
         }
     }
     _easy = curl_easy_init();
@@ -257,6 +271,10 @@ size_t WebTransfer::OnWrite(char* data, size_t size, size_t count, void* self) {
     if (transfer->_file) {
         try {
             transfer->_file->Write(data, bytes);
+            transfer->_written += bytes;
+            if (transfer->_digest != nullptr) {
+                EVP_DigestUpdate(transfer->_digest, data, bytes);
+            }
         } catch (const std::exception& error) {
             transfer->_writeError = error.what();
             transfer->_writeOutcome = OutcomeOfWriteFailure(error);
@@ -348,6 +366,9 @@ void WebTransfer::Finish(CURLcode result) {
         error = "Cannot write the download: " + closeError;
         outcome = closeOutcome;
     }
+    if (outcome == TransferOutcome::Completed && code == 200) {
+        outcome = CheckExpected(&error);
+    }
     ReleaseHandle();
     Publish(code, outcome, std::move(error));
 }
@@ -383,6 +404,36 @@ std::string WebTransfer::CloseFile(TransferOutcome* outcome) {
     }
     _file.reset();
     return failure;
+}
+
+TransferOutcome WebTransfer::CheckExpected(std::string* error) {
+    if (!_handler || !_handler->Expected().IsKnown()) {
+        return TransferOutcome::Completed;
+    }
+    const ExpectedBody& expected = _handler->Expected();
+    if (_digest != nullptr) {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        if (EVP_DigestFinal_ex(_digest, digest, &length) == 1) {
+            static constexpr char Hex[] = "0123456789abcdef";
+            _bodySha256.reserve(length * 2);
+            for (unsigned int i = 0; i < length; ++i) {
+                _bodySha256 += Hex[digest[i] >> 4];
+                _bodySha256 += Hex[digest[i] & 0x0f];
+            }
+        }
+    }
+    if (expected.size && *expected.size != _written) {
+        *error = "Damaged download: expected " + std::to_string(*expected.size) +
+                 " bytes, received " + std::to_string(_written);
+        return TransferOutcome::Damaged;
+    }
+    if (!expected.sha256.empty() && expected.sha256 != _bodySha256) {
+        *error = "Damaged download: expected sha256 " + expected.sha256 + ", received " +
+                 (_bodySha256.empty() ? std::string("none") : _bodySha256);
+        return TransferOutcome::Damaged;
+    }
+    return TransferOutcome::Completed;
 }
 
 void WebTransfer::ReleaseHandle() {

@@ -19,6 +19,8 @@
 #include "platform/web/transfer_outcome.h"
 #include "platform/web/web_client_settings.h"
 
+struct evp_md_ctx_st;
+
 namespace platform::web {
 
 // The state of one request, shared by its WebRequest (frame thread) and the network thread.
@@ -46,6 +48,9 @@ public:
     std::string Error() const;
     // Pending until done; then how it ended.
     TransferOutcome Outcome() const;
+    // Empty until done; then the SHA-256 (lower-case hex) of the body written, when the handler
+    // expected a hash and the whole body arrived.
+    std::string BodySha256() const;
     bool WaitUntilDone(std::chrono::milliseconds timeout) const;
     // Empty until done; then the final answer's header of that name (any letter case).
     std::string ResponseHeader(const std::string& name) const;
@@ -80,6 +85,8 @@ private:
     // Closes the file; gives the failure text of a close that failed (and its outcome).
     std::string CloseFile(TransferOutcome* outcome = nullptr);
     void ReleaseHandle();
+    // Damaged (with its error text) when a whole body differs from the handler's expectation.
+    TransferOutcome CheckExpected(std::string* error);
     void Publish(int64_t responseCode, TransferOutcome outcome, std::string error);
 
     const std::string _url;
@@ -96,6 +103,9 @@ private:
     std::string _writeError;
     TransferOutcome _writeOutcome = TransferOutcome::Refused;
     char _curlError[CURL_ERROR_SIZE] = {};
+    evp_md_ctx_st* _digest = nullptr;  // only when a hash is expected
+    uint64_t _written = 0;
+    std::string _bodySha256;
 
     std::atomic<uint64_t> _received{0};
     std::atomic<uint64_t> _total{0};

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "ads/admob/admob_controller.h"
+#include "ads/admob/inter_ad.h"
 #include "ads/admob/video_ad.h"
 #include "ads/native/native_containers_pool.h"
+#include "app/page_texts.h"
+#include "catalogue/bucket_data.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -19,6 +22,7 @@
 #include "pages/message_box/message_box.h"
 #include "pages/open_mod/open_mod_page.h"
 #include "platform/ads_sdk/full_screen_ad_view.h"
+#include "platform/shell/system_message_box.h"
 #include "support/picture_files.h"
 #include "widgets/page_style.h"
 
@@ -489,7 +493,8 @@ TEST_F(AddonPageTest, ADescriptionOrScreenshotThatCannotBeHadKeepsItsSpinnerAndT
         EXPECT_EQ(description->IsLoading(), test.isRefused);
         // The download goes on as for any item, and back still closes the page.
         ASSERT_TRUE(harness.TapObject("RewardButton"));
-        ASSERT_NE(Top<open_mod::OpenModPage>(), nullptr);
+        // The server is asked first.
+        ASSERT_TRUE(RunUntil([] { return Top<open_mod::OpenModPage>() != nullptr; }));
         harness.PressBack();
         FinishAnimations();
         harness.PressBack();
@@ -596,6 +601,7 @@ TEST_F(AddonPageTest, TheInterstitialFlowOpensTheOpenModPageWhateverTheAdSays) {
     std::shared_ptr<loaders::IFileLoader> addon = item.AddonLoader();
     std::shared_ptr<AddonPage> page = Open(item);
     ASSERT_TRUE(harness.TapObject("RewardButton"));  // no ad is ready: NotReady
+    ASSERT_TRUE(RunUntil([] { return Top<open_mod::OpenModPage>() != nullptr; }));
     auto* openMod = Top<open_mod::OpenModPage>();
     ASSERT_NE(openMod, nullptr);
     EXPECT_EQ(openMod->AddonLoader(), addon.get());
@@ -609,6 +615,7 @@ TEST_F(AddonPageTest, TheRewardedFlowAsksFirstNoStaysYesOpensTheOpenModPage) {
     std::shared_ptr<loaders::IFileLoader> addon = item.AddonLoader();
     std::shared_ptr<AddonPage> page = Open(item);
     ASSERT_TRUE(harness.TapObject("RewardButton"));
+    ASSERT_TRUE(RunUntil([&] { return !page->LocalPageStack().IsEmpty(); }));
     auto* question = dynamic_cast<dialogue_box::DialogueBox*>(page->LocalPageStack().LastPage());
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->Text().Text()->GetText(), "Watch a short video to start the download?");
@@ -621,6 +628,7 @@ TEST_F(AddonPageTest, TheRewardedFlowAsksFirstNoStaysYesOpensTheOpenModPage) {
     EXPECT_TRUE(page->IsTakingInput());
 
     ASSERT_TRUE(harness.TapObject("RewardButton"));
+    ASSERT_TRUE(RunUntil([&] { return !page->LocalPageStack().IsEmpty(); }));
     FinishAnimations();
     ASSERT_TRUE(harness.TapObject("YesButton"));  // no video is ready: the download goes on
     auto* openMod = Top<open_mod::OpenModPage>();
@@ -653,6 +661,7 @@ protected:
         ASSERT_TRUE(
             RunUntil([&] { return adsController->AdmobController().VideoAd().IsLoaded(); }));
         ASSERT_TRUE(harness.TapObject("RewardButton"));
+        ASSERT_TRUE(RunUntil([] { return Find("YesButton") != nullptr; }));
         FinishAnimations();
         ASSERT_TRUE(harness.TapObject("YesButton"));
         ASSERT_TRUE(RunUntil([] { return Find(CloseButton()) != nullptr; }));
@@ -675,10 +684,47 @@ TEST_F(AddonPageVideoTest, AVideoClosedBeforeItsRewardOpensNothingAndTheNextTapA
     EXPECT_EQ(Main().LastPage(), page.get()) << "no reward, no download";
     EXPECT_FALSE(addon->IsLoading());
     EXPECT_FALSE(addon->IsLoaded());
+    // It says why nothing happened.
+    auto* why = dynamic_cast<message_box::MessageBox*>(page->LocalPageStack().LastPage());
+    ASSERT_NE(why, nullptr);
+    EXPECT_EQ(why->Text().Text()->GetText(), "Watch the whole video to download");
+    FinishAnimations();
+    harness.PressBack();
+    FinishAnimations();
+    EXPECT_TRUE(page->LocalPageStack().IsEmpty());
 
     ASSERT_TRUE(harness.TapObject("RewardButton"));
+    ASSERT_TRUE(RunUntil([&] { return !page->LocalPageStack().IsEmpty(); }));
     EXPECT_NE(dynamic_cast<dialogue_box::DialogueBox*>(page->LocalPageStack().LastPage()), nullptr);
 }
+
+// Without an answer from the content server, the download shows the connection box at once and
+// no ad (nor the question before a video).
+class AddonPageOfflineTest : public AddonPageVideoTest,
+                             public ::testing::WithParamInterface<RewardAdType> {};
+
+TEST_P(AddonPageOfflineTest, TheDownloadShowsTheConnectionBoxAndNoAd) {
+    ASSERT_TRUE(RunUntil([&] { return adsController->AdmobController().VideoAd().IsLoaded(); }));
+    ASSERT_TRUE(RunUntil([&] { return adsController->AdmobController().InterAd().IsLoaded(); }));
+    catalogue::AddonPageData& item = Record(Files("offline"), GetParam());
+    std::shared_ptr<loaders::IFileLoader> addon = item.AddonLoader();
+    std::shared_ptr<AddonPage> page = Open(item);
+    // Nothing listens on port 1 of this machine: the connection is refused.
+    catalogue::BucketData::SetBucketUrl("http://127.0.0.1:1");
+    ASSERT_TRUE(harness.TapObject("RewardButton"));
+    ASSERT_TRUE(RunUntil([] { return !ShownMessages().empty(); }));
+    EXPECT_EQ(ShownMessages(),
+              std::vector<std::string>{app::PageTexts::Packaged("open_mod")
+                                           .Text("ConnectionErrorMessage", LanguageId::English)});
+    harness.RunFrames(5);
+    EXPECT_EQ(Find(CloseButton()), nullptr) << "no ad";
+    EXPECT_TRUE(page->LocalPageStack().IsEmpty()) << "no question";
+    EXPECT_EQ(Main().LastPage(), page.get());
+    EXPECT_FALSE(addon->IsLoading());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFlows, AddonPageOfflineTest,
+                         ::testing::Values(RewardAdType::InterAd, RewardAdType::RewardAd));
 
 TEST_F(AddonPageVideoTest, AVideoWatchedToItsRewardOpensTheOpenModPage) {
     catalogue::AddonPageData& item = Record(Files("watched"), RewardAdType::RewardAd);

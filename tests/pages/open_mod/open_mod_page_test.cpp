@@ -240,6 +240,44 @@ private:
     std::optional<std::filesystem::path> _path;
 };
 
+// The page says what it fetches and how far it is, and its cancel button ends the transfer.
+TEST_F(OpenModPageTest, TheProgressNamesTheItemWithPercentAndSizeAndCancelEndsIt) {
+    constexpr size_t Size = 8'000'000;
+    server.AddBodyHeldMidway(AddonRoute(), Size, Size / 4);
+    auto page = std::make_shared<OpenModPage>(Main());
+    page->SetItem({{LanguageId::English, "Fire Sword"}, {LanguageId::Russian, "Огненный меч"}},
+                  Size);
+    page->SetAddonLoader(addon);
+    Main().ShowPageLast(page);
+    lastLoad = addon->Load();
+    const OpenModPageElementsContainer& elements = page->ElementsContainer();
+    EXPECT_EQ(elements.ItemNameText()->Text()->GetText(), "Fire Sword");
+    auto progressLine = [&] { return elements.ProgressText()->Text()->GetText(); };
+    EXPECT_EQ(progressLine(), "0 %   0.0 of 8.0 MB");
+    ASSERT_TRUE(RunUntil([&] { return progressLine() == "25 %   2.0 of 8.0 MB"; }));
+    EXPECT_TRUE(elements.CancelButton()->Object().IsActiveSelf());
+    EXPECT_FALSE(elements.ReloadButton().Object().IsActiveSelf());
+
+    ASSERT_TRUE(harness.TapObject("CancelButton"));
+    ASSERT_TRUE(RunUntilLoaded());
+    ASSERT_TRUE(lastLoad.IsDone());
+    EXPECT_EQ(lastLoad.Result(), loaders::LoadStatus::Cancel);
+    EXPECT_TRUE(ShownMessages().empty());
+    EXPECT_EQ(ResultLine(*page), Text("UnsuccessText"));
+    EXPECT_EQ(progressLine(), "");
+    EXPECT_FALSE(elements.CancelButton()->Object().IsActiveSelf());
+    EXPECT_TRUE(elements.ReloadButton().Object().IsActiveSelf());
+    EXPECT_FALSE(addon->IsLoaded());
+    server.Release(AddonRoute());
+}
+
+TEST_F(OpenModPageTest, TheSizeLineFollowsTheLanguage) {
+    EXPECT_EQ(OpenModPage::SizeLine(Text("SizeOfText", LanguageId::Russian), 40, 8'000'000),
+              "40 %   3.2 из 8.0 МБ");
+    EXPECT_EQ(OpenModPage::SizeLine(Text("SizeOfText", LanguageId::Spanish), 100, 123'456'789),
+              "100 %   123.5 de 123.5 MB");
+}
+
 TEST_F(OpenModPageTest, EachFailedLoadShowsItsOwnBoxAndTheUnsuccessLine) {
     using loaders::LoadStatus;
     auto scripted = std::make_shared<ScriptedLoader>();
@@ -253,6 +291,7 @@ TEST_F(OpenModPageTest, EachFailedLoadShowsItsOwnBoxAndTheUnsuccessLine) {
         {LoadStatus::InternalError, "InternalErrorMessage"},
         {LoadStatus::ConnectionError, "ConnectionErrorMessage"},
         {LoadStatus::UnknownError, "UnknownErrorMessage"},
+        {LoadStatus::DamagedDownload, "DamagedDownloadMessage"},
         {LoadStatus::Cancel, nullptr},
     };
     for (const auto& [status, messageKey] : cases) {
