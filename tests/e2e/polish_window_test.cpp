@@ -254,9 +254,12 @@ TEST_F(PolishWindowTest, EveryMendedScreenAsANewUserMeetsIt) {
          {"01-consent.png", "02-link-cannot-open.png", "03-main-menu.png",
           "04-instruction-kinds.png", "05-shaders-short.png", "06-shaders-long.png", "07-list.png",
           "07-item-without-screenshots.png", "09-download-failed-box.png",
-          "10-failed-download-page.png", "11-item.png", "12-versions-box.png",
-          "08-download-question.png"}) {
+          "10-failed-download-page.png", "11-item.png", "12-versions-box.png"}) {
         EXPECT_GT(fs::file_size(artifacts / shot), 1000u) << shot;
+    }
+    // Only when one of the two items asked before its download (drawn at every start).
+    if (isQuestionShot) {
+        EXPECT_GT(fs::file_size(artifacts / "08-download-question.png"), 1000u);
     }
 #endif
 }
