@@ -1,7 +1,8 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
+
+#include "loaders/rebuildable_database.h"
 
 struct sqlite3;
 
@@ -21,18 +22,14 @@ public:
     SearchDatabase(const SearchDatabase&) = delete;
     SearchDatabase& operator=(const SearchDatabase&) = delete;
 
-    sqlite3* Handle() const { return _database; }
-    bool IsInMemory() const { return _isInMemory; }
+    sqlite3* Handle() const { return _database.Handle(); }
+    bool IsInMemory() const { return _database.IsInMemory(); }
 
     // Runs SQL without results; std::runtime_error with SQLite's message when it fails.
     void Execute(const char* sql) const;
 
 private:
-    bool TryOpen(const std::string& name, std::string& detail);
-    void Close();
-
-    sqlite3* _database = nullptr;
-    bool _isInMemory = false;
+    loaders::RebuildableDatabase _database;
 };
 
 }  // namespace catalogue

@@ -25,13 +25,6 @@ constexpr const char* Schema =
     " revalidated_at INTEGER NOT NULL DEFAULT 0"
     ") WITHOUT ROWID;";
 
-void RemoveDatabaseFiles(const std::filesystem::path& path) {
-    std::error_code ignored;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        std::filesystem::remove(path.string() + suffix, ignored);
-    }
-}
-
 int64_t NowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -84,72 +77,19 @@ CacheDatabase& CacheDatabase::For(const std::filesystem::path& contentFolder) {
     return *open;
 }
 
-CacheDatabase::CacheDatabase(const std::filesystem::path& path) : _path(path) {
-    std::string detail;
-    if (!path.empty()) {
-        std::error_code ignored;
-        std::filesystem::create_directories(path.parent_path(), ignored);
-        if (TryOpen(path.string(), detail)) {
-            return;
-        }
-        // Damaged or not a database: what it knew costs at most one full download per object.
-        engine::core::Log::Info("The cache database " + path.string() + " is rebuilt: " + detail);
-        RemoveDatabaseFiles(path);
-        if (TryOpen(path.string(), detail)) {
-            return;
-        }
-        engine::core::Log::Info("The cache database cannot be kept in " + path.string() + ": " +
-                                detail + "; it is kept in memory for this run");
-    }
-    if (!TryOpen(":memory:", detail)) {
-        throw std::runtime_error("SQLite cannot open a database in memory: " + detail);
-    }
-    _isInMemory = true;
-}
+// Synchronous NORMAL: a power cut may lose the latest rows, which costs a download.
+CacheDatabase::CacheDatabase(const std::filesystem::path& path)
+    : _path(path), _database(path, {"The cache database", "NORMAL", Schema, true}) {}
 
-CacheDatabase::~CacheDatabase() {
-    Close();
-}
-
-void CacheDatabase::Close() {
-    if (_database != nullptr) {
-        sqlite3_close_v2(_database);
-        _database = nullptr;
-    }
-}
-
-bool CacheDatabase::TryOpen(const std::string& name, std::string& detail) {
-    Close();
-    int code =
-        sqlite3_open_v2(name.c_str(), &_database,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (code == SQLITE_OK) {
-        sqlite3_extended_result_codes(_database, 1);
-        sqlite3_busy_timeout(_database, 1000);
-        // Synchronous NORMAL: a power cut may lose the latest rows, which costs a download.
-        code = sqlite3_exec(_database,
-                            "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
-                            "SELECT count(*) FROM sqlite_schema",
-                            nullptr, nullptr, nullptr);
-    }
-    if (code == SQLITE_OK) {
-        code = sqlite3_exec(_database, Schema, nullptr, nullptr, nullptr);
-    }
-    if (code == SQLITE_OK) {
-        return true;
-    }
-    detail = _database != nullptr ? sqlite3_errmsg(_database) : sqlite3_errstr(code);
-    Close();
-    return false;
-}
+CacheDatabase::~CacheDatabase() = default;
 
 void CacheDatabase::LogFailure(const char* what) {
     engine::core::Log::Info(std::string("The cache database could not ") + what + ": " +
-                            sqlite3_errmsg(_database));
+                            sqlite3_errmsg(_database.Handle()));
 }
 
 bool CacheDatabase::Execute(const char* sql) {
-    if (sqlite3_exec(_database, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (sqlite3_exec(_database.Handle(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
         LogFailure("run a statement");
         return false;
     }
@@ -157,7 +97,7 @@ bool CacheDatabase::Execute(const char* sql) {
 }
 
 std::optional<CacheDatabase::Record> CacheDatabase::Find(const std::string& key) {
-    Statement select(_database,
+    Statement select(_database.Handle(),
                      "SELECT etag, last_modified, content_length, seen_in_index, revalidated_at "
                      "FROM validators WHERE key = ?");
     if (!select.IsValid()) {
@@ -181,7 +121,7 @@ std::optional<CacheDatabase::Record> CacheDatabase::Find(const std::string& key)
 
 void CacheDatabase::Store(const std::string& key, const Validators& validators) {
     const int64_t generation = IndexGeneration();
-    Statement upsert(_database,
+    Statement upsert(_database.Handle(),
                      "INSERT INTO validators(key, etag, last_modified, content_length, "
                      "seen_in_index, revalidated_at) VALUES(?, ?, ?, ?, ?, ?) "
                      "ON CONFLICT(key) DO UPDATE SET etag = excluded.etag, "
@@ -210,7 +150,7 @@ void CacheDatabase::Store(const std::string& key, const Validators& validators) 
 
 void CacheDatabase::MarkRevalidated(const std::string& key) {
     const int64_t generation = IndexGeneration();
-    Statement update(_database,
+    Statement update(_database.Handle(),
                      "UPDATE validators SET seen_in_index = ?, revalidated_at = ? WHERE key = ?");
     if (!update.IsValid()) {
         LogFailure("mark a revalidation");
@@ -230,7 +170,7 @@ void CacheDatabase::Forget(const std::vector<std::string>& keys) {
     }
     Execute("BEGIN");
     {
-        Statement remove(_database, "DELETE FROM validators WHERE key = ?");
+        Statement remove(_database.Handle(), "DELETE FROM validators WHERE key = ?");
         if (!remove.IsValid()) {
             LogFailure("forget validators");
         } else {
@@ -245,7 +185,7 @@ void CacheDatabase::Forget(const std::vector<std::string>& keys) {
 }
 
 int64_t CacheDatabase::IndexGeneration() {
-    Statement select(_database, "SELECT value FROM meta WHERE name = 'index_generation'");
+    Statement select(_database.Handle(), "SELECT value FROM meta WHERE name = 'index_generation'");
     if (!select.IsValid()) {
         LogFailure("read the index generation");
         return 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "loaders/rebuildable_database.h"
 #include "loaders/validators.h"
 
 struct sqlite3;
@@ -49,7 +50,7 @@ public:
     CacheDatabase(const CacheDatabase&) = delete;
     CacheDatabase& operator=(const CacheDatabase&) = delete;
 
-    bool IsInMemory() const { return _isInMemory; }
+    bool IsInMemory() const { return _database.IsInMemory(); }
     const std::filesystem::path& Path() const { return _path; }
 
     std::optional<Record> Find(const std::string& key);
@@ -66,15 +67,12 @@ public:
     int64_t AdvanceIndexGeneration();
 
 private:
-    bool TryOpen(const std::string& name, std::string& detail);
-    void Close();
     // Runs SQL; logs and gives false when it fails.
     bool Execute(const char* sql);
     void LogFailure(const char* what);
 
     std::filesystem::path _path;
-    sqlite3* _database = nullptr;
-    bool _isInMemory = false;
+    RebuildableDatabase _database;
 };
 
 }  // namespace loaders
