@@ -1,5 +1,6 @@
 #include "platform/ads_sdk/full_screen_ad_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/clock.h"
@@ -44,12 +45,44 @@ void FullScreenAdView::Build(const FullScreenAdContent& content) {
     ui::Image& backdrop = SdkWidgets::Solid("Full Screen Ad", root, SdkWidgets::Backdrop);
     backdrop.SetIsRaycastTarget(true);
     SdkWidgets::Stretch(backdrop.Object());
-    BuildCreative(content, backdrop.Object());
-    BuildTopBar(content, backdrop.Object());
+    // The creative is laid out on a portrait card of the reference size; on a shorter or
+    // landscape canvas the card is scaled down whole, so its parts never run into each other.
+    SceneObject& frame = SceneObject::Create("Ad Frame", &backdrop.Object());
+    SdkWidgets::Place(frame, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                      {SdkWidgets::ReferenceWidth, SdkWidgets::ReferenceHeight});
+    _frame = &frame;
+    BuildCreative(content, frame);
+    BuildTopBar(content, backdrop.Object(), frame);
+    FitFrame();
     UpdateCountdown();
 }
 
-void FullScreenAdView::BuildTopBar(const FullScreenAdContent& content, SceneObject& root) {
+float FullScreenAdView::FrameScale(engine::math::Vector2 canvasSize) {
+    if (canvasSize.x <= 0 || canvasSize.y <= 0) {
+        return 1;
+    }
+    const float across = canvasSize.x / SdkWidgets::ReferenceWidth;
+    const float down = canvasSize.y / SdkWidgets::ReferenceHeight;
+    return std::clamp(std::min(across, down), 0.05f, 1.0f);
+}
+
+void FullScreenAdView::FitFrame() {
+    if (_frame == nullptr) {
+        return;
+    }
+    engine::scene::RectTransform& transform = _frame->Transform();
+    const engine::scene::RectTransform* parent = transform.Parent();
+    if (parent == nullptr) {
+        return;
+    }
+    const float scale = FrameScale(parent->Rect().Size());
+    if (transform.LocalScale().x != scale || transform.LocalScale().y != scale) {
+        transform.SetLocalScale(engine::math::Vector2{scale, scale});
+    }
+}
+
+void FullScreenAdView::BuildTopBar(const FullScreenAdContent& content, SceneObject& root,
+                                   SceneObject& frame) {
     if (content.isTestAd) {
         SdkWidgets::TestAdBadge(root, {12, 14});
     }
@@ -68,11 +101,11 @@ void FullScreenAdView::BuildTopBar(const FullScreenAdContent& content, SceneObje
     if (!_isRewarded) {
         return;
     }
-    ui::Text& countdown = SdkWidgets::Label(std::string(CountdownName), root, "", 14,
+    ui::Text& countdown = SdkWidgets::Label(std::string(CountdownName), frame, "", 14,
                                             SdkWidgets::TextColor, ui::TextAnchor::MiddleCenter);
     SdkWidgets::Place(countdown.Object(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -16}, {200, 24});
     _countdown = &countdown;
-    ui::Image& track = SdkWidgets::Solid("Progress Track", root, SdkWidgets::Surface);
+    ui::Image& track = SdkWidgets::Solid("Progress Track", frame, SdkWidgets::Surface);
     SdkWidgets::Place(track.Object(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -50}, {-24, 4});
     ui::Image& fill = SdkWidgets::Solid("Progress", track.Object(), content.accent);
     SdkWidgets::Stretch(fill.Object());
@@ -114,6 +147,7 @@ void FullScreenAdView::Update() {
     if (_isClosed) {
         return;
     }
+    FitFrame();
     // Real time: the app may have stopped its own clock while the ad is up.
     double delta = engine::core::Clock::Instance().UnscaledDeltaTime();
     _elapsedSeconds += delta;

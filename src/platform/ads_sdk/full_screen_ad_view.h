@@ -36,6 +36,8 @@ public:
     void Close();
     bool IsRewardEarned() const { return _isRewardEarned; }
     double RemainingSeconds() const { return _remainingSeconds; }
+    // The scale of the creative's portrait card on a canvas of that size (at most 1).
+    static float FrameScale(engine::math::Vector2 canvasSize);
 
 protected:
     void Update() override;
@@ -43,10 +45,14 @@ protected:
 
 private:
     void Build(const FullScreenAdContent& content);
-    void BuildTopBar(const FullScreenAdContent& content, engine::scene::SceneObject& root);
+    void BuildTopBar(const FullScreenAdContent& content, engine::scene::SceneObject& root,
+                     engine::scene::SceneObject& frame);
+    void FitFrame();
     void BuildCreative(const FullScreenAdContent& content, engine::scene::SceneObject& root);
     void UpdateCountdown();
 
+    // A child of this object, so it lives as long as the view.
+    engine::scene::SceneObject* _frame = nullptr;
     engine::scene::ObjectRef<engine::ui::Button> _closeButton;
     engine::scene::ObjectRef<engine::ui::Text> _countdown;
     engine::scene::ObjectRef<engine::ui::Image> _progress;

@@ -226,6 +226,45 @@ TEST_F(AdmobFullScreenAdTest, RewardedVideoClosedEarlyEarnsNothing) {
     EXPECT_EQ(Read(heard.rewards), 0);
 }
 
+TEST_F(AdmobFullScreenAdTest, TheCreativeFitsTallShortAndLandscapeScreensWithoutOverlaps) {
+    const std::vector<std::string_view> parts = {
+        "Ad Image",       "Ad Icon",           "Ad Headline",  "Ad Advertiser",  "Ad Body",
+        "Ad Small Print", "Ad Call To Action", "Ad Countdown", "Ad Close Button"};
+    for (auto [width, height] : {std::pair{540, 960}, {540, 720}, {1280, 720}, {720, 540}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        // A fresh engine and fresh networks for each screen.
+        TearDown();
+        SetUp();
+        engine::render::Screen::Instance().SetPixelSize(width, height);
+        auto ad = AdmobRewardedAd::Create(std::string(AdmobMobileAds::TestRewardedId));
+        ad->LoadAd(AdmobAdRequest());
+        Advance(1);
+        ASSERT_TRUE(ad->IsLoaded());
+        ad->Show();
+        RunFrame();
+        RunFrame();
+        const engine::math::Rect screen{0, 0, static_cast<float>(width),
+                                        static_cast<float>(height)};
+        std::vector<engine::math::Rect> rects;
+        for (std::string_view part : parts) {
+            engine::scene::SceneObject* object = Find(part);
+            ASSERT_NE(object, nullptr) << part;
+            const engine::math::Rect rect = object->Transform().WorldRect();
+            EXPECT_TRUE(rect.XMin() >= screen.XMin() - 0.5f &&
+                        rect.YMin() >= screen.YMin() - 0.5f &&
+                        rect.XMax() <= screen.XMax() + 0.5f && rect.YMax() <= screen.YMax() + 0.5f)
+                << part << " leaves the screen";
+            rects.push_back(rect);
+        }
+        for (size_t i = 0; i < rects.size(); ++i) {
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                EXPECT_FALSE(rects[i].Overlaps(rects[j])) << parts[i] << " overlaps " << parts[j];
+            }
+        }
+        ad.reset();
+    }
+}
+
 TEST_F(AdmobFullScreenAdTest, AnAdObjectDroppedWhileItsLoadRunsRaisesNothing) {
     auto ad = Listen(AdmobInterstitialAd::Create("unit"));
     ad->LoadAd(AdmobAdRequest());
