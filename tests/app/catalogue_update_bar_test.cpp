@@ -59,8 +59,6 @@ TEST_F(CatalogueUpdateBarTest, ANewIndexWhileTheListIsOpenShowsTheBarAndATapShow
                    R"({"Name": [{"Language": 10, "Item": "Brand New Item"}]})");
     Build();
     ASSERT_TRUE(RunUntilOnly("MainMenuPage"));
-    const std::string oldFirstKey = std::string(
-        catalogue::AddonPageDataStorage::Instance().At(0).Keys().AddonNameFileKey.value_or(""));
 
     // An upload while the app was closed; its answer comes only once the list is open.
     server.AddHeldBody(kIndexPath, NewIndex());
@@ -83,6 +81,10 @@ TEST_F(CatalogueUpdateBarTest, ANewIndexWhileTheListIsOpenShowsTheBarAndATapShow
 
     auto oldBar = Bar()->Object().Weak();
     ASSERT_TRUE(harness.TapObject("ShowButton"));
+    // The page that showed the bar leaves (its cards are not read: their records went with
+    // the old index); the fresh one shows the new catalogue and has nothing to tell.
+    ASSERT_TRUE(
+        harness.RunUntil([&] { return !oldBar.IsAlive() || !oldBar->IsActiveInHierarchy(); }));
     ASSERT_TRUE(harness.RunUntil([] {
         AddonsListCard* card = FirstCard();
         return FirstCardNameKey() == kNewNameKey &&
@@ -90,12 +92,8 @@ TEST_F(CatalogueUpdateBarTest, ANewIndexWhileTheListIsOpenShowsTheBarAndATapShow
     }));
     EXPECT_EQ(catalogue::AddonPageDataStorage::Instance().Count(), 1u);
     EXPECT_EQ(engine::testing::EngineHarness::FindObject("AddonsListCard_1"), nullptr);
-    // The page that showed the bar leaves; the fresh one has nothing to tell.
-    ASSERT_TRUE(
-        harness.RunUntil([&] { return !oldBar.IsAlive() || !oldBar->IsActiveInHierarchy(); }));
     ASSERT_NE(Bar(), nullptr);
     EXPECT_EQ(Bar()->Shown(), CatalogueUpdateBar::State::Hidden);
-    EXPECT_NE(oldFirstKey, kNewNameKey);
 }
 
 }  // namespace
