@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -253,7 +254,12 @@ Task<> AddonPage::LoadOrRetry(Self self, widgets::ImageControllerWithLoadingElem
     engine::core::EventSubscription failedTry =
         held->OnAttemptFailed.SubscribeScoped([isStillWanted, view, held](loaders::LoadStatus) {
             if (isStillWanted()) {
-                view->SetRetryState([held] { held->RetryNow(); });
+                view->SetRetryState([weak = std::weak_ptr(held)] {
+                    // The button does not keep the loader: a card may be recycled meanwhile.
+                    if (std::shared_ptr<loaders::IFileLoader> loader = weak.lock()) {
+                        loader->RetryNow();
+                    }
+                });
             }
         });
     bool isFailed = false;

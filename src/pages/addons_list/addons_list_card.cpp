@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -139,7 +140,12 @@ Task<> AddonsListCard::LoadAndSetPreviewImage(CancellationToken token, Self self
     engine::core::EventSubscription failedTry =
         held->OnAttemptFailed.SubscribeScoped([this, isStillWanted, held](loaders::LoadStatus) {
             if (isStillWanted()) {
-                _previewImage->SetRetryState([held] { held->RetryNow(); });
+                _previewImage->SetRetryState([weak = std::weak_ptr(held)] {
+                    // The button does not keep the loader: a card may be recycled meanwhile.
+                    if (std::shared_ptr<loaders::IFileLoader> loader = weak.lock()) {
+                        loader->RetryNow();
+                    }
+                });
             }
         });
     std::exception_ptr failure;
