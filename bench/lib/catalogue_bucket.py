@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Catalogue buckets for the catalogue-start bench: for each size N, OUT/bN/v12/objectsList.json
 with N entries whose keys are all unique (v12/items/item-NNNNNN/...), and one shared set of the
-files they name in OUT/bN/v12/shared/, which the bench's nginx serves for every item."""
+files they name in OUT/bN/v12/shared/, which the bench's nginx serves for every item. The index
+and the texts get precompressed ".gz" copies beside them, as the bucket tool writes them."""
 import argparse
+import gzip
 import json
 import os
 import struct
@@ -30,6 +32,12 @@ def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as out:
         out.write(data)
+
+
+def write_gzip_copy(path):
+    with open(path, "rb") as inp:
+        data = inp.read()
+    write(path + ".gz", gzip.compress(data, 9, mtime=0))
 
 
 def entry(i):
@@ -67,6 +75,9 @@ def main():
                     out.write(",\n")
                 out.write(json.dumps(entry(i), separators=(",", ":")))
             out.write("]\n")
+        for path in (os.path.join(root, "objectsList.json"), os.path.join(shared, "addon_name.txt"),
+                     os.path.join(shared, "description.txt")):
+            write_gzip_copy(path)
         for folder, _, _ in os.walk(os.path.join(args.out, "b%d" % size)):
             os.chmod(folder, 0o755)
 

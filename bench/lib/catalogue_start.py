@@ -57,6 +57,7 @@ def run_app(args, url, cache, data, script_text, tag):
         "longest_ms": longest,
         "first_ms": first,
         "cpu_ms": cpu,
+        "is_304": any(l.endswith("The catalogue index is unchanged (304)") for l in lines),
     }
 
 
@@ -70,9 +71,54 @@ def run_floor(args, url):
     return seconds
 
 
+def revalidate_floor_setup(args, url):
+    """The index as a client that takes gzip has it (decoded) and the tag that came with it."""
+    target = os.path.join(args.work, "revalidate.json")
+    headers = subprocess.run(["curl", "-sf", "--compressed", "-D", "-", "-o", target, url],
+                             check=True, capture_output=True, text=True).stdout
+    tag = next((l.split(":", 1)[1].strip() for l in headers.splitlines()
+                if l.lower().startswith("etag:")), "")
+    if not tag:
+        raise SystemExit("the bench's nginx sent no ETag for %s" % url)
+    return target, tag
+
+
+def run_revalidate_floor(args, url, cached, tag):
+    """A conditional curl that gets a 304, plus the bare parse of the copy it confirms."""
+    started = time.monotonic()
+    code = subprocess.run(["curl", "-s", "--compressed", "-o", "/dev/null", "-w", "%{http_code}",
+                           "-H", "If-None-Match: " + tag, url],
+                          check=True, capture_output=True, text=True).stdout
+    subprocess.run([args.floor, cached], check=True, stdout=subprocess.DEVNULL)
+    seconds = time.monotonic() - started
+    if code != "304":
+        raise SystemExit("the conditional request got %s, not 304" % code)
+    return seconds
+
+
+def wire_bytes(args, since):
+    """What the answers logged after offset `since` cost on the wire, and what the same answers
+    would have cost without compression (each gzip body counted at its file's size)."""
+    sent = identity = 0
+    with open(args.access_log) as inp:
+        inp.seek(since)
+        for line in inp:
+            uri, status, total, body, encoding = (line.split() + ["-"])[:5]
+            sent += int(total)
+            identity += int(total)
+            if encoding == "gzip":
+                path = re.sub(r"^/(b[0-9]+)/v12/items/[^/]+/", r"/\1/v12/shared/", uri)
+                identity += os.path.getsize(args.www + path) - int(body)
+    return sent, identity
+
+
+def log_size(args):
+    return os.path.getsize(args.access_log) if os.path.exists(args.access_log) else 0
+
+
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("url", "www", "work", "app", "floor", "sizes"):
+    for name in ("url", "www", "work", "app", "floor", "sizes", "access-log"):
         parser.add_argument("--" + name, required=True)
     parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
@@ -86,13 +132,19 @@ def main():
         url = "%s/b%d" % (args.url, size)
         index_url = url + "/v12/objectsList.json"
         cache = os.path.join(args.work, "cache-%d" % size)
-        floors, cold, warm = [], [], []
+        floors, cold, warm, revalidate_floors, wire = [], [], [], [], []
+        cached_copy, tag = revalidate_floor_setup(args, index_url)
         for run in range(args.runs):
             shutil.rmtree(cache, ignore_errors=True)
             floors.append(run_floor(args, index_url))
+            logged = log_size(args)
             cold.append(run_app(args, url, cache, data, AUTOMATION, "cold"))
+            wire.append(wire_bytes(args, logged))
             floors.append(run_floor(args, index_url))
+            revalidate_floors.append(run_revalidate_floor(args, index_url, cached_copy, tag))
             warm.append(run_app(args, url, cache, data, AUTOMATION, "warm"))
+            if not warm[-1]["is_304"]:
+                raise SystemExit("a warm start did not get its index revalidated with a 304")
             sys.stderr.write(
                 "%s run %d: floor %.3f/%.3f s, cold %.3f s (%.0f MB, frame %.1f ms, exit %.0f ms),"
                 " warm %.3f s (%.0f MB, frame %.1f ms, exit %.0f ms)\n" %
@@ -101,7 +153,9 @@ def main():
                  warm[-1]["start_s"], warm[-1]["rss_mb"], warm[-1]["longest_ms"],
                  warm[-1]["exit_ms"]))
         runs = cold + warm
+        os.remove(cached_copy)
         floor = statistics.median(floors)
+        revalidate_floor = statistics.median(revalidate_floors)
         cold_s = statistics.median(r["start_s"] for r in cold)
         warm_s = statistics.median(r["start_s"] for r in warm)
         name = label(size)
@@ -121,6 +175,13 @@ def main():
              "MB"),
             ("catalogue_exit_%s_ms" % name,
              "%.0f" % statistics.median(r["exit_ms"] for r in runs), "ms"),
+            ("catalogue_revalidate_%s_floor_s" % name, "%.3f" % revalidate_floor, "s"),
+            ("catalogue_revalidate_%s_vs_floor" % name, "%.2f" % (warm_s / revalidate_floor),
+             "ratio"),
+            ("catalogue_start_%s_identity_bytes" % name,
+             "%d" % statistics.median(w[1] for w in wire), "bytes"),
+            ("catalogue_start_gzip_%s_bytes" % name,
+             "%d" % statistics.median(w[0] for w in wire), "bytes"),
             ("catalogue_start_%s_vs_floor" % name, "%.2f" % (max(cold_s, warm_s) / floor),
              "ratio"),
         ]))

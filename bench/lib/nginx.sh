@@ -1,6 +1,8 @@
-# nginx on a free loopback port, for benchmarks. Source it, then:
+# nginx on a free loopback port, for benchmarks, with ETags and precompressed copies
+# (gzip_static). Source it, then:
 #   nginx_start ROOT_FOLDER    starts it; sets NGINX_URL (http://127.0.0.1:PORT); the server
-#                              block also takes $NGINX_LOCATIONS (extra location lines) if set
+#                              block also takes $NGINX_LOCATIONS (extra location lines) and the
+#                              http block $NGINX_HTTP (extra lines: a log format) if set
 #   nginx_stop                 stops it (also done at exit)
 # Its configuration, pid and logs live in a fresh temporary folder.
 
@@ -62,6 +64,11 @@ http {
   uwsgi_temp_path $NGINX_DIR/temp/uwsgi;
   scgi_temp_path $NGINX_DIR/temp/scgi;
   default_type application/octet-stream;
+  # As a bucket is hosted: validators for conditional requests (nginx's default, said here),
+  # and the .gz copies beside the files for clients that take gzip.
+  etag on;
+  gzip_static on;
+  ${NGINX_HTTP:-}
   server {
     listen 127.0.0.1:$port;
     root $root;

@@ -126,6 +126,7 @@ Task<CatalogueRefresh::Outcome> CatalogueRefresh::Revalidate() {
     }
     switch (result.Outcome) {
         case TransferOutcome::NotModified:
+            Log::Info("The catalogue index is unchanged (304)");
             loaders::CacheDatabase::For(folder).MarkRevalidated(_indexKey);
             _isOffline = false;
             co_return Outcome::Unchanged;

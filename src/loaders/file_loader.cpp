@@ -35,7 +35,10 @@ void FileLoader::AdoptCachedFile() {
     std::filesystem::path path = LocalPath();
     try {
         if (platform::storage::FileSystem::Instance().Exists(path) && IsCurrent(path)) {
-            _pathToLoadedFile = std::move(path);
+            _revalidateWith = DueValidators();
+            if (!_revalidateWith) {
+                _pathToLoadedFile = std::move(path);
+            }
         }
     } catch (const std::exception& error) {
         // Not adopted: a load fetches it again.
@@ -45,6 +48,19 @@ void FileLoader::AdoptCachedFile() {
 
 std::filesystem::path FileLoader::RecordPath(const std::filesystem::path& path) {
     return path.parent_path() / ("." + path.filename().string() + ".sha256");
+}
+
+std::optional<Validators> FileLoader::DueValidators() const {
+    if (!_expected.sha256.empty()) {
+        return std::nullopt;
+    }
+    CacheDatabase& database = CacheDatabase::For(_location.folder);
+    std::optional<CacheDatabase::Record> record = database.Find(_fileKeyInBucket);
+    if (!record || !record->validators.IsConditional() ||
+        record->seenInIndex >= database.IndexGeneration()) {
+        return std::nullopt;
+    }
+    return record->validators;
 }
 
 bool FileLoader::IsCurrent(const std::filesystem::path& path) const {
@@ -158,11 +174,15 @@ Task<LoadStatus> FileLoader::LoadOnce(std::filesystem::path pathToFile) {
         if (bases.empty()) {
             bases.push_back(_location.baseUrl());
         }
+        std::optional<Validators> conditional;
+        if (_revalidateWith && files.Exists(pathToFile)) {
+            conditional = _revalidateWith;
+        }
         auto self = _lifetime.Weak(this);
         LoadResult result;
         for (size_t i = 0; i < bases.size(); ++i) {
-            auto transfer = _loader.Load(bases[i] + "/" + _fileKeyInBucket, pathToFile,
-                                         std::nullopt, _expected);
+            auto transfer =
+                _loader.Load(bases[i] + "/" + _fileKeyInBucket, pathToFile, conditional, _expected);
             result = co_await transfer;
             if (!self) {
                 co_return LoadStatus::Cancel;
@@ -190,12 +210,35 @@ Task<LoadStatus> FileLoader::LoadOnce(std::filesystem::path pathToFile) {
         if (result.ResponseCode == 404) {
             NotFoundKeys::Record(_fileKeyInBucket);
         }
+        if (conditional) {
+            const bool isUnanswered =
+                result.Outcome == platform::web::TransferOutcome::Cut ||
+                (result.Outcome == platform::web::TransferOutcome::HttpStatus &&
+                 result.ResponseCode >= 500);
+            if (isUnanswered) {
+                // Stale beats nothing: the cached copy is shown, and the next load asks again.
+                Log::Info("Keeping the cached " + _fileKeyInBucket +
+                          ", not revalidated: " + result.LogText());
+                co_return LoadStatus::Success;
+            }
+            if (result.Outcome == platform::web::TransferOutcome::NotModified) {
+                CacheDatabase::For(_location.folder).MarkRevalidated(_fileKeyInBucket);
+            }
+            if (result.Outcome == platform::web::TransferOutcome::NotModified ||
+                result.Outcome == platform::web::TransferOutcome::Completed) {
+                _revalidateWith.reset();
+            }
+        }
         LoadStatus status = TransferStatus::Of(result);
         const Validators& validators = result.ResponseValidators;
         if (status == LoadStatus::Success &&
             (validators.IsConditional() || validators.contentLength)) {
             // What the next conditional request sends back.
             CacheDatabase::For(_location.folder).Store(_fileKeyInBucket, validators);
+        } else if (status == LoadStatus::Success && conditional &&
+                   result.Outcome == platform::web::TransferOutcome::Completed) {
+            // The server sends no validators any more: the old ones name a replaced body.
+            CacheDatabase::For(_location.folder).Forget({_fileKeyInBucket});
         }
         if (status == LoadStatus::Success && !result.BodySha256.empty()) {
             Record(pathToFile, result.BodySha256);

@@ -26,6 +26,14 @@ namespace loaders {
 // current one. A cached file with no record (an earlier version of the app fetched it) is
 // hashed once when first adopted, and the record written.
 //
+// A cached file is asked for again, once, after a new catalogue index is in place: a loader made
+// for a file whose stored validators were last confirmed under an older index generation
+// (CacheDatabase) does not adopt it, and its load sends a conditional request. A 304 costs no
+// body and confirms the file; a 200 replaces it in one step; a server that does not answer, or
+// answers with its own fault, leaves the cached file standing (offline use goes on) and the
+// check due for the next load. A file whose hash the index gives needs no asking: the hash
+// already says whether it is current.
+//
 // With mirrors in the location, a transfer that got no answer or a 5xx is asked again from the
 // next mirror (MirrorHealth orders them); only the last answer becomes the load's status.
 class FileLoader : public IFileLoader {
@@ -50,6 +58,8 @@ public:
     // earlier one) as loaded, as a load would: files are only ever put in place whole. Raises
     // nothing; a refused key makes no file call.
     void AdoptCachedFile();
+    // Whether the cached file waits for its conditional request (see above).
+    bool IsDueRevalidation() const { return _revalidateWith.has_value(); }
 
     const std::string& FileKey() const { return _fileKeyInBucket; }
     std::string DownloadUrl() const;
@@ -79,12 +89,16 @@ private:
     void Record(const std::filesystem::path& path, const std::string& sha256) const;
     // Removes a cached file of an older version of the item, and its record.
     void DropOutdated(const std::filesystem::path& path) const;
+    // The stored validators of a cached file that a new index has made due its conditional
+    // request; none when it is not due or cannot be asked conditionally.
+    std::optional<Validators> DueValidators() const;
 
     std::string _fileKeyInBucket;
     ContentLocation _location;
     platform::web::ExpectedBody _expected;
     TesselWebRequestRawLoader _loader;
     std::optional<std::filesystem::path> _pathToLoadedFile;
+    std::optional<Validators> _revalidateWith;
     engine::core::Lifetime _lifetime;  // last member: its handles go missing first
 };
 

@@ -76,14 +76,29 @@ Task<LoadStatus> FileLoaderRestartOnError::LoadWhileSuccessOrCancelled() {
         if (!_fileLoader->IsWorthRetrying()) {
             co_return status;
         }
+        OnAttemptFailed.Raise(status);
+        if (!self) {
+            co_return LoadStatus::Cancel;
+        }
+        if (_isCancelRequested) {
+            co_return LoadStatus::Cancel;
+        }
         bool isCancelled = false;
+        _isRetryNowRequested = false;
         try {
             auto pause = WaitCoolDown();
             co_await pause;
         } catch (const engine::core::OperationCanceledError&) {
             isCancelled = true;
         }
-        if (isCancelled || !self) {
+        if (!self) {
+            co_return LoadStatus::Cancel;
+        }
+        if (isCancelled && _isRetryNowRequested && !_isCancelRequested) {
+            _isRetryNowRequested = false;
+            continue;
+        }
+        if (isCancelled) {
             co_return LoadStatus::Cancel;
         }
     }
@@ -118,6 +133,15 @@ Task<> FileLoaderRestartOnError::WaitCoolDown() {
 void FileLoaderRestartOnError::UpCooldown() {
     const int64_t doubled = static_cast<int64_t>(_cooldownBeforeNextRequest) * 2;
     _cooldownBeforeNextRequest = static_cast<int32_t>(std::min<int64_t>(doubled, _maxCooldown));
+}
+
+void FileLoaderRestartOnError::RetryNow() {
+    if (!_cooldownToken) {
+        return;
+    }
+    _isRetryNowRequested = true;
+    engine::core::CancellationSource source = *_cooldownToken;
+    source.Cancel();
 }
 
 void FileLoaderRestartOnError::Cancel() {

@@ -35,6 +35,9 @@ public:
     engine::core::Task<LoadStatus> Load() override;
     // Cancels the wrapped loader, then a running pause (which ends the load at once).
     void Cancel() override;
+    // Ends a running pause early without ending the load: the next attempt starts at once, and
+    // the pause after it is as long as the skipped one would have made it.
+    void RetryNow() override;
 
     // The length of the next pause, in seconds.
     int32_t CooldownBeforeNextRequest() const { return _cooldownBeforeNextRequest; }
@@ -53,6 +56,7 @@ private:
     // InProgress and keep a Cancel() that lands there from being lost.
     bool _isLoadRunning = false;
     bool _isCancelRequested = false;
+    bool _isRetryNowRequested = false;
     int32_t _cooldownBeforeNextRequest = 1;
     engine::core::Lifetime _lifetime;  // last member: its handles go missing first
 };

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/core/event.h"
 #include "loaders/i_loader.h"
+#include "loaders/load_status.h"
 
 namespace loaders {
 
@@ -15,6 +17,14 @@ public:
     // False when asking again cannot help (a file the server keeps answering 404 for): the
     // restart loaders then end the load with its failure instead of pausing and asking again.
     virtual bool IsWorthRetrying() const { return true; }
+
+    // Raised by a loader that asks again by itself (FileLoaderRestartOnError) when an attempt
+    // failed and it now pauses before the next one: the load goes on, but a view can say that
+    // this try did not work.
+    engine::core::Event<LoadStatus> OnAttemptFailed;
+    // Ends such a pause at once, so the next attempt starts now (a tap on "retry"); does
+    // nothing when no pause runs.
+    virtual void RetryNow() {}
 };
 
 }  // namespace loaders

@@ -64,7 +64,8 @@ protected:
 #endif
     }
 
-    // nginx in the foreground as this user, serving the bucket on `port`; `http` and `server`
+    // nginx in the foreground as this user, serving the bucket on `port` (ETags, precompressed
+    // copies); `http` and `server`
     // are extra directives for those blocks (rate limits, keep-alive).
     std::string NginxConfig(int port, const std::string& http, const std::string& server) const {
         std::string f = folder.string();
@@ -72,7 +73,10 @@ protected:
                "/nginx-error.log;\nevents { worker_connections 64; }\nhttp {\n  access_log " + f +
                "/nginx-access.log;\n  client_body_temp_path " + f + "/body;\n  proxy_temp_path " +
                f + "/proxy;\n  fastcgi_temp_path " + f + "/fastcgi;\n  uwsgi_temp_path " + f +
-               "/uwsgi;\n  scgi_temp_path " + f + "/scgi;\n" + http +
+               "/uwsgi;\n  scgi_temp_path " + f + "/scgi;\n" +
+               // As a bucket is hosted: validators for conditional requests, and the .gz
+               // copies the bucket tool writes for clients that take gzip.
+               "  etag on;\n  gzip_static on;\n" + http +
                "  server {\n    listen 127.0.0.1:" + std::to_string(port) + ";\n    root " +
                bucket.string() + ";\n" + server + "  }\n}\n";
     }

@@ -102,6 +102,32 @@ TEST_F(RestartOnErrorTest, CancelDuringAPauseEndsAtOnceAndKeepsThePauseLength) {
     EXPECT_EQ(again.Result(), LoadStatus::Success);
 }
 
+// Each failed attempt is told before its pause (the view's retry picture); RetryNow skips the
+// pause without ending the load, and a RetryNow with no pause running does nothing.
+TEST_F(RestartOnErrorTest, EveryFailedAttemptIsToldAndRetryNowSkipsItsPause) {
+    std::vector<LoadStatus> failed;
+    loader->OnAttemptFailed.Subscribe([&](LoadStatus status) { failed.push_back(status); });
+    inner->Script(
+        {LoadStatus::ConnectionError, LoadStatus::InternalError, ScriptedFileLoader::Held});
+    auto load = loader->Load();
+    EXPECT_EQ(failed, std::vector{LoadStatus::ConnectionError});
+    harness.AdvanceTime(0.3);
+    loader->RetryNow();
+    EXPECT_EQ(inner->AttemptTimes().size(), 2u) << "the second attempt at once";
+    EXPECT_EQ(failed, (std::vector{LoadStatus::ConnectionError, LoadStatus::InternalError}));
+    EXPECT_FALSE(load.IsDone());
+    EXPECT_EQ(loader->CooldownBeforeNextRequest(), 1) << "a skipped pause does not double it";
+    loader->RetryNow();
+    ASSERT_EQ(inner->AttemptTimes().size(), 3u);
+    loader->RetryNow();  // an attempt runs: nothing to skip
+    EXPECT_EQ(inner->AttemptTimes().size(), 3u);
+    inner->Finish(LoadStatus::Success);
+    ASSERT_TRUE(load.IsDone());
+    EXPECT_EQ(load.Result(), LoadStatus::Success);
+    EXPECT_EQ(events->Events(), (Events{"start", "success", "end Success"}));
+    EXPECT_EQ(failed.size(), 2u) << "a success is not a failed attempt";
+}
+
 TEST_F(RestartOnErrorTest, CancelDuringAnAttemptEndsWithoutAPause) {
     inner->Script({ScriptedFileLoader::Held});
     auto load = loader->Load();

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "loaders/cache_database.h"
 #include "loaders/key_path.h"
 #include "loaders/loader_test_fixture.h"
 #include "loaders/mirror_health.h"
@@ -564,6 +565,111 @@ TEST_F(FileLoaderTest, AMirrorThatFailsSendsTheLoadToTheNextOneButA404DoesNot) {
         EXPECT_EQ(server.RequestCount("/second" + round + "/" + other), 1u);
     }
     platform::web::WebClient::Instance().Configure(saved);
+}
+
+// A file fetched under one index is asked for once more, conditionally, the first time a loader
+// is made for it after a new index; under the same index it is taken as it is.
+TEST_F(FileLoaderTest, ANewIndexMakesACachedFileAskedForOnceConditionally) {
+    struct Case {
+        const char* name;
+        bool isChanged;
+    };
+    for (const Case& c : {Case{"unchanged: 304", false}, Case{"changed: 200", true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string key =
+            std::string("v12/addons/") + (c.isChanged ? "b" : "a") + "/name.txt";
+        const std::string path = "/" + key;
+        server.AddValidatedBody(path, "first", "\"1\"");
+        FileLoader first(key, Location());
+        auto fetch = first.Load();
+        ASSERT_TRUE(RunUntilDone(fetch));
+        ASSERT_EQ(fetch.Result(), LoadStatus::Success);
+
+        FileLoader sameIndex(key, Location());
+        sameIndex.AdoptCachedFile();
+        EXPECT_TRUE(sameIndex.IsLoaded()) << "no new index: the cached file, no request";
+        EXPECT_EQ(server.RequestCount(path), 1u);
+
+        if (c.isChanged) {
+            server.AddValidatedBody(path, "second", "\"2\"");
+        }
+        const size_t bodyBytes = server.BodyBytesSent(path);
+        CacheDatabase::For(CacheFolder()).AdvanceIndexGeneration();
+        FileLoader afterNewIndex(key, Location());
+        afterNewIndex.AdoptCachedFile();
+        EXPECT_FALSE(afterNewIndex.IsLoaded()) << "due its check: the first use asks";
+        EXPECT_TRUE(afterNewIndex.IsDueRevalidation());
+        auto check = afterNewIndex.Load();
+        ASSERT_TRUE(RunUntilDone(check));
+        EXPECT_EQ(check.Result(), LoadStatus::Success);
+        EXPECT_EQ(server.RequestCount(path), 2u);
+        EXPECT_EQ(server.LastRequestHeader(path, "If-None-Match"), "\"1\"");
+        EXPECT_EQ(server.NotModifiedCount(path), c.isChanged ? 0u : 1u);
+        EXPECT_EQ(server.BodyBytesSent(path) - bodyBytes, c.isChanged ? 6u : 0u);
+        EXPECT_EQ(Read(afterNewIndex.LocalPath()), c.isChanged ? "second" : "first");
+        EXPECT_EQ(FilesUnder(afterNewIndex.LocalPath().parent_path()), Events{"name.txt"})
+            << "no temporary file left";
+
+        FileLoader secondUse(key, Location());
+        secondUse.AdoptCachedFile();
+        EXPECT_TRUE(secondUse.IsLoaded()) << "checked under this index: no second request";
+        EXPECT_EQ(server.RequestCount(path), 2u);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+// Offline, or with the server at fault, the check cannot be made: the cached file is shown as
+// it is and stays due, so the next use asks again.
+TEST_F(FileLoaderTest, ARevalidationWithoutAnAnswerKeepsTheCachedFileAndStaysDue) {
+    const std::string key = "v12/addons/a/icon.png";
+    const std::string path = "/" + key;
+    server.AddValidatedBody(path, "picture", "\"1\"");
+    FileLoader first(key, Location());
+    auto fetch = first.Load();
+    ASSERT_TRUE(RunUntilDone(fetch));
+    CacheDatabase::For(CacheFolder()).AdvanceIndexGeneration();
+
+    for (const char* answer : {"503", "cut"}) {
+        SCOPED_TRACE(answer);
+        if (std::string(answer) == "503") {
+            server.AddStatus(path, 503);
+        } else {
+            server.AddCutBody(path, 1000, 10);
+        }
+        FileLoader due(key, Location());
+        due.AdoptCachedFile();
+        ASSERT_TRUE(due.IsDueRevalidation());
+        auto check = due.Load();
+        ASSERT_TRUE(RunUntilDone(check));
+        EXPECT_EQ(check.Result(), LoadStatus::Success);
+        EXPECT_TRUE(due.IsLoaded());
+        EXPECT_EQ(Read(due.LocalPath()), "picture");
+    }
+    EXPECT_EQ(FilesUnder(CacheFolder() / "v12" / "addons" / "a"), Events{"icon.png"});
+
+    server.AddValidatedBody(path, "picture", "\"1\"");
+    FileLoader online(key, Location());
+    online.AdoptCachedFile();
+    EXPECT_TRUE(online.IsDueRevalidation()) << "still due once the server answers again";
+    auto check = online.Load();
+    ASSERT_TRUE(RunUntilDone(check));
+    EXPECT_EQ(server.NotModifiedCount(path), 1u);
+}
+
+// The item's file with a hash in the index is current by its hash: nothing to ask.
+TEST_F(FileLoaderTest, AFileWithTheIndexHashIsNotAskedForAfterANewIndex) {
+    const std::string key = "items/pinned.mcaddon";
+    server.AddValidatedBody("/" + key, std::string(WholeItem), "\"1\"");
+    FileLoader first(key, Location(), ExpectWholeItem());
+    auto fetch = first.Load();
+    ASSERT_TRUE(RunUntilDone(fetch));
+    ASSERT_EQ(fetch.Result(), LoadStatus::Success);
+    CacheDatabase::For(CacheFolder()).AdvanceIndexGeneration();
+
+    FileLoader later(key, Location(), ExpectWholeItem());
+    later.AdoptCachedFile();
+    EXPECT_TRUE(later.IsLoaded());
+    EXPECT_EQ(server.RequestCount("/" + key), 1u);
 }
 
 }  // namespace

@@ -130,6 +130,69 @@ TEST_F(BucketServerTest, ServesAByteRange) {
     EXPECT_TRUE(part->body == ReadAll(Root() / "v12/pack.worldpack").substr(40'000, 100));
 }
 
+// As a static web server with precompressed copies does it: ETag and Last-Modified on every
+// answer, a 304 without a body for a request that names them, and the ".gz" copy beside a file
+// for a client that takes gzip (under the file's own tag).
+TEST_F(BucketServerTest, SendsValidatorsAnswersThemWith304AndGzipCopiesToWhoTakesThem) {
+    const std::string index = R"([{"AddonKey": "v12/pack.worldpack"}])";
+    WriteAll(Root() / "v12/objectsList.json.gz", "the gzip copy");
+    RunningServer server(Root());
+    httplib::Client client = server.Client();
+    client.set_decompress(false);
+    const httplib::Result first = client.Get("/v12/objectsList.json");
+    ASSERT_TRUE(first);
+    const std::string tag = first->get_header_value("ETag");
+    const std::string modified = first->get_header_value("Last-Modified");
+    ASSERT_FALSE(tag.empty());
+    ASSERT_TRUE(modified.ends_with(" GMT")) << modified;
+    EXPECT_EQ(first->body, index);
+    EXPECT_FALSE(first->has_header("Content-Encoding"));
+
+    struct Case {
+        const char* name;
+        httplib::Headers headers;
+        int status;
+        std::string body;
+        std::string encoding;
+    };
+    const std::vector<Case> cases = {
+        {"its tag", {{"If-None-Match", tag}}, 304, "", ""},
+        {"its tag in a list", {{"If-None-Match", "\"other\", " + tag}}, 304, "", ""},
+        {"another tag", {{"If-None-Match", "\"other\""}}, 200, index, ""},
+        {"its date", {{"If-Modified-Since", modified}}, 304, "", ""},
+        {"the tag decides over the date",
+         {{"If-None-Match", "\"other\""}, {"If-Modified-Since", modified}},
+         200,
+         index,
+         ""},
+        {"takes gzip", {{"Accept-Encoding", "gzip, br"}}, 200, "the gzip copy", "gzip"},
+        {"takes gzip, its tag", {{"Accept-Encoding", "gzip"}, {"If-None-Match", tag}}, 304, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const httplib::Result result = client.Get("/v12/objectsList.json", c.headers);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, c.status);
+        EXPECT_EQ(result->body, c.body);
+        EXPECT_EQ(result->get_header_value("Content-Encoding"), c.encoding);
+        EXPECT_EQ(result->get_header_value("ETag"), tag);
+    }
+
+    // No copy beside it: the file itself, whatever the client takes.
+    const httplib::Result icon = client.Get("/v12/item/icon.png", {{"Accept-Encoding", "gzip"}});
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->body, Pattern(3000));
+    EXPECT_FALSE(icon->has_header("Content-Encoding"));
+
+    // A changed file has a new tag: the old one gets the new body.
+    WriteAll(Root() / "v12/objectsList.json", "[]");
+    const httplib::Result changed = client.Get("/v12/objectsList.json", {{"If-None-Match", tag}});
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->status, 200);
+    EXPECT_EQ(changed->body, "[]");
+    EXPECT_NE(changed->get_header_value("ETag"), tag);
+}
+
 TEST_F(BucketServerTest, MissingKeysAndFoldersAreNotFound) {
     RunningServer server(Root());
     httplib::Client client = server.Client();

@@ -1,9 +1,12 @@
 #include "bucket_server.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -22,6 +25,49 @@ bool Matches(const std::string& pattern, const std::string& key) {
 void SetError(httplib::Response& response, int status, const std::string& text) {
     response.status = status;
     response.set_content(text + "\n", "text/plain; charset=utf-8");
+}
+
+// The file's modification time in whole seconds since the epoch (what Last-Modified can say).
+std::int64_t ModifiedSeconds(const std::filesystem::path& file) {
+    struct stat status {};
+    return ::stat(file.c_str(), &status) == 0 ? static_cast<std::int64_t>(status.st_mtime) : 0;
+}
+
+std::string HttpDate(std::int64_t seconds) {
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm utc{};
+    gmtime_r(&time, &utc);
+    char text[64];
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &utc);
+    return text;
+}
+
+// As nginx makes it: the modification time and the size in hexadecimal, quoted.
+std::string EntityTag(std::int64_t modified, std::size_t size) {
+    char text[64];
+    std::snprintf(text, sizeof text, "\"%llx-%zx\"", static_cast<unsigned long long>(modified),
+                  size);
+    return text;
+}
+
+// Whether an If-None-Match list names the tag ("*" names every one; W/ is ignored, as the
+// weak comparison of a GET allows).
+bool IsNamed(const std::string& list, const std::string& tag) {
+    if (list.find('*') != std::string::npos && list.find('"') == std::string::npos) {
+        return true;
+    }
+    std::size_t at = 0;
+    while ((at = list.find('"', at)) != std::string::npos) {
+        const std::size_t end = list.find('"', at + 1);
+        if (end == std::string::npos) {
+            return false;
+        }
+        if (list.compare(at, end - at + 1, tag) == 0) {
+            return true;
+        }
+        at = end + 1;
+    }
+    return false;
 }
 
 }  // namespace
@@ -115,7 +161,40 @@ void BucketServer::Handle(const httplib::Request& request, httplib::Response& re
     }
     std::error_code error;
     const auto size = static_cast<std::size_t>(std::filesystem::file_size(resolved.file, error));
-    auto file = std::make_shared<std::ifstream>(resolved.file, std::ios::binary);
+    const std::int64_t modified = ModifiedSeconds(resolved.file);
+    const std::string tag = EntityTag(modified, size);
+    const std::string lastModified = HttpDate(modified);
+    // Validators as a static web server sends them, so that a client can ask conditionally.
+    response.set_header("ETag", tag);
+    response.set_header("Last-Modified", lastModified);
+    response.set_header("Vary", "Accept-Encoding");
+    const bool isNotModified =
+        request.has_header("If-None-Match")
+            ? IsNamed(request.get_header_value("If-None-Match"), tag)
+            : request.has_header("If-Modified-Since") &&
+                  request.get_header_value("If-Modified-Since") == lastModified;
+    if (!error && isNotModified) {
+        response.status = 304;
+        return;
+    }
+    // A precompressed copy beside the file ("KEY.gz") goes to a client that takes gzip, as
+    // nginx's gzip_static sends it; the tag stays the one of the file it stands for.
+    const std::string& accepted = request.get_header_value("Accept-Encoding");
+    std::filesystem::path body = resolved.file;
+    std::size_t bodySize = size;
+    if (!error && accepted.find("gzip") != std::string::npos) {
+        const ResolvedKey compressed = _resolver.Resolve(request.path + ".gz");
+        std::error_code gzError;
+        const auto gzSize = compressed.resolution == Resolution::Found
+                                ? std::filesystem::file_size(compressed.file, gzError)
+                                : 0;
+        if (compressed.resolution == Resolution::Found && !gzError) {
+            body = compressed.file;
+            bodySize = static_cast<std::size_t>(gzSize);
+            response.set_header("Content-Encoding", "gzip");
+        }
+    }
+    auto file = std::make_shared<std::ifstream>(body, std::ios::binary);
     if (error || !*file) {
         SetError(response, 500, "cannot read the file");
         return;
@@ -125,7 +204,7 @@ void BucketServer::Handle(const httplib::Request& request, httplib::Response& re
     const std::int64_t cutAfter =
         Matches(_options.cutPattern, key) ? _options.cutAfterBytes : std::int64_t{-1};
     response.set_content_provider(
-        size, std::string(MimeTypes::ForPath(resolved.file)),
+        bodySize, std::string(MimeTypes::ForPath(resolved.file)),
         [file, delayMs, cutAfter](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
             if (cutAfter >= 0 && static_cast<std::int64_t>(offset) >= cutAfter) {
                 return false;  // closes the connection mid-body

@@ -151,6 +151,24 @@ void DrawClose(PictureCanvas& canvas) {
     canvas.Fill(C::Union({C::Line({18, 18}, {46, 46}, 7), C::Line({18, 46}, {46, 18}, 7)}), kWhite);
 }
 
+// A circular arrow, clockwise, its head at the top: "load again".
+void DrawRetry(PictureCanvas& canvas) {
+    const float cx = 32;
+    const float cy = 33;
+    const float radius = 19;
+    const float end = static_cast<float>(-110 * M_PI / 180);
+    const Point at{cx + radius * std::cos(end), cy + radius * std::sin(end)};
+    const Point along{-std::sin(end), std::cos(end)};  // clockwise, y down
+    const Point out{std::cos(end), std::sin(end)};
+    const Point tip{at.x + 12 * along.x, at.y + 12 * along.y};
+    canvas.Fill(C::Union({C::Arc(cx, cy, radius - 3.5f, radius + 3.5f, -30, 180),
+                          C::Arc(cx, cy, radius - 3.5f, radius + 3.5f, -180, -110),
+                          C::Polygon({tip,
+                                      {at.x + 10 * out.x, at.y + 10 * out.y},
+                                      {at.x - 10 * out.x, at.y - 10 * out.y}})}),
+                kWhite);
+}
+
 // ---- flags (96 × 64, in their own colours) ----
 
 void DrawFlagUk(PictureCanvas& canvas) {
@@ -217,6 +235,7 @@ const std::vector<Picture>& Pictures() {
         {"icon_check", 64, 64, {0, 0, 0, 0}, DrawCheck},
         {"icon_chevron_down", 64, 64, {0, 0, 0, 0}, DrawChevronDown},
         {"icon_close", 64, 64, {0, 0, 0, 0}, DrawClose},
+        {"icon_retry", 64, 64, {0, 0, 0, 0}, DrawRetry},
         {"flag_uk", 96, 64, {0, 0, 0, 0}, DrawFlagUk},
         {"flag_russia", 96, 64, {0, 0, 0, 0}, DrawFlagRussia},
         {"flag_portugal", 96, 64, {0, 0, 0, 0}, DrawFlagPortugal},

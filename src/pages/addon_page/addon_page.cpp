@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -12,6 +13,7 @@
 #include "ads/ads_result.h"
 #include "app/page_texts.h"
 #include "catalogue/bucket_data.h"
+#include "engine/core/event_subscription.h"
 #include "engine/core/log.h"
 #include "engine/core/operation_canceled_error.h"
 #include "engine/core/task_completion_source.h"
@@ -232,15 +234,46 @@ void AddonPage::FollowGallery(int32_t shown) {
     }
 }
 
+// A screenshot that could not be fetched or read shows the retry picture: a tap skips the
+// restart loader's pause, or loads it again after a load that ended failing.
 Task<> AddonPage::LoadAndSetImage(Self self, int32_t index) {
     widgets::ImageControllerWithLoadingElement* view =
         _elementsContainer->Images()[static_cast<size_t>(index)];
     // Held by the step too: the page lets go of its own when it is closed.
     std::shared_ptr<loaders::IFileLoader> held = _imageLoaders[static_cast<size_t>(index)];
-    auto step = loaders::LoaderExtensions::LoadOrJoinThenRead(
-        *held, [self] { return self && !self->IsDisposed(); }, [view] { view->SetLoadingState(); },
-        [self, index] { return self->SetImageFromFile(self, index); });
+    auto step = LoadOrRetry(
+        self, view, held, [self, index] { return self->SetImageFromFile(self, index); },
+        [self, index] { auto again = self->LoadAndSetImage(self, index); });
     co_await step;
+}
+
+Task<> AddonPage::LoadOrRetry(Self self, widgets::ImageControllerWithLoadingElement* view,
+                              std::shared_ptr<loaders::IFileLoader> held,
+                              std::function<Task<>()> read, std::function<void()> again) {
+    auto isStillWanted = [self] { return self && !self->IsDisposed(); };
+    engine::core::EventSubscription failedTry =
+        held->OnAttemptFailed.SubscribeScoped([isStillWanted, view, held](loaders::LoadStatus) {
+            if (isStillWanted()) {
+                view->SetRetryState([weak = std::weak_ptr(held)] {
+                    // The button does not keep the loader: a card may be recycled meanwhile.
+                    if (std::shared_ptr<loaders::IFileLoader> loader = weak.lock()) {
+                        loader->RetryNow();
+                    }
+                });
+            }
+        });
+    bool isFailed = false;
+    try {
+        auto step = loaders::LoaderExtensions::LoadOrJoinThenRead(
+            *held, isStillWanted, [view] { view->SetLoadingState(); }, std::move(read));
+        co_await step;
+    } catch (...) {
+        isFailed = true;  // the read has logged it
+    }
+    failedTry.Reset();
+    if (isStillWanted() && (isFailed || !held->IsLoaded())) {
+        view->SetRetryState(std::move(again));
+    }
 }
 
 // Twice the pixels the view takes on screen, so that the picture stays sharp on a larger
@@ -323,9 +356,9 @@ Task<> AddonPage::LoadAndSetPreviewInGallery(Self self) {
     widgets::ImageControllerWithLoadingElement* view = _elementsContainer->Images()[0];
     // Held by the step too: the page lets go of its own when it is closed.
     std::shared_ptr<loaders::IFileLoader> held = _previewLoader;
-    auto step = loaders::LoaderExtensions::LoadOrJoinThenRead(
-        *held, [self] { return self && !self->IsDisposed(); }, [view] { view->SetLoadingState(); },
-        [self] { return self->SetPreviewInGalleryFromFile(self); });
+    auto step = LoadOrRetry(
+        self, view, held, [self] { return self->SetPreviewInGalleryFromFile(self); },
+        [self] { auto again = self->LoadAndSetPreviewInGallery(self); });
     co_await step;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -124,6 +125,13 @@ private:
     // Starts the screenshots near `shown` and lets go of those far from it.
     void FollowGallery(int32_t shown);
     engine::core::Task<> LoadAndSetImage(Self self, int32_t index);
+    // Loads and reads one picture of the gallery; a try that failed, a load that ended failing
+    // or a file that could not be read shows the view's retry picture (a tap skips the
+    // loader's pause, or runs `again`).
+    engine::core::Task<> LoadOrRetry(Self self, widgets::ImageControllerWithLoadingElement* view,
+                                     std::shared_ptr<loaders::IFileLoader> held,
+                                     std::function<engine::core::Task<>()> read,
+                                     std::function<void()> again);
     engine::core::Task<> SetImageFromFile(Self self, int32_t index);
     engine::render::PictureBounds ScreenshotBounds(int32_t index) const;
     static void LogUnreadableFile(const std::string& what, const loaders::IFileLoader& loader,

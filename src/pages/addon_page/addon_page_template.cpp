@@ -128,6 +128,7 @@ SceneObject& AddonPageTemplate::BuildScreenshot(SceneObject* parent) {
         PageElementFactory::Spinner("ScreenshotLoadingElement", view, kSpinnerSize);
     spinner.Transform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     image.loadingElement = spinner.GetComponent<widgets::StaticRoundingLoadingElement>();
+    image.AddRetryButton(view, kSpinnerSize);
     // A picture read from the cache shows without a loading state first.
     spinner.SetActive(false);
     return view;

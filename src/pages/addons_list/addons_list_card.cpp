@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "app/page_texts.h"
 #include "catalogue/store_search_index.h"
+#include "engine/core/event_subscription.h"
 #include "engine/core/operation_canceled_error.h"
 #include "engine/core/when_all.h"
 #include "engine/scene/scene_object.h"
@@ -127,13 +129,53 @@ Task<> AddonsListCard::SetAddonNameFromFile(CancellationToken token, Self self) 
     _addonNameText->SetTextToActualLanguage();
 }
 
+// A preview that could not be fetched or read shows the retry picture instead of a spinner for
+// ever: while the restart loader waits to ask again by itself, a tap asks at once; after a load
+// that ended failing (or a file that could not be read), a tap loads it again.
 Task<> AddonsListCard::LoadAndSetPreviewImage(CancellationToken token, Self self) {
     std::shared_ptr<loaders::IFileLoader> held = _previewImageLoader;
-    auto step = loaders::LoaderExtensions::LoadOrJoinThenRead(
-        *held, [token, self] { return self && !token.IsCancellationRequested(); },
-        [this] { _previewImage->SetLoadingState(); },
-        [this, token, self] { return SetPreviewImageFromFile(token, self); });
-    co_await step;
+    auto isStillWanted = [this, token, self, held] {
+        return self && !token.IsCancellationRequested() && _previewImageLoader == held;
+    };
+    engine::core::EventSubscription failedTry =
+        held->OnAttemptFailed.SubscribeScoped([this, isStillWanted, held](loaders::LoadStatus) {
+            if (isStillWanted()) {
+                _previewImage->SetRetryState([weak = std::weak_ptr(held)] {
+                    // The button does not keep the loader: a card may be recycled meanwhile.
+                    if (std::shared_ptr<loaders::IFileLoader> loader = weak.lock()) {
+                        loader->RetryNow();
+                    }
+                });
+            }
+        });
+    std::exception_ptr failure;
+    try {
+        auto step = loaders::LoaderExtensions::LoadOrJoinThenRead(
+            *held, isStillWanted, [this] { _previewImage->SetLoadingState(); },
+            [this, token, self] { return SetPreviewImageFromFile(token, self); });
+        co_await step;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    failedTry.Reset();
+    if (isStillWanted() && (failure || !held->IsLoaded())) {
+        _previewImage->SetRetryState([this, token, self] {
+            // Not awaited: it ends by itself, and a failure shows the retry picture again.
+            auto again = RetryPreviewImage(token, self);
+        });
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+Task<> AddonsListCard::RetryPreviewImage(CancellationToken token, Self self) {
+    try {
+        auto step = LoadAndSetPreviewImage(token, self);
+        co_await step;
+    } catch (...) {
+        // Shown as the retry picture; the reader has logged what it could not read.
+    }
 }
 
 // The preview file as the record's GetPreviewImage reads it, except that one which downloaded

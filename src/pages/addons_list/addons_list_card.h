@@ -60,6 +60,7 @@ private:
     engine::core::Task<> SetAddonNameFromFile(engine::core::CancellationToken token, Self self);
     engine::core::Task<> LoadAndSetPreviewImage(engine::core::CancellationToken token, Self self);
     engine::core::Task<> SetPreviewImageFromFile(engine::core::CancellationToken token, Self self);
+    engine::core::Task<> RetryPreviewImage(engine::core::CancellationToken token, Self self);
 
     engine::scene::ObjectRef<localization::TextLocalization> _addonNameText;
     engine::scene::ObjectRef<widgets::ImageControllerWithLoadingElement> _previewImage;

@@ -22,6 +22,7 @@ using widgets::PageStyle;
 namespace ui = engine::ui;
 
 constexpr float kSpinnerSize = 140;
+constexpr float kRetrySize = 140;
 
 widgets::ImageControllerWithLoadingElement& Preview(SceneObject& card) {
     SceneObject& frame = SceneObject::Create("PreviewFrame", &card);
@@ -45,6 +46,7 @@ widgets::ImageControllerWithLoadingElement& Preview(SceneObject& card) {
         PageElementFactory::Spinner("PreviewLoadingElement", frame, kSpinnerSize);
     spinner.Transform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     image.loadingElement = spinner.GetComponent<widgets::StaticRoundingLoadingElement>();
+    image.AddRetryButton(frame, kRetrySize);
     image.SetLoadingState();
     return image;
 }

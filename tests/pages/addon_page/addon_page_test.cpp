@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ads/admob/admob_controller.h"
@@ -483,6 +485,7 @@ TEST_F(AddonPageTest, ADescriptionOrScreenshotThatCannotBeHadKeepsItsSpinnerAndT
         EXPECT_FALSE(IsVersionsButtonShown(*page));
         EXPECT_TRUE(page->ElementsContainer().Descriptions().empty());
         EXPECT_TRUE(views[1]->IsLoadingState()) << "downloaded but unreadable";
+        EXPECT_TRUE(views[1]->IsRetryState()) << "shown as a picture to tap, not a spinner";
         EXPECT_FALSE(item.IsImageLoaded(1)) << "dropped from the cache, to be fetched again";
         // Each file that was had but cannot be shown leaves one error entry naming it.
         using engine::core::LogLevel;
@@ -503,6 +506,52 @@ TEST_F(AddonPageTest, ADescriptionOrScreenshotThatCannotBeHadKeepsItsSpinnerAndT
         EXPECT_TRUE(Main().IsEmpty());
         EXPECT_TRUE(RunUntil([&] { return !description->IsLoading(); }))
             << "closing ends the fetching";
+    }
+}
+
+// A screenshot that could not be had shows the retry picture instead of a spinner: offline (the
+// loader waits to ask again by itself) a tap asks at once; a file that could not be read is
+// fetched again on the tap.
+TEST_F(AddonPageTest, AScreenshotThatFailedShowsTheRetryPictureAndATapLoadsItAgain) {
+    struct Case {
+        const char* slug;
+        bool isUnreadable;
+    };
+    for (const Case& test : {Case{"screenshot-offline", false}, Case{"screenshot-broken", true}}) {
+        SCOPED_TRACE(test.slug);
+        catalogue::AddonPageData& item = Record(Files(test.slug), RewardAdType::InterAd);
+        const std::string route = std::string("/v12/items/") + test.slug + "/scr/0.png";
+        if (test.isUnreadable) {
+            server.AddBody(route, "not a picture", "image/png");
+        } else {
+            server.AddStatus(route, 503);
+        }
+        std::shared_ptr<AddonPage> page = Open(item);
+        widgets::ImageControllerWithLoadingElement& view = *page->ElementsContainer().Images()[0];
+        ASSERT_TRUE(RunUntil([&] { return view.IsRetryState(); }));
+        EXPECT_FALSE(view.loadingElement->Object().IsActiveSelf()) << "no spinner for ever";
+        EXPECT_TRUE(view.retryButton->Object().IsActiveInHierarchy());
+        EXPECT_EQ(view.GetComponent<engine::ui::Image>()->Sprite(), nullptr);
+
+        server.AddBody(route, pictureBytes, "image/png");
+        const size_t asked = server.RequestCount(route);
+        ASSERT_TRUE(harness.TapObject("RetryButton"));
+        EXPECT_FALSE(view.IsRetryState());
+        // Asked before any pause could have ended: no frame runs, so no virtual time passes,
+        // while this waits for the request.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (server.RequestCount(route) == asked && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(server.RequestCount(route), asked + 1);
+        ASSERT_TRUE(
+            RunUntil([&] { return view.GetComponent<engine::ui::Image>()->Sprite() != nullptr; }));
+        EXPECT_FALSE(view.IsRetryState());
+        EXPECT_FALSE(view.retryButton->Object().IsActiveSelf());
+        harness.PressBack();
+        FinishAnimations();
+        log.Clear();
+        reports.Clear();
     }
 }
 

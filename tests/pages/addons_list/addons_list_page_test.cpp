@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ads/native/native_containers_pool.h"
@@ -509,6 +511,55 @@ TEST_F(AddonsListCardTest, APreviewThatCannotBeDecodedIsDroppedAndFetchedAgainBy
     EXPECT_TRUE(again.IsCompletedSuccessfully());
     EXPECT_EQ(server.RequestCount(route), 2u);
     EXPECT_FALSE(reused.PreviewImage().IsLoadingState());
+}
+
+// A preview that could not be had shows the retry picture on the card: offline a tap asks at
+// once (the loader would only ask again after its pause), and a file that could not be decoded
+// is fetched again on the tap.
+TEST_F(AddonsListCardTest, APreviewThatFailedShowsTheRetryPictureAndATapLoadsIt) {
+    struct Case {
+        const char* slug;
+        bool isUndecodable;
+    };
+    for (const Case& test : {Case{"preview-offline", false}, Case{"preview-broken", true}}) {
+        SCOPED_TRACE(test.slug);
+        testing::ItemFiles files;
+        files.slug = test.slug;
+        catalogue::AddonPageData& item = Record(files, catalogue::RewardAdType::InterAd);
+        const std::string route = std::string("/v12/items/") + test.slug + "/preview.png";
+        if (test.isUndecodable) {
+            server.AddBody(route, "<html><body>Please log in</body></html>", "image/png");
+        } else {
+            server.AddStatus(route, 503);
+        }
+        AddonsListCard& card = pool.GetFree();
+        auto filling = card.SetAddonPageData(item);
+        engine::core::TaskExtensions::DontIgnoreException(filling);
+        widgets::ImageControllerWithLoadingElement& preview = card.PreviewImage();
+        ASSERT_TRUE(RunUntil([&] { return preview.IsRetryState(); }));
+        EXPECT_FALSE(preview.loadingElement->Object().IsActiveSelf());
+        EXPECT_TRUE(preview.retryButton->Object().IsActiveSelf());
+
+        server.AddBody(route, pictureBytes, "image/png");
+        const size_t asked = server.RequestCount(route);
+        preview.retryButton->OnClick().Raise();
+        EXPECT_FALSE(preview.IsRetryState());
+        // No frame runs while this waits, so no pause of the loader can end meanwhile.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (server.RequestCount(route) == asked && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(server.RequestCount(route), asked + 1);
+        ASSERT_TRUE(RunUntil([&] {
+            return preview.GetComponent<engine::ui::Image>()->Sprite() != nullptr &&
+                   !preview.IsLoadingState();
+        }));
+        EXPECT_FALSE(preview.retryButton->Object().IsActiveSelf());
+        ASSERT_TRUE(RunUntil([&] { return filling.IsDone(); }));
+        pool.SetFree(card);
+        log.Clear();
+        reports.Clear();
+    }
 }
 
 // The list covers its view at both window sizes the app supports, at rest and while flung.
