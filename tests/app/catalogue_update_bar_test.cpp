@@ -83,8 +83,16 @@ TEST_F(CatalogueUpdateBarTest, ANewIndexWhileTheListIsOpenShowsTheBarAndATapShow
     ASSERT_TRUE(harness.TapObject("ShowButton"));
     // The page that showed the bar leaves (its cards are not read: their records went with
     // the old index); the fresh one shows the new catalogue and has nothing to tell.
-    ASSERT_TRUE(
-        harness.RunUntil([&] { return !oldBar.IsAlive() || !oldBar->IsActiveInHierarchy(); }));
+    // The store keeps the records the leaving page's cards show until that page is gone.
+    bool isStoreKeptWhileTheOldPageShows = true;
+    ASSERT_TRUE(harness.RunUntil([&] {
+        const bool isOldPageShown = oldBar.IsAlive() && oldBar->IsActiveInHierarchy();
+        if (isOldPageShown && catalogue::AddonPageDataStorage::Instance().Count() != 6u) {
+            isStoreKeptWhileTheOldPageShows = false;
+        }
+        return !isOldPageShown;
+    }));
+    EXPECT_TRUE(isStoreKeptWhileTheOldPageShows);
     ASSERT_TRUE(harness.RunUntil([] {
         AddonsListCard* card = FirstCard();
         return FirstCardNameKey() == kNewNameKey &&

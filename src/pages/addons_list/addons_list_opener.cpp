@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "app/page_stack.h"
+#include "app/ui_base_page.h"
 #include "catalogue/addon_page_data_storage.h"
 #include "catalogue/catalogue_refresh.h"
 #include "catalogue/store_search_index.h"
+#include "engine/core/delay.h"
 #include "engine/core/task_extensions.h"
 #include "pages/addons_list/addons_list_page.h"
 #include "pages/addons_list/catalogue_update_bar.h"
@@ -26,27 +28,52 @@ void ShowList(app::PageStack& stack) {
     stack.ShowPageLast(page);
 }
 
-// Applies the waiting index, then shows the list; a list page on top (the bar's tap) is
-// replaced by a new one built from the new store.
+// True while an update is applied; the list it ends with is the one to show.
+bool& IsApplying() {
+    static bool isApplying = false;
+    return isApplying;
+}
+
+// Applies the waiting index, then shows the list. A list page on top (the bar's tap) leaves
+// first and is gone before the store changes: its cards point at the records the new index
+// replaces.
 engine::core::Task<> ApplyUpdateThenShowList(app::PageStack* stack, bool isReplacingTop) {
+    IsApplying() = true;
+    if (isReplacingTop && stack->Count() > 0 &&
+        dynamic_cast<AddonsListPage*>(stack->LastPage()) != nullptr) {
+        std::weak_ptr<app::UIBasePage> leaving = stack->At(stack->Count() - 1);
+        stack->HideLastPage();
+        while (!leaving.expired()) {
+            auto frame = engine::core::NextFrame();
+            co_await frame;
+        }
+    }
     if (catalogue::CatalogueRefresh* refresh = catalogue::CatalogueRefresh::Current()) {
         auto apply = refresh->ApplyPendingAsync();
         co_await apply;
         // The search covers the new store, built on a worker like the first.
         catalogue::StoreSearchIndex::Instance().Rebuild();
     }
-    if (isReplacingTop && dynamic_cast<AddonsListPage*>(stack->LastPage()) != nullptr) {
-        stack->HideLastPage();
-    }
+    IsApplying() = false;
     ShowList(*stack);
+}
+
+void StartApplying(app::PageStack& stack, bool isReplacingTop) {
+    if (IsApplying()) {
+        return;
+    }
+    engine::core::TaskExtensions::DontIgnoreException(
+        ApplyUpdateThenShowList(&stack, isReplacingTop));
 }
 
 }  // namespace
 
 void AddonsListOpener::ShowAddonsList(main_menu::MainMenuPage& menu) {
+    if (IsApplying()) {
+        return;
+    }
     if (IsUpdatePending()) {
-        engine::core::TaskExtensions::DontIgnoreException(
-            ApplyUpdateThenShowList(&menu.MainStack(), false));
+        StartApplying(menu.MainStack(), false);
         return;
     }
     ShowList(menu.MainStack());
@@ -56,8 +83,7 @@ void AddonsListOpener::Awake() {
     _addonsButtonClick = main_menu::MainMenuPage::OnToAddonsButtonClick.Subscribe(ShowAddonsList);
     _showUpdate = CatalogueUpdateBar::OnShowRequested.Subscribe([] {
         if (IsUpdatePending()) {
-            engine::core::TaskExtensions::DontIgnoreException(
-                ApplyUpdateThenShowList(&app::PageStack::MainPageStack(), true));
+            StartApplying(app::PageStack::MainPageStack(), true);
         }
     });
 }
