@@ -47,6 +47,10 @@ std::filesystem::path FileLoader::RecordPath(const std::filesystem::path& path) 
     return path.parent_path() / ("." + path.filename().string() + ".sha256");
 }
 
+std::filesystem::path FileLoader::PartPath(const std::filesystem::path& path) {
+    return path.parent_path() / ("." + path.filename().string() + ".part");
+}
+
 bool FileLoader::IsCurrent(const std::filesystem::path& path) const {
     if (_expected.sha256.empty()) {
         return true;
@@ -159,13 +163,35 @@ Task<LoadStatus> FileLoader::LoadOnce(std::filesystem::path pathToFile) {
             bases.push_back(_location.baseUrl());
         }
         auto self = _lifetime.Weak(this);
+        // Copies: the part's record is kept up to date even when the loader goes mid-transfer.
+        const std::string key = _fileKeyInBucket;
+        const std::filesystem::path folder = _location.folder;
+        std::optional<TesselWebRequestRawLoader::Resumable> resumable;
+        if (_isResumable) {
+            resumable.emplace();
+            resumable->part = PartPath(pathToFile);
+            resumable->kept = CacheDatabase::For(folder).FindPart(key).value_or(Validators{});
+        }
         LoadResult result;
         for (size_t i = 0; i < bases.size(); ++i) {
-            auto transfer = _loader.Load(bases[i] + "/" + _fileKeyInBucket, pathToFile,
-                                         std::nullopt, _expected);
+            auto transfer =
+                _loader.Load(bases[i] + "/" + key, pathToFile, std::nullopt, _expected, resumable);
             result = co_await transfer;
+            if (resumable) {
+                if (result.KeptPartBytes > 0) {
+                    CacheDatabase::For(folder).StorePart(key, result.KeptPartValidators);
+                    resumable->kept = result.KeptPartValidators;
+                } else {
+                    CacheDatabase::For(folder).ForgetPart(key);
+                    resumable->kept = {};
+                }
+            }
             if (!self) {
                 co_return LoadStatus::Cancel;
+            }
+            if (result.ResumedFrom > 0) {
+                Log::Info("Resumed " + key + " after " + std::to_string(result.ResumedFrom) +
+                          " bytes");
             }
             // Every mirror serves the same keys: only a server that did not answer, or answered
             // with its own fault, is a reason to ask the next; a 404 is the same everywhere.

@@ -69,6 +69,10 @@ std::string WebRequest::ResponseHeader(const std::string& name) const {
     return _transfer && IsDone() ? _transfer->ResponseHeader(name) : std::string();
 }
 
+bool WebRequest::IsFileWrittenByAnswer() const {
+    return _transfer && _transfer->IsFileWrittenByAnswer();
+}
+
 void WebRequest::EnsureTransfer() {
     if (!_transfer) {
         WebClientSettings settings =

@@ -54,6 +54,9 @@ public:
     bool WaitUntilDone(std::chrono::milliseconds timeout) const;
     // Empty until done; then the final answer's header of that name (any letter case).
     std::string ResponseHeader(const std::string& name) const;
+    // False until done; then, for a resumable handler, whether the final answer's body went into
+    // the file (a 200, or a 206 continuing the kept bytes), also when the transfer was then cut.
+    bool IsFileWrittenByAnswer() const { return IsDone() && _isFileWrittenByAnswer; }
 
     // Network thread. Creates the easy handle and opens the file; gives null (and completes
     // the transfer with its error) when that fails.
@@ -77,6 +80,13 @@ private:
                           curl_off_t);
 
     bool IsFileUrl() const;
+    // At the first byte of the final answer's body (or at its end when it had none): decides for
+    // a resumable handler whether the body continues the file, starts it over or is dropped.
+    // False, with _damage or _writeError set, when the transfer must end.
+    bool PrepareBody();
+    // Feeds the first `count` bytes of the handler's file to the digest (a resumed body's hash
+    // covers the whole file).
+    bool HashKeptBytes(uint64_t count);
     void Configure(CURL* easy);
     // The outcome of a finished transfer and its error text (empty for Completed).
     TransferOutcome OutcomeOf(CURLcode result, long code, std::string* error) const;
@@ -106,6 +116,12 @@ private:
     evp_md_ctx_st* _digest = nullptr;  // only when a hash is expected
     uint64_t _written = 0;
     std::string _bodySha256;
+    bool _isBodyPrepared = false;
+    bool _isBodyDropped = false;  // an error answer to a resumable request: not the object
+    bool _isContinuing = false;   // a 206 appending to the kept bytes
+    bool _isFileWrittenByAnswer = false;
+    std::string _damage;             // why the answer cannot continue the kept bytes
+    std::atomic<uint64_t> _base{0};  // bytes of the body that were in the file before this answer
 
     std::atomic<uint64_t> _received{0};
     std::atomic<uint64_t> _total{0};
