@@ -210,9 +210,13 @@ void TestHttpServer::AddRangedBody(std::string path, std::string body, std::stri
                     if (_isStopping) {
                         return false;
                     }
-                    _bodyBytes[path] += end - offset;
                 }
-                return sink.write(shared->data() + start + offset, end - offset);
+                if (!sink.write(shared->data() + start + offset, end - offset)) {
+                    return false;
+                }
+                std::lock_guard lock(_mutex);
+                _bodyBytes[path] += end - offset;
+                return true;
             });
     });
 }
