@@ -20,11 +20,11 @@ class WebRequest;
 namespace loaders {
 
 // Transfers one address into one local file through the platform's web request and gives the
-// raw outcome. The body goes to "<random 8.3 name>.temp" beside the target and is moved into
-// place only when the transfer completed (synced to the device first, on a worker), so a
-// partial or empty file never sits at the target; the temporary file stays locked while the
-// transfer owns it (see TemporaryFileSweep). A target already in place is taken without any
-// request. One transfer at a time: callers test IsLoading() first. Frame thread only; the
+// raw outcome. The body goes to "<random 8.3 name>.temp" (a resumable load: its part) beside the
+// target and is moved into place only when the transfer completed (synced to the device first, on
+// a worker), so a partial or empty file never sits at the target; the temporary file stays locked
+// while the transfer owns it (see TemporaryFileSweep). A target already in place is taken without
+// any request. One transfer at a time: callers test IsLoading() first. Frame thread only; the
 // request is polled once per frame.
 class TesselWebRequestRawLoader {
 public:
