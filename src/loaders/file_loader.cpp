@@ -171,6 +171,13 @@ Task<LoadStatus> FileLoader::LoadOnce(std::filesystem::path pathToFile) {
             resumable.emplace();
             resumable->part = PartPath(pathToFile);
             resumable->kept = CacheDatabase::For(folder).FindPart(key).value_or(Validators{});
+            resumable->onBodyStarted = [key, folder](const Validators& validators) {
+                if (validators.IfRange().empty()) {
+                    CacheDatabase::For(folder).ForgetPart(key);
+                } else {
+                    CacheDatabase::For(folder).StorePart(key, validators);
+                }
+            };
         }
         LoadResult result;
         for (size_t i = 0; i < bases.size(); ++i) {

@@ -31,8 +31,10 @@ namespace loaders {
 //
 // A resumable loader (the item's own file; small files simply start over) keeps the part of a cut
 // or cancelled transfer beside the target (PartPath) and the validators it came with in the
-// cache database; its next load asks for the rest (see TesselWebRequestRawLoader). A part whose
-// record is missing (a lost database) is not trusted: the load starts over.
+// cache database, recorded as soon as the body starts, so that a run that ends mid-transfer
+// leaves a part the next run continues; its next load asks for the rest (see
+// TesselWebRequestRawLoader). A part whose record is missing (a lost database) is not trusted:
+// the load starts over.
 class FileLoader : public IFileLoader {
 public:
     FileLoader(std::string fileKeyInBucket, ContentLocation location,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <utility>
 
 #include "engine/core/delay.h"
 #include "engine/core/random.h"
@@ -98,8 +99,9 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
         }
         // Held until the file is gone: the start-up sweep of leftovers never takes a live one.
         ownership = platform::storage::FileLock::Create(temporary);
-        auto transfer = LoadInternal(urlToDownloadFrom, temporary, std::move(revalidateWith),
-                                     std::move(expected), resume);
+        auto transfer = LoadInternal(
+            urlToDownloadFrom, temporary, std::move(revalidateWith), std::move(expected), resume,
+            resumable ? resumable->onBodyStarted : std::function<void(const Validators&)>());
         std::shared_ptr<WebRequest> request = co_await transfer;
         if (self) {
             result.ResponseValidators.etag = request->ResponseHeader("ETag");
@@ -173,8 +175,10 @@ bool TesselWebRequestRawLoader::KeepsPart(const WebRequest& request, LoadResult&
     if (!isStoppedOnTheWay) {
         return false;
     }
-    Validators validators = request.IsFileWrittenByAnswer() ? result.ResponseValidators : before;
-    validators.contentLength.reset();
+    Validators validators = before;
+    if (const auto written = request.WrittenBodyValidators()) {
+        validators = Validators{written->etag, written->lastModified, std::nullopt};
+    }
     auto& files = FileSystem::Instance();
     const uint64_t bytes = files.Exists(part) ? files.FileSize(part) : 0;
     if (bytes == 0 || validators.IfRange().empty()) {
@@ -190,7 +194,8 @@ bool TesselWebRequestRawLoader::KeepsPart(const WebRequest& request, LoadResult&
 Task<std::shared_ptr<WebRequest>> TesselWebRequestRawLoader::LoadInternal(
     std::string urlToDownloadFrom, std::filesystem::path filePathToWrite,
     std::optional<Validators> conditional, platform::web::ExpectedBody expected,
-    std::optional<platform::web::ResumePoint> resume) {
+    std::optional<platform::web::ResumePoint> resume,
+    std::function<void(const Validators&)> onBodyStarted) {
     auto self = _lifetime.Weak(this);
     std::shared_ptr<WebRequest> request = WebRequest::Get(std::move(urlToDownloadFrom));
     _webRequest = request;
@@ -214,6 +219,12 @@ Task<std::shared_ptr<WebRequest>> TesselWebRequestRawLoader::LoadInternal(
         request->Send();
         while (!request->IsDone()) {
             InvokeOnProgressUpdateIfProgressChanged(request->DownloadProgress());
+            if (onBodyStarted) {
+                if (const auto written = request->WrittenBodyValidators()) {
+                    auto report = std::exchange(onBodyStarted, nullptr);
+                    report(Validators{written->etag, written->lastModified, std::nullopt});
+                }
+            }
             auto frame = engine::core::NextFrame();
             co_await frame;
             if (!self) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,6 +66,10 @@ public:
     struct Resumable {
         std::filesystem::path part;
         Validators kept;  // what the part's bytes came with
+        // Called from the poll once the answer's body starts going into the part, with the
+        // validators its bytes now come with: a record of them made then outlives a run that
+        // ends mid-transfer.
+        std::function<void(const Validators&)> onBodyStarted;
     };
     engine::core::Task<LoadResult> Load(std::string urlToDownloadFrom,
                                         std::filesystem::path filePathToWrite,
@@ -89,7 +94,8 @@ private:
     engine::core::Task<std::shared_ptr<platform::web::WebRequest>> LoadInternal(
         std::string urlToDownloadFrom, std::filesystem::path filePathToWrite,
         std::optional<Validators> conditional, platform::web::ExpectedBody expected,
-        std::optional<platform::web::ResumePoint> resume);
+        std::optional<platform::web::ResumePoint> resume,
+        std::function<void(const Validators&)> onBodyStarted);
 
     static bool KeepsPart(const platform::web::WebRequest& request, LoadResult& result,
                           const Validators& before, const std::filesystem::path& part);

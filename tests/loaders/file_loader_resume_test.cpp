@@ -145,7 +145,9 @@ TEST_F(FileLoaderResumeTest, ACutDownloadResumesWhereTheServerAllowsAndStartsOve
     }
 }
 
-// Cancelling keeps what arrived: the next load asks only for the rest.
+// Cancelling keeps what arrived: the next load asks only for the rest. The part's record is
+// made when the body starts, not when the transfer ends, so a run that ends mid-transfer (the
+// app closed or killed) leaves a part that the next run continues too.
 TEST_F(FileLoaderResumeTest, ACancelledDownloadKeepsItsPartAndTheNextLoadFetchesTheRest) {
     const std::string body = TestHttpServer::PatternBytes(0, ItemSize);
     server.AddRangedBody(ItemRoute, body, "\"v1\"");
@@ -155,6 +157,10 @@ TEST_F(FileLoaderResumeTest, ACancelledDownloadKeepsItsPartAndTheNextLoadFetches
     auto load = loader->Load();
     ASSERT_TRUE(harness.RunUntil(
         [&] { return !events.Progress().empty() && events.Progress().back() >= 25; }, 3000));
+    ASSERT_TRUE(loader->IsLoading());
+    const auto record = CacheDatabase::For(CacheFolder()).FindPart(ItemKey);
+    ASSERT_TRUE(record.has_value()) << "recorded while the transfer runs";
+    EXPECT_EQ(record->etag, "\"v1\"");
     loader->Cancel();
     ASSERT_TRUE(RunUntilDone(load));
     EXPECT_EQ(load.Result(), LoadStatus::Cancel);

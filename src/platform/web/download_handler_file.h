@@ -20,6 +20,15 @@ struct ExpectedBody {
     bool operator==(const ExpectedBody&) const = default;
 };
 
+// What identifies the version of an object whose body is going into a file: its answer's ETag
+// and Last-Modified (empty when not sent).
+struct BodyValidators {
+    std::string etag;
+    std::string lastModified;
+
+    bool operator==(const BodyValidators&) const = default;
+};
+
 // Where a resumable body stands: the bytes of it already in the handler's file, and the validator
 // they came with (a strong ETag or a Last-Modified date, sent as If-Range).
 struct ResumePoint {

@@ -69,8 +69,8 @@ std::string WebRequest::ResponseHeader(const std::string& name) const {
     return _transfer && IsDone() ? _transfer->ResponseHeader(name) : std::string();
 }
 
-bool WebRequest::IsFileWrittenByAnswer() const {
-    return _transfer && _transfer->IsFileWrittenByAnswer();
+std::optional<BodyValidators> WebRequest::WrittenBodyValidators() const {
+    return _transfer ? _transfer->WrittenBodyValidators() : std::nullopt;
 }
 
 void WebRequest::EnsureTransfer() {

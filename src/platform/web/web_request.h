@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,11 +74,11 @@ public:
     // Once done: a header of the final answer (after redirects), by its name in any letter
     // case, without surrounding blanks; empty when it was not sent.
     std::string ResponseHeader(const std::string& name) const;
-    // Once done, for a resumable handler: whether the final answer's body went into the file (a
-    // 200 starting it over, or a 206 continuing it), also when the transfer was then cut or
-    // aborted; false when no answer came or its body was dropped. The file's bytes came with
-    // that answer's validators exactly when this is true.
-    bool IsFileWrittenByAnswer() const;
+    // Any time, for a resumable handler: once the final answer's body goes into the file (a 200
+    // starting it over, or a 206 continuing it), that answer's ETag and Last-Modified, which the
+    // file's bytes now came with; also after the transfer was cut or aborted. None before, or
+    // when no answer came or its body was dropped (the file's bytes are then as they were).
+    std::optional<BodyValidators> WrittenBodyValidators() const;
 
     // Blocks the caller until done (tools and tests; never on the frame thread).
     bool WaitUntilDone(std::chrono::milliseconds timeout) const;

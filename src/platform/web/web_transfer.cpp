@@ -408,7 +408,7 @@ bool WebTransfer::PrepareBody() {
         _written = offset;
         _base.store(offset, std::memory_order_relaxed);
         _isContinuing = true;
-        _isFileWrittenByAnswer = true;
+        MarkBodyWritten();
         return true;
     }
     if (code == 200) {
@@ -422,7 +422,7 @@ bool WebTransfer::PrepareBody() {
                 return false;
             }
         }
-        _isFileWrittenByAnswer = true;
+        MarkBodyWritten();
         return true;
     }
     if (code == 416 && offset > 0) {
@@ -431,6 +431,22 @@ bool WebTransfer::PrepareBody() {
     }
     _isBodyDropped = true;
     return true;
+}
+
+void WebTransfer::MarkBodyWritten() {
+    auto header = [this](const char* name) {
+        const auto found = _responseHeaders.find(name);
+        return found != _responseHeaders.end() ? found->second : std::string();
+    };
+    _writtenBody = {header("etag"), header("last-modified")};
+    _isWrittenBodyKnown.store(true, std::memory_order_release);
+}
+
+std::optional<BodyValidators> WebTransfer::WrittenBodyValidators() const {
+    if (!_isWrittenBodyKnown.load(std::memory_order_acquire)) {
+        return std::nullopt;
+    }
+    return _writtenBody;
 }
 
 bool WebTransfer::HashKeptBytes(uint64_t count) {

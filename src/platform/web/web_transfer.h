@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,9 +55,10 @@ public:
     bool WaitUntilDone(std::chrono::milliseconds timeout) const;
     // Empty until done; then the final answer's header of that name (any letter case).
     std::string ResponseHeader(const std::string& name) const;
-    // False until done; then, for a resumable handler, whether the final answer's body went into
-    // the file (a 200, or a 206 continuing the kept bytes), also when the transfer was then cut.
-    bool IsFileWrittenByAnswer() const { return IsDone() && _isFileWrittenByAnswer; }
+    // Any time, for a resumable handler: the validators of the answer whose body goes into the
+    // file (a 200, or a 206 continuing the kept bytes), from its first byte on; none before, or
+    // when the answer's body is dropped.
+    std::optional<BodyValidators> WrittenBodyValidators() const;
 
     // Network thread. Creates the easy handle and opens the file; gives null (and completes
     // the transfer with its error) when that fails.
@@ -87,6 +89,8 @@ private:
     // Feeds the first `count` bytes of the handler's file to the digest (a resumed body's hash
     // covers the whole file).
     bool HashKeptBytes(uint64_t count);
+    // The answer's body goes into the file: publishes its validators.
+    void MarkBodyWritten();
     void Configure(CURL* easy);
     // The outcome of a finished transfer and its error text (empty for Completed).
     TransferOutcome OutcomeOf(CURLcode result, long code, std::string* error) const;
@@ -119,7 +123,8 @@ private:
     bool _isBodyPrepared = false;
     bool _isBodyDropped = false;  // an error answer to a resumable request: not the object
     bool _isContinuing = false;   // a 206 appending to the kept bytes
-    bool _isFileWrittenByAnswer = false;
+    BodyValidators _writtenBody;  // set once, before the flag below
+    std::atomic<bool> _isWrittenBodyKnown{false};
     std::string _damage;             // why the answer cannot continue the kept bytes
     std::atomic<uint64_t> _base{0};  // bytes of the body that were in the file before this answer
 
