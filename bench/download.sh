@@ -7,6 +7,10 @@
 # median runs; download_ratio is ours / curl (goal: at least 0.95). The verified runs check the
 # file's SHA-256: ours while it streams, against curl followed by sha256sum on the same file;
 # download_verified_ratio (the headline) is that pair's time over ours (goal: at least 1.0).
+# The resumed runs go through the item's own loader (bench_download_resume): cancelled once half
+# the file has arrived, then loaded again; download_resume_saved_fraction is the bytes the second
+# load did not fetch again (the file's size less what nginx logged sending it), over the size
+# (goal: at least 0.49), and download_resume_cut_fraction is where the cancel landed.
 #
 #   bench/download.sh            (scripts/bench download builds first)
 #   BUILD_DIR=build-x RUNS=7 SIZE_MB=512 bench/download.sh
@@ -17,7 +21,10 @@ build_dir=${BUILD_DIR:-build}
 runs=${RUNS:-5}
 size_mb=${SIZE_MB:-256}
 program=$build_dir/bench/bench_download
-[ -x "$program" ] || { echo "download.sh: $program is missing; build first" >&2; exit 2; }
+resume_program=$build_dir/bench/bench_download_resume
+for p in "$program" "$resume_program"; do
+  [ -x "$p" ] || { echo "download.sh: $p is missing; build first" >&2; exit 2; }
+done
 command -v nginx >/dev/null || [ -x /usr/sbin/nginx ] || { echo "download.sh: nginx is missing" >&2; exit 2; }
 nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
 
@@ -32,6 +39,8 @@ mkdir -p "$work/www" "$work/temp" "$work/out"
 chmod 755 "$work" "$work/www"
 head -c "${size_mb}M" /dev/urandom > "$work/www/file.bin"
 
+# Bytes a second of the first resumed request: a quarter of the file.
+resume_rate=$(( size_mb * 1024 * 1024 / 4 ))
 start_nginx() {
   local port=$1
   {
@@ -45,6 +54,7 @@ error_log $work/error.log warn;
 events { worker_connections 64; }
 http {
   access_log off;
+  log_format resume '\$status \$body_bytes_sent "\$http_range"';
   sendfile on;
   tcp_nopush on;
   default_type application/octet-stream;
@@ -56,6 +66,16 @@ http {
   server {
     listen 127.0.0.1:$port;
     root $work/www;
+    # The resumed runs' own path, logged: what each of their requests was sent.
+    # The first (whole-file) request is slowed to a quarter of the file a second, so that the
+    # cancel at half lands near it; the resumed request runs at full speed.
+    location /resume/ {
+      alias $work/www/;
+      access_log $work/resume.log resume;
+      if (\$http_range = "") {
+        set \$limit_rate $resume_rate;
+      }
+    }
   }
 }
 CONF
@@ -119,13 +139,34 @@ for run in $(seq "$runs"); do
   echo "run $run verified: curl+sha256sum ${curl_verified_times[-1]} s, web request ${our_verified_times[-1]} s" >&2
 done
 
+# Resumed: cancelled at half, then the rest.
+saved_fractions=()
+cut_fractions=()
+for run in $(seq "$runs"); do
+  : > "$work/resume.log"
+  line=$("$resume_program" "http://127.0.0.1:$port/resume" file.bin "$work/resume-cache" "$bytes" "$sha")
+  cmp -s "$work/www/file.bin" "$work/resume-cache/FillData/file.bin" || { echo "resumed run $run differs from the source" >&2; exit 1; }
+  kept=$(sed -n 's/.*kept=\([0-9]*\).*/\1/p' <<<"$line")
+  # nginx writes a line when a request ends; the resumed one asked for a range.
+  for _ in $(seq 100); do grep -q '"bytes=' "$work/resume.log" && break; sleep 0.05; done
+  second=$(grep '"bytes=' "$work/resume.log" | tail -1 || true)
+  [ "$(cut -d' ' -f1 <<<"$second")" = 206 ] || { echo "resumed run $run was not a 206: $second" >&2; exit 1; }
+  sent=$(cut -d' ' -f2 <<<"$second")
+  saved_fractions+=("$(awk -v b="$bytes" -v s="$sent" 'BEGIN { printf "%.6f", (b - s) / b }')")
+  cut_fractions+=("$(awk -v b="$bytes" -v k="$kept" 'BEGIN { printf "%.6f", k / b }')")
+  echo "run $run resumed: kept $kept of $bytes bytes, the second load was sent $sent ($second)" >&2
+  rm -rf "$work/resume-cache"
+done
+
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 curl_s=$(median "${curl_times[@]}")
 ours_s=$(median "${our_times[@]}")
 curl_verified_s=$(median "${curl_verified_times[@]}")
 ours_verified_s=$(median "${our_verified_times[@]}")
+saved=$(median "${saved_fractions[@]}")
+cut=$(median "${cut_fractions[@]}")
 awk -v b="$bytes" -v c="$curl_s" -v o="$ours_s" -v p="$poll_max" \
-    -v cv="$curl_verified_s" -v ov="$ours_verified_s" 'BEGIN {
+    -v cv="$curl_verified_s" -v ov="$ours_verified_s" -v sv="$saved" -v ct="$cut" 'BEGIN {
   mb = b / 1e6
   printf "figure curl_mb_per_s %.0f MB/s\n", mb / c
   printf "figure web_request_mb_per_s %.0f MB/s\n", mb / o
@@ -133,5 +174,7 @@ awk -v b="$bytes" -v c="$curl_s" -v o="$ours_s" -v p="$poll_max" \
   printf "figure download_ratio %.3f ratio\n", c / o
   printf "figure curl_sha256sum_seconds %.3f s\n", cv
   printf "figure web_request_verified_seconds %.3f s\n", ov
+  printf "figure download_resume_cut_fraction %.3f fraction\n", ct
+  printf "figure download_resume_saved_fraction %.3f fraction\n", sv
   printf "figure download_verified_ratio %.3f ratio\n", cv / ov
 }'

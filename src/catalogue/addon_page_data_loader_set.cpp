@@ -72,7 +72,13 @@ std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::ContentFile(
     if (key && !key->empty() && !kinds.IsContentFileKey(*key)) {
         return std::make_shared<loaders::RefusedFileLoader>(kinds.RefusalOf(*key));
     }
-    return Shared(key.value_or(std::string_view()), Kind::Plain, std::move(expected));
+    auto loader = Shared(key.value_or(std::string_view()), Kind::Plain, std::move(expected));
+    // The item's own file is the one large enough to be worth resuming after a cut; name,
+    // description and picture files simply start over.
+    if (auto* fromServer = dynamic_cast<loaders::FileLoader*>(loader.get())) {
+        fromServer->SetResumable(true);
+    }
+    return loader;
 }
 
 bool AddonPageDataLoaderSet::IsSafeKey(std::string_view key) {

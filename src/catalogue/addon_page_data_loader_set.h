@@ -47,7 +47,8 @@ public:
     // UnknownError, with no file call and no second entry in the log.
     std::shared_ptr<loaders::IFileLoader> Refused(std::string_view key);
     // The item's own file: the plain loader when the key has a content kind's extension
-    // (ContentFileKinds), else a loader that refuses every load before any request. The
+    // (ContentFileKinds), else a loader that refuses every load before any request; a server
+    // one keeps the part of a cut transfer to resume it (FileLoader::SetResumable). The
     // expected size and hash come from the entry's optional members; a live loader of the key
     // keeps what it was made with.
     std::shared_ptr<loaders::IFileLoader> ContentFile(std::optional<std::string_view> key,

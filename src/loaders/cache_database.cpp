@@ -23,6 +23,12 @@ constexpr const char* Schema =
     " content_length INTEGER,"
     " seen_in_index INTEGER NOT NULL DEFAULT 0,"
     " revalidated_at INTEGER NOT NULL DEFAULT 0"
+    ") WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS parts("
+    " key TEXT PRIMARY KEY,"
+    " etag TEXT NOT NULL DEFAULT '',"
+    " last_modified TEXT NOT NULL DEFAULT '',"
+    " kept_at INTEGER NOT NULL DEFAULT 0"
     ") WITHOUT ROWID;";
 
 int64_t NowSeconds() {
@@ -182,6 +188,52 @@ void CacheDatabase::Forget(const std::vector<std::string>& keys) {
         }
     }
     Execute("COMMIT");
+}
+
+std::optional<Validators> CacheDatabase::FindPart(const std::string& key) {
+    Statement select(_database.Handle(), "SELECT etag, last_modified FROM parts WHERE key = ?");
+    if (!select.IsValid()) {
+        LogFailure("read a kept part");
+        return std::nullopt;
+    }
+    select.Bind(1, key);
+    if (select.Step() != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    Validators validators;
+    validators.etag = select.Text(0);
+    validators.lastModified = select.Text(1);
+    return validators;
+}
+
+void CacheDatabase::StorePart(const std::string& key, const Validators& validators) {
+    Statement upsert(_database.Handle(),
+                     "INSERT INTO parts(key, etag, last_modified, kept_at) VALUES(?, ?, ?, ?) "
+                     "ON CONFLICT(key) DO UPDATE SET etag = excluded.etag, "
+                     "last_modified = excluded.last_modified, kept_at = excluded.kept_at");
+    if (!upsert.IsValid()) {
+        LogFailure("store a kept part");
+        return;
+    }
+    upsert.Bind(1, key);
+    upsert.Bind(2, validators.etag);
+    upsert.Bind(3, validators.lastModified);
+    upsert.Bind(4, NowSeconds());
+    if (upsert.Step() != SQLITE_DONE) {
+        LogFailure("store a kept part");
+    }
+}
+
+void CacheDatabase::ForgetPart(const std::string& key) {
+    Statement remove(_database.Handle(), "DELETE FROM parts WHERE key = ?");
+    if (!remove.IsValid()) {
+        LogFailure("forget a kept part");
+        return;
+    }
+    remove.Bind(1, key);
+    if (remove.Step() != SQLITE_DONE) {
+        LogFailure("forget a kept part");
+    }
 }
 
 int64_t CacheDatabase::IndexGeneration() {

@@ -27,6 +27,10 @@ namespace loaders {
 //              seen_in_index INTEGER,               the index generation at which the cached
 //                                                   file was last fetched or revalidated
 //              revalidated_at INTEGER)              Unix seconds of that
+//   parts(key TEXT PRIMARY KEY,                     an item file whose transfer was cut: its
+//         etag TEXT, last_modified TEXT,            part beside the target holds a beginning
+//         kept_at INTEGER)                          of the object, which came with these (Unix
+//                                                   seconds of the cut)
 class CacheDatabase {
 public:
     static constexpr const char* FileName = "cache.sqlite3";
@@ -60,6 +64,11 @@ public:
     // A 304: the stored validators stand, seen in the current generation.
     void MarkRevalidated(const std::string& key);
     void Forget(const std::vector<std::string>& keys);
+
+    // The validators that the kept part of a cut transfer came with; none when no part is known.
+    std::optional<Validators> FindPart(const std::string& key);
+    void StorePart(const std::string& key, const Validators& validators);
+    void ForgetPart(const std::string& key);
 
     // 0 until the first new index is put in place.
     int64_t IndexGeneration();

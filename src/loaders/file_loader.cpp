@@ -63,6 +63,10 @@ std::optional<Validators> FileLoader::DueValidators() const {
     return record->validators;
 }
 
+std::filesystem::path FileLoader::PartPath(const std::filesystem::path& path) {
+    return path.parent_path() / ("." + path.filename().string() + ".part");
+}
+
 bool FileLoader::IsCurrent(const std::filesystem::path& path) const {
     if (_expected.sha256.empty()) {
         return true;
@@ -179,13 +183,42 @@ Task<LoadStatus> FileLoader::LoadOnce(std::filesystem::path pathToFile) {
             conditional = _revalidateWith;
         }
         auto self = _lifetime.Weak(this);
+        // Copies: the part's record is kept up to date even when the loader goes mid-transfer.
+        const std::string key = _fileKeyInBucket;
+        const std::filesystem::path folder = _location.folder;
+        std::optional<TesselWebRequestRawLoader::Resumable> resumable;
+        if (_isResumable) {
+            resumable.emplace();
+            resumable->part = PartPath(pathToFile);
+            resumable->kept = CacheDatabase::For(folder).FindPart(key).value_or(Validators{});
+            resumable->onBodyStarted = [key, folder](const Validators& validators) {
+                if (validators.IfRange().empty()) {
+                    CacheDatabase::For(folder).ForgetPart(key);
+                } else {
+                    CacheDatabase::For(folder).StorePart(key, validators);
+                }
+            };
+        }
         LoadResult result;
         for (size_t i = 0; i < bases.size(); ++i) {
             auto transfer =
-                _loader.Load(bases[i] + "/" + _fileKeyInBucket, pathToFile, conditional, _expected);
+                _loader.Load(bases[i] + "/" + key, pathToFile, conditional, _expected, resumable);
             result = co_await transfer;
+            if (resumable) {
+                if (result.KeptPartBytes > 0) {
+                    CacheDatabase::For(folder).StorePart(key, result.KeptPartValidators);
+                    resumable->kept = result.KeptPartValidators;
+                } else {
+                    CacheDatabase::For(folder).ForgetPart(key);
+                    resumable->kept = {};
+                }
+            }
             if (!self) {
                 co_return LoadStatus::Cancel;
+            }
+            if (result.ResumedFrom > 0) {
+                Log::Info("Resumed " + key + " after " + std::to_string(result.ResumedFrom) +
+                          " bytes");
             }
             // Every mirror serves the same keys: only a server that did not answer, or answered
             // with its own fault, is a reason to ask the next; a 404 is the same everywhere.

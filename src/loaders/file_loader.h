@@ -36,6 +36,13 @@ namespace loaders {
 //
 // With mirrors in the location, a transfer that got no answer or a 5xx is asked again from the
 // next mirror (MirrorHealth orders them); only the last answer becomes the load's status.
+//
+// A resumable loader (the item's own file; small files simply start over) keeps the part of a cut
+// or cancelled transfer beside the target (PartPath) and the validators it came with in the
+// cache database, recorded as soon as the body starts, so that a run that ends mid-transfer
+// leaves a part the next run continues; its next load asks for the rest (see
+// TesselWebRequestRawLoader). A part whose record is missing (a lost database) is not trusted:
+// the load starts over.
 class FileLoader : public IFileLoader {
 public:
     FileLoader(std::string fileKeyInBucket, ContentLocation location,
@@ -68,6 +75,11 @@ public:
     // Where the recorded SHA-256 of the file at `path` is kept: a hidden file beside it.
     static std::filesystem::path RecordPath(const std::filesystem::path& path);
     const platform::web::ExpectedBody& Expected() const { return _expected; }
+    // Before the first load.
+    void SetResumable(bool isResumable) { _isResumable = isResumable; }
+    bool IsResumable() const { return _isResumable; }
+    // Where the kept part of a cut transfer of the file at `path` waits: a hidden file beside it.
+    static std::filesystem::path PartPath(const std::filesystem::path& path);
 
     // The status of a failure that left the transfer as an exception (first match wins):
     //   OperationCanceledError                  Cancel, silently
@@ -96,6 +108,7 @@ private:
     std::string _fileKeyInBucket;
     ContentLocation _location;
     platform::web::ExpectedBody _expected;
+    bool _isResumable = false;
     TesselWebRequestRawLoader _loader;
     std::optional<std::filesystem::path> _pathToLoadedFile;
     std::optional<Validators> _revalidateWith;

@@ -25,6 +25,12 @@ struct LoadResult {
     Validators ResponseValidators;
     // The SHA-256 of the body moved into place, when one was expected and checked; else empty.
     std::string BodySha256;
+    // A resumable transfer: the bytes it continued from (0 when it started at the beginning),
+    // and the bytes kept in its part for a later attempt with the validators they came with (0
+    // when none are kept: the part is gone).
+    uint64_t ResumedFrom = 0;
+    uint64_t KeptPartBytes = 0;
+    Validators KeptPartValidators;
 
     // First rule that applies:
     //   200                                      -> Success, whatever Error holds

@@ -1,7 +1,9 @@
 #include "loaders/tessel_web_request_raw_loader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <utility>
 
 #include "engine/core/delay.h"
 #include "engine/core/random.h"
@@ -38,29 +40,45 @@ std::string TesselWebRequestRawLoader::RandomFileName() {
     return name;
 }
 
-// Steps: 1. a target in place is the answer; 2-3. temporary path beside the target, folder
-// created; 4. temporary file made and locked, transfer; 5. only a completed transfer is synced
-// to the device (on a worker) and moved; 6. the result; 7. on every path out of 4-6 the
-// temporary file is deleted in the background before Load ends, and only then unlocked.
+// Steps: 1. a target in place is the answer; 2-3. temporary path beside the target (the part of
+// a resumable load), folder created; 4. temporary file made (a kept part is continued) and locked,
+// transfer; 5. only a completed transfer is synced to the device (on a worker) and moved; 6. the
+// result; 7. on every path out of 4-6 the temporary file is deleted in the background before Load
+// ends, and only then unlocked, unless it is a part kept for a later attempt.
 Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
                                                  std::filesystem::path filePathToWrite,
                                                  std::optional<Validators> revalidateWith,
-                                                 platform::web::ExpectedBody expected) {
+                                                 platform::web::ExpectedBody expected,
+                                                 std::optional<Resumable> resumable) {
     auto& files = FileSystem::Instance();
     const bool isRevalidating = revalidateWith.has_value();
     if (!isRevalidating && files.Exists(filePathToWrite)) {
         co_return LoadResult{200, std::nullopt, urlToDownloadFrom};
     }
     const std::filesystem::path folder = filePathToWrite.parent_path();
-    const std::filesystem::path temporary = folder / (RandomFileName() + ".temp");
+    const std::filesystem::path temporary =
+        resumable ? resumable->part : folder / (RandomFileName() + ".temp");
     files.CreateDirectory(folder);
+    std::optional<platform::web::ResumePoint> resume;
+    if (resumable) {
+        resume.emplace();
+        resume->ifRange = resumable->kept.IfRange();
+        if (!resume->ifRange.empty() && files.Exists(temporary)) {
+            resume->offset = files.FileSize(temporary);
+        }
+        if (resume->offset == 0 || (expected.size && resume->offset >= *expected.size)) {
+            resume->offset = 0;  // nothing to continue: the part is made afresh below
+        }
+    }
+    const uint64_t kept = resume ? resume->offset : 0;
     if (expected.size) {
         // Asked first, so a download that cannot fit fails before a byte is written instead
         // of filling the device and failing near its end.
+        const uint64_t needed = *expected.size - std::min(kept, *expected.size);
         const uint64_t free = files.FreeSpace(folder);
-        if (free < *expected.size || free - *expected.size < FreeSpaceMargin) {
+        if (free < needed || free - needed < FreeSpaceMargin) {
             throw platform::storage::IOError(
-                "Not enough free space for the download: " + std::to_string(*expected.size) +
+                "Not enough free space for the download: " + std::to_string(needed) +
                     " bytes needed, " + std::to_string(free) + " free",
                 ENOSPC, folder);
         }
@@ -71,15 +89,19 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
     LoadResult result{0, std::nullopt, urlToDownloadFrom};
     std::unique_ptr<platform::storage::FileLock> ownership;
     std::exception_ptr failure;
+    bool isPartKept = false;
     try {
         // The temporary file is made here, as attaching a file handler makes it, so a folder we
         // may not write into or a full device fails this call typed (NoAccess, DiskFull to the
         // file loaders) instead of coming back as the transfer's error text.
-        files.OpenForWrite(temporary)->Close();
+        if (kept == 0) {
+            files.OpenForWrite(temporary)->Close();
+        }
         // Held until the file is gone: the start-up sweep of leftovers never takes a live one.
         ownership = platform::storage::FileLock::Create(temporary);
-        auto transfer = LoadInternal(urlToDownloadFrom, temporary, std::move(revalidateWith),
-                                     std::move(expected));
+        auto transfer = LoadInternal(
+            urlToDownloadFrom, temporary, std::move(revalidateWith), std::move(expected), resume,
+            resumable ? resumable->onBodyStarted : std::function<void(const Validators&)>());
         std::shared_ptr<WebRequest> request = co_await transfer;
         if (self) {
             result.ResponseValidators.etag = request->ResponseHeader("ETag");
@@ -106,18 +128,27 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
             result.BodySha256 = request->BodySha256();
         }
         result.ResponseCode = self ? static_cast<int32_t>(request->ResponseCode()) : 0;
+        if (kept > 0 && result.ResponseCode == 206) {
+            result.ResumedFrom = kept;
+            result.ResponseCode = 200;
+        }
+        if (resume && result.Outcome != TransferOutcome::Completed) {
+            isPartKept = KeepsPart(*request, result, resumable->kept, temporary);
+        }
         if (!error.empty()) {
             result.Error = std::move(error);
         }
     } catch (...) {
         failure = std::current_exception();
     }
-    auto deletion = FileExtensions::DeleteAsync(temporary);
     std::exception_ptr deletionFailure;
-    try {
-        co_await deletion;
-    } catch (...) {
-        deletionFailure = std::current_exception();
+    if (!isPartKept) {
+        auto deletion = FileExtensions::DeleteAsync(temporary);
+        try {
+            co_await deletion;
+        } catch (...) {
+            deletionFailure = std::current_exception();
+        }
     }
     ownership.reset();
     if (self) {
@@ -132,11 +163,39 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
     co_return result;
 }
 
+// A part is worth keeping when the transfer stopped on the way (cut, aborted, a server fault)
+// and its bytes can be asked to be continued: they came with the answer's validators when its
+// body went into the file, else they are the ones kept before.
+bool TesselWebRequestRawLoader::KeepsPart(const WebRequest& request, LoadResult& result,
+                                          const Validators& before,
+                                          const std::filesystem::path& part) {
+    const bool isStoppedOnTheWay =
+        result.Outcome == TransferOutcome::Cut || result.Outcome == TransferOutcome::Aborted ||
+        (result.Outcome == TransferOutcome::HttpStatus && result.ResponseCode >= 500);
+    if (!isStoppedOnTheWay) {
+        return false;
+    }
+    Validators validators = before;
+    if (const auto written = request.WrittenBodyValidators()) {
+        validators = Validators{written->etag, written->lastModified, std::nullopt};
+    }
+    auto& files = FileSystem::Instance();
+    const uint64_t bytes = files.Exists(part) ? files.FileSize(part) : 0;
+    if (bytes == 0 || validators.IfRange().empty()) {
+        return false;
+    }
+    result.KeptPartBytes = bytes;
+    result.KeptPartValidators = std::move(validators);
+    return true;
+}
+
 // Polls once per frame until the request is done; the state is tested before each report, so a
 // request that is already done raises no progress. On every path out the loader is idle again.
 Task<std::shared_ptr<WebRequest>> TesselWebRequestRawLoader::LoadInternal(
     std::string urlToDownloadFrom, std::filesystem::path filePathToWrite,
-    std::optional<Validators> conditional, platform::web::ExpectedBody expected) {
+    std::optional<Validators> conditional, platform::web::ExpectedBody expected,
+    std::optional<platform::web::ResumePoint> resume,
+    std::function<void(const Validators&)> onBodyStarted) {
     auto self = _lifetime.Weak(this);
     std::shared_ptr<WebRequest> request = WebRequest::Get(std::move(urlToDownloadFrom));
     _webRequest = request;
@@ -148,11 +207,24 @@ Task<std::shared_ptr<WebRequest>> TesselWebRequestRawLoader::LoadInternal(
         if (conditional && !conditional->lastModified.empty()) {
             request->SetRequestHeader("If-Modified-Since", conditional->lastModified);
         }
-        request->SetDownloadHandler(std::make_shared<platform::web::DownloadHandlerFile>(
-            std::move(filePathToWrite), platform::web::FileOnAbort::Remove, std::move(expected)));
+        // A resumable body's part is the loader's to keep or delete.
+        auto handler = std::make_shared<platform::web::DownloadHandlerFile>(
+            std::move(filePathToWrite),
+            resume ? platform::web::FileOnAbort::Keep : platform::web::FileOnAbort::Remove,
+            std::move(expected));
+        if (resume) {
+            handler->SetResumable(std::move(*resume));
+        }
+        request->SetDownloadHandler(std::move(handler));
         request->Send();
         while (!request->IsDone()) {
             InvokeOnProgressUpdateIfProgressChanged(request->DownloadProgress());
+            if (onBodyStarted) {
+                if (const auto written = request->WrittenBodyValidators()) {
+                    auto report = std::exchange(onBodyStarted, nullptr);
+                    report(Validators{written->etag, written->lastModified, std::nullopt});
+                }
+            }
             auto frame = engine::core::NextFrame();
             co_await frame;
             if (!self) {

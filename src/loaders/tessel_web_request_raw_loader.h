@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,11 +21,11 @@ class WebRequest;
 namespace loaders {
 
 // Transfers one address into one local file through the platform's web request and gives the
-// raw outcome. The body goes to "<random 8.3 name>.temp" beside the target and is moved into
-// place only when the transfer completed (synced to the device first, on a worker), so a
-// partial or empty file never sits at the target; the temporary file stays locked while the
-// transfer owns it (see TemporaryFileSweep). A target already in place is taken without any
-// request. One transfer at a time: callers test IsLoading() first. Frame thread only; the
+// raw outcome. The body goes to "<random 8.3 name>.temp" (a resumable load: its part) beside the
+// target and is moved into place only when the transfer completed (synced to the device first, on
+// a worker), so a partial or empty file never sits at the target; the temporary file stays locked
+// while the transfer owns it (see TemporaryFileSweep). A target already in place is taken without
+// any request. One transfer at a time: callers test IsLoading() first. Frame thread only; the
 // request is polled once per frame.
 class TesselWebRequestRawLoader {
 public:
@@ -54,10 +55,27 @@ public:
     // system with less free room than the size and FreeSpaceMargin fails at once with a
     // StorageFull IOError, before any file is made; a body that differs from `expected` comes
     // back with the Damaged outcome and is not moved.
+    //
+    // With `resumable` the body goes to its part file instead of a random temporary one, and the
+    // part outlives a transfer that was cut, aborted or answered with a server fault (5xx), as long
+    // as the validators its bytes came with allow If-Range: the result then gives the bytes kept
+    // and those validators. The next load with the same part and validators asks for the rest (a
+    // 206 continues it, a 200 starts over; see DownloadHandlerFile). A part that cannot be
+    // continued (no usable validators, as large as the expected size) is deleted first; every
+    // other ending deletes it. A continuing 206 comes back as 200, the whole object being there.
+    struct Resumable {
+        std::filesystem::path part;
+        Validators kept;  // what the part's bytes came with
+        // Called from the poll once the answer's body starts going into the part, with the
+        // validators its bytes now come with: a record of them made then outlives a run that
+        // ends mid-transfer.
+        std::function<void(const Validators&)> onBodyStarted;
+    };
     engine::core::Task<LoadResult> Load(std::string urlToDownloadFrom,
                                         std::filesystem::path filePathToWrite,
                                         std::optional<Validators> revalidateWith = std::nullopt,
-                                        platform::web::ExpectedBody expected = {});
+                                        platform::web::ExpectedBody expected = {},
+                                        std::optional<Resumable> resumable = std::nullopt);
 
     // Room kept free beside a download of known size: the cache's own files and the system's.
     static constexpr uint64_t FreeSpaceMargin = 4u << 20;
@@ -75,7 +93,12 @@ public:
 private:
     engine::core::Task<std::shared_ptr<platform::web::WebRequest>> LoadInternal(
         std::string urlToDownloadFrom, std::filesystem::path filePathToWrite,
-        std::optional<Validators> conditional, platform::web::ExpectedBody expected);
+        std::optional<Validators> conditional, platform::web::ExpectedBody expected,
+        std::optional<platform::web::ResumePoint> resume,
+        std::function<void(const Validators&)> onBodyStarted);
+
+    static bool KeepsPart(const platform::web::WebRequest& request, LoadResult& result,
+                          const Validators& before, const std::filesystem::path& part);
 
     std::shared_ptr<platform::web::WebRequest> _webRequest;
     int32_t _lastPercentShown = -1;

@@ -15,6 +15,15 @@ struct Validators {
 
     // Whether a conditional request can be made with them.
     bool IsConditional() const { return !etag.empty() || !lastModified.empty(); }
+    // What a range request sends as If-Range to continue bytes that came with these: the ETag
+    // when it is a strong one (a weak one may not be used for ranges), else the Last-Modified
+    // date; empty when neither can be used.
+    std::string IfRange() const {
+        if (!etag.empty() && !etag.starts_with("W/")) {
+            return etag;
+        }
+        return lastModified;
+    }
     bool operator==(const Validators&) const = default;
 };
 

@@ -76,6 +76,10 @@ void TestHttpServer::Dispatch(const httplib::Request& request, httplib::Response
             handler = found->second;
         }
     }
+    // httplib parsed the Range header and would cut any body to it; routes that serve ranges
+    // read the header themselves. The request object is the library's own (not const), handed
+    // over for reading.
+    const_cast<httplib::Request&>(request).ranges.clear();
     Record(request.path, request.get_header_value("User-Agent"));
     {
         std::lock_guard lock(_mutex);
@@ -155,6 +159,71 @@ void TestHttpServer::AddValidatedBody(std::string path, std::string body, std::s
             _bodyBytes[path] += body.size();
         }
     });
+}
+
+void TestHttpServer::AddRangedBody(std::string path, std::string body, std::string etag,
+                                   bool isRangeIgnored) {
+    auto shared = std::make_shared<const std::string>(std::move(body));
+    AddRoute(path, [=, this](const httplib::Request& request, httplib::Response& response) {
+        response.set_header("ETag", etag);
+        response.set_header("Last-Modified", "Mon, 04 Jan 2027 10:00:00 GMT");
+        response.set_header("Accept-Ranges", isRangeIgnored ? "none" : "bytes");
+        size_t start = 0;
+        const std::string range = request.get_header_value("Range");
+        if (!isRangeIgnored && range.starts_with("bytes=") && range.ends_with("-") &&
+            request.get_header_value("If-Range") == etag) {
+            start = std::stoull(range.substr(6, range.size() - 7));
+            if (start >= shared->size()) {
+                response.status = 416;
+                response.set_header("Content-Range", "bytes */" + std::to_string(shared->size()));
+                return;
+            }
+            response.status = 206;
+            response.set_header("Content-Range", "bytes " + std::to_string(start) + "-" +
+                                                     std::to_string(shared->size() - 1) + "/" +
+                                                     std::to_string(shared->size()));
+        }
+        Stop stop{shared->size(), false};
+        {
+            std::lock_guard lock(_mutex);
+            auto found = _nextStops.find(path);
+            if (found != _nextStops.end()) {
+                stop = found->second;
+                _nextStops.erase(found);
+                if (stop.isHeld) {
+                    _released[path] = false;
+                }
+            }
+        }
+        const size_t length = shared->size() - start;
+        response.set_content_provider(
+            length, "application/octet-stream",
+            [=, this](size_t offset, size_t, httplib::DataSink& sink) {
+                size_t end = length;
+                if (offset < stop.bytes) {
+                    end = std::min(length, stop.bytes);
+                } else if (stop.bytes < length && (!stop.isHeld || !WaitForRelease(path))) {
+                    return false;  // closes the connection mid-body
+                }
+                {
+                    std::lock_guard lock(_mutex);
+                    if (_isStopping) {
+                        return false;
+                    }
+                }
+                if (!sink.write(shared->data() + start + offset, end - offset)) {
+                    return false;
+                }
+                std::lock_guard lock(_mutex);
+                _bodyBytes[path] += end - offset;
+                return true;
+            });
+    });
+}
+
+void TestHttpServer::StopNextAnswerAfter(const std::string& path, size_t bytes, bool isHeld) {
+    std::lock_guard lock(_mutex);
+    _nextStops[path] = Stop{bytes, isHeld};
 }
 
 size_t TestHttpServer::NotModifiedCount(const std::string& path) const {

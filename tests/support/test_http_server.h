@@ -77,6 +77,21 @@ public:
     void AddValidatedBody(std::string path, std::string body, std::string etag,
                           std::string lastModified = "Mon, 04 Jan 2027 10:00:00 GMT",
                           bool isGzipped = false);
+    // A body with a strong ETag (and a Last-Modified) that serves byte ranges as a server with
+    // them does: a request with "Range: bytes=N-" whose If-Range names the current ETag gets a
+    // 206 with the rest and its Content-Range; any other request gets the whole body with a 200.
+    // With isRangeIgnored every request gets the whole body, as from a server without ranges.
+    // A later call for the same path replaces the body (an upload of a new version).
+    void AddRangedBody(std::string path, std::string body, std::string etag,
+                       bool isRangeIgnored = false);
+    // The next answer of a ranged body stops after `bytes` of its body: the connection closes
+    // (isHeld false), or the rest waits for Release(path) (isHeld true).
+    void StopNextAnswerAfter(const std::string& path, size_t bytes, bool isHeld = false);
+    // A route of the test's own. Routes see the Range header, but only those that read it answer
+    // with a part (the server's library would cut every body to it, which a plain server does
+    // not).
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+    void AddRoute(std::string path, Handler handler);
     // How many answers to the path were 304s, and how many body bytes were sent for it.
     size_t NotModifiedCount(const std::string& path) const;
     size_t BodyBytesSent(const std::string& path) const;
@@ -101,10 +116,12 @@ public:
     static TlsFiles MakeSelfSignedCertificate(const std::string& folder);
 
 private:
-    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+    struct Stop {
+        size_t bytes = 0;
+        bool isHeld = false;
+    };
 
     void Start();
-    void AddRoute(std::string path, Handler handler);
     void Dispatch(const httplib::Request& request, httplib::Response& response);
     void Record(const std::string& path, const std::string& userAgent);
     // Sleeps up to `pause`, waking early when the server stops; false once it stops.
@@ -126,6 +143,7 @@ private:
     std::map<std::string, size_t> _bodyBytes;
     std::map<std::string, bool> _released;
     std::map<std::string, Handler> _routes;
+    std::map<std::string, Stop> _nextStops;
 };
 
 }  // namespace testing_support

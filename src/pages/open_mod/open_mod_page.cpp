@@ -117,12 +117,14 @@ void OpenModPage::OnLoadingStart() {
     ShowResultText(_elementsContainer->WaitLocalizedText());
     _elementsContainer->OpenAddonButton().SetIsInteractable(false);
     _elementsContainer->LoadingBar().SetLoadingBarProgres(0);
+    _shownPercents = 0;
     ShowProgressLine(0);
     ShowLoadingButtons(true);
 }
 
 void OpenModPage::OnLoadingProgressUpdate(int32_t percents) {
     _elementsContainer->LoadingBar().SetLoadingBarProgres(percents);
+    _shownPercents = percents;
     ShowProgressLine(percents);
 }
 
@@ -139,7 +141,16 @@ void OpenModPage::OnLoadingEnd(LoadStatus addonLoadResult) {
         }
     }
     ShowLoadingButtons(false);
-    _elementsContainer->LoadingBar().SetLoadingBarProgres(100);
+    // A failed load leaves the bar where the transfer stopped: a cut or cancelled item keeps what
+    // arrived for the next attempt. A body that arrived whole and was still refused (damaged,
+    // or not put in place) was thrown away, so its bar empties: a full bar means the file.
+    const bool isThrownAway =
+        addonLoadResult == LoadStatus::DamagedDownload || _shownPercents >= 100;
+    if (addonLoadResult == LoadStatus::Success) {
+        _elementsContainer->LoadingBar().SetLoadingBarProgres(100);
+    } else if (isThrownAway) {
+        _elementsContainer->LoadingBar().SetLoadingBarProgres(0);
+    }
     ShowNativeMessageBox(addonLoadResult);
 }
 

@@ -22,7 +22,9 @@ namespace pages::open_mod {
 // The last step of getting an item into the game: follows the item's content-file loader (the
 // item's name, wait line, bar, percent and size, then the success or failure line and one system
 // message box per failure) and offers to cancel the transfer, open the file, load it again,
-// rate the app, or go back.
+// rate the app, or go back. The bar is full only with the file there: a failed load leaves it
+// where the transfer stopped, and empties it when what arrived was thrown away. Cancel keeps the
+// part of the transfer that arrived, and loading again continues it.
 //
 // The loader belongs to the item's record and outlives the page: the page's three handlers on it
 // are removed when the page is disposed, so a closed page never announces a later load of the
@@ -75,6 +77,7 @@ private:
     OpenModPageElementsContainer* _elementsContainer;
     std::shared_ptr<loaders::IFileLoader> _addonLoader;
     std::optional<uint64_t> _itemSize;
+    int32_t _shownPercents = 0;
     engine::core::EventHandle _onLoadingStart;
     engine::core::EventHandle _onProgressUpdate;
     engine::core::EventHandle _onLoadEnd;

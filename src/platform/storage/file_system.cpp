@@ -247,4 +247,22 @@ std::unique_ptr<WritableFile> FileSystem::OpenForWrite(const std::filesystem::pa
     return std::make_unique<WritableFile>(descriptor, path);
 }
 
+std::unique_ptr<WritableFile> FileSystem::OpenForAppend(const std::filesystem::path& path) {
+    CheckFault(FileOperation::OpenForWrite, path);
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        FileError::Throw(errno, path);
+    }
+    return std::make_unique<WritableFile>(descriptor, path);
+}
+
+uint64_t FileSystem::FileSize(const std::filesystem::path& path) {
+    CheckFault(FileOperation::Exists, path);
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) {
+        FileError::Throw(errno, path);
+    }
+    return static_cast<uint64_t>(info.st_size);
+}
+
 }  // namespace platform::storage

@@ -16,6 +16,11 @@ public:
     std::string ReadAllBytes(const std::filesystem::path& path, size_t spareCapacity = 0) override;
     void CreateDirectory(const std::filesystem::path& path) override;
     std::unique_ptr<WritableFile> OpenForWrite(const std::filesystem::path& path) override;
+    // Opens the file for writing after what it holds (created when missing): every write goes to
+    // its end. Faults are those of OpenForWrite.
+    std::unique_ptr<WritableFile> OpenForAppend(const std::filesystem::path& path);
+    // The file's size in bytes; an IOError when it is missing.
+    uint64_t FileSize(const std::filesystem::path& path);
     // Waits until the file's data is on the device (fsync), so that a power cut after a rename
     // cannot leave an empty file under the new name. Slow on some devices: call it on a worker.
     void Sync(const std::filesystem::path& path);

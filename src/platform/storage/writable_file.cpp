@@ -39,6 +39,18 @@ void WritableFile::Write(const void* data, size_t size) {
     }
 }
 
+void WritableFile::Truncate() {
+    if (_descriptor < 0) {
+        FileError::Throw(EBADF, _path, "Truncate");
+    }
+    if (int injected = FaultInjector::Instance().Check(FileOperation::Write, _path)) {
+        FileError::Throw(injected, _path);
+    }
+    if (::ftruncate(_descriptor, 0) != 0 || ::lseek(_descriptor, 0, SEEK_SET) < 0) {
+        FileError::Throw(errno, _path);
+    }
+}
+
 void WritableFile::Close() {
     if (_descriptor < 0) {
         return;

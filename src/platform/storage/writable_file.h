@@ -16,6 +16,8 @@ public:
     WritableFile& operator=(const WritableFile&) = delete;
 
     void Write(const void* data, size_t size);
+    // Drops everything written so far: the file is empty again and writing starts at its start.
+    void Truncate();
     // Closing can fail too (a delayed write error): the data is only safe when it returned.
     void Close();
     bool IsOpen() const { return _descriptor >= 0; }

@@ -69,6 +69,10 @@ std::string WebRequest::ResponseHeader(const std::string& name) const {
     return _transfer && IsDone() ? _transfer->ResponseHeader(name) : std::string();
 }
 
+std::optional<BodyValidators> WebRequest::WrittenBodyValidators() const {
+    return _transfer ? _transfer->WrittenBodyValidators() : std::nullopt;
+}
+
 void WebRequest::EnsureTransfer() {
     if (!_transfer) {
         WebClientSettings settings =

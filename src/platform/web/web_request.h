@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,7 +35,8 @@ class WebTransfer;
 // request that carried If-None-Match or If-Modified-Since) ends as NotModified with an empty
 // error text and writes nothing into the download handler's file. Dropping an unfinished request
 // aborts it. Once the network client has shut down (the program's end), a request sent ends aborted
-// at once.
+// at once. A resumable download handler (see DownloadHandlerFile) continues a kept part: a 206
+// that continues it completes with code 206, and its progress counts the kept bytes.
 class WebRequest {
 public:
     // Throws std::invalid_argument for an address that is not a URL.
@@ -72,6 +74,11 @@ public:
     // Once done: a header of the final answer (after redirects), by its name in any letter
     // case, without surrounding blanks; empty when it was not sent.
     std::string ResponseHeader(const std::string& name) const;
+    // Any time, for a resumable handler: once the final answer's body goes into the file (a 200
+    // starting it over, or a 206 continuing it), that answer's ETag and Last-Modified, which the
+    // file's bytes now came with; also after the transfer was cut or aborted. None before, or
+    // when no answer came or its body was dropped (the file's bytes are then as they were).
+    std::optional<BodyValidators> WrittenBodyValidators() const;
 
     // Blocks the caller until done (tools and tests; never on the frame thread).
     bool WaitUntilDone(std::chrono::milliseconds timeout) const;

@@ -3,9 +3,15 @@
 #include <openssl/evp.h>
 #include <sys/stat.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "platform/storage/file_system.h"
 #include "platform/storage/io_error.h"
@@ -101,6 +107,39 @@ bool IsLocalFolder(const std::string& fileUrl) {
     return isFolder;
 }
 
+// "bytes 300-999/1000" (or ".../*"): the first byte and the whole size, when it says them.
+struct ContentRange {
+    uint64_t first = 0;
+    std::optional<uint64_t> total;
+};
+std::optional<ContentRange> ParseContentRange(std::string_view text) {
+    if (!text.starts_with("bytes ")) {
+        return std::nullopt;
+    }
+    text.remove_prefix(6);
+    ContentRange range;
+    const char* end = text.data() + text.size();
+    auto [afterFirst, firstError] = std::from_chars(text.data(), end, range.first);
+    if (firstError != std::errc() || afterFirst == end || *afterFirst != '-') {
+        return std::nullopt;
+    }
+    const size_t slash = text.find('/');
+    if (slash == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view total = text.substr(slash + 1);
+    if (total != "*") {
+        uint64_t value = 0;
+        auto [afterTotal, totalError] =
+            std::from_chars(total.data(), total.data() + total.size(), value);
+        if (totalError != std::errc() || afterTotal != total.data() + total.size()) {
+            return std::nullopt;
+        }
+        range.total = value;
+    }
+    return range;
+}
+
 // What curl can decode: gzip always, brotli when it was built with it.
 const char* AcceptedEncodings() {
     static const bool hasBrotli =
@@ -137,11 +176,18 @@ float WebTransfer::Progress() const {
     if (IsDone() && _error.empty()) {
         return 1.0f;
     }
+    // A continued body counts the bytes that were kept; before any answer, a resumed transfer of
+    // known size stands where its kept bytes end.
+    const uint64_t base = _base.load(std::memory_order_relaxed);
     const uint64_t total = _total.load(std::memory_order_relaxed);
-    if (total == 0) {
-        return 0.0f;
+    double fraction = 0.0;
+    if (total > 0) {
+        fraction = static_cast<double>(base + ReceivedBytes()) / static_cast<double>(base + total);
+    } else if (_handler && _handler->ResumeOffset() > 0 && _handler->Expected().size &&
+               *_handler->Expected().size > 0) {
+        fraction = static_cast<double>(_handler->ResumeOffset()) /
+                   static_cast<double>(*_handler->Expected().size);
     }
-    const double fraction = static_cast<double>(ReceivedBytes()) / static_cast<double>(total);
     return static_cast<float>(std::clamp(fraction, 0.0, 1.0));
 }
 
@@ -195,7 +241,9 @@ CURL* WebTransfer::Begin() {
     }
     if (_handler) {
         try {
-            _file = storage::FileSystem::Instance().OpenForWrite(_handler->Path());
+            auto& files = storage::FileSystem::Instance();
+            _file = _handler->ResumeOffset() > 0 ? files.OpenForAppend(_handler->Path())
+                                                 : files.OpenForWrite(_handler->Path());
         } catch (const std::exception& error) {
             Publish(0, OutcomeOfWriteFailure(error),
                     std::string("Cannot write the download: ") + error.what());
@@ -247,10 +295,20 @@ void WebTransfer::Configure(CURL* easy) {
     }
     if (!IsFileUrl()) {
         // Indexes and descriptions are text that shrinks several times; curl decodes the body
-        // before it reaches the file, so nothing below sees the difference.
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, AcceptedEncodings());
+        // before it reaches the file, so nothing below sees the difference. A resumable body is
+        // asked for as it is stored: ranges of a coded body are not ranges of the file.
+        if (!_handler || !_handler->IsResumable()) {
+            curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, AcceptedEncodings());
+        }
         for (const auto& [name, value] : _requestHeaders) {
             _headerList = curl_slist_append(_headerList, (name + ": " + value).c_str());
+        }
+        if (_handler && _handler->ResumeOffset() > 0) {
+            const std::string range =
+                "Range: bytes=" + std::to_string(_handler->ResumeOffset()) + "-";
+            _headerList = curl_slist_append(_headerList, range.c_str());
+            _headerList =
+                curl_slist_append(_headerList, ("If-Range: " + _handler->Resume().ifRange).c_str());
         }
         if (_headerList != nullptr) {
             curl_easy_setopt(easy, CURLOPT_HTTPHEADER, _headerList);
@@ -268,6 +326,12 @@ void WebTransfer::Configure(CURL* easy) {
 size_t WebTransfer::OnWrite(char* data, size_t size, size_t count, void* self) {
     auto* transfer = static_cast<WebTransfer*>(self);
     const size_t bytes = size * count;
+    if (!transfer->_isBodyPrepared && !transfer->PrepareBody()) {
+        return CURL_WRITEFUNC_ERROR;
+    }
+    if (transfer->_isBodyDropped) {
+        return bytes;
+    }
     if (transfer->_file) {
         try {
             transfer->_file->Write(data, bytes);
@@ -317,7 +381,109 @@ int WebTransfer::OnProgress(void* self, curl_off_t downloadTotal, curl_off_t dow
     return 0;
 }
 
+bool WebTransfer::PrepareBody() {
+    _isBodyPrepared = true;
+    if (!_handler || !_handler->IsResumable() || !_file) {
+        return true;
+    }
+    long code = 0;
+    curl_easy_getinfo(_easy, CURLINFO_RESPONSE_CODE, &code);
+    if (IsFileUrl()) {
+        code = 200;  // a local read is always the whole file
+    }
+    const uint64_t offset = _handler->ResumeOffset();
+    const std::string kept = std::to_string(offset);
+    if (code == 206 && offset > 0) {
+        const auto found = _responseHeaders.find("content-range");
+        const std::string text = found != _responseHeaders.end() ? found->second : std::string();
+        const std::optional<ContentRange> range = ParseContentRange(text);
+        const std::optional<uint64_t>& size = _handler->Expected().size;
+        if (!range || range->first != offset || (size && range->total && *range->total != *size)) {
+            _damage = "the range \"" + text + "\" does not continue the kept " + kept + " bytes";
+            return false;
+        }
+        if (_digest != nullptr && !HashKeptBytes(offset)) {
+            return false;
+        }
+        _written = offset;
+        _base.store(offset, std::memory_order_relaxed);
+        _isContinuing = true;
+        MarkBodyWritten();
+        return true;
+    }
+    if (code == 200) {
+        if (offset > 0) {
+            // The server ignores ranges, or the object changed since the kept bytes came.
+            try {
+                _file->Truncate();
+            } catch (const std::exception& error) {
+                _writeError = error.what();
+                _writeOutcome = OutcomeOfWriteFailure(error);
+                return false;
+            }
+        }
+        MarkBodyWritten();
+        return true;
+    }
+    if (code == 416 && offset > 0) {
+        _damage = "the server has nothing after the kept " + kept + " bytes";
+        return false;
+    }
+    _isBodyDropped = true;
+    return true;
+}
+
+void WebTransfer::MarkBodyWritten() {
+    auto header = [this](const char* name) {
+        const auto found = _responseHeaders.find(name);
+        return found != _responseHeaders.end() ? found->second : std::string();
+    };
+    _writtenBody = {header("etag"), header("last-modified")};
+    _isWrittenBodyKnown.store(true, std::memory_order_release);
+}
+
+std::optional<BodyValidators> WebTransfer::WrittenBodyValidators() const {
+    if (!_isWrittenBodyKnown.load(std::memory_order_acquire)) {
+        return std::nullopt;
+    }
+    return _writtenBody;
+}
+
+bool WebTransfer::HashKeptBytes(uint64_t count) {
+    const int descriptor = ::open(_handler->Path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        _writeError = "Cannot read the kept part: " + std::string(std::strerror(errno));
+        return false;
+    }
+    std::vector<char> block(1 << 20);
+    uint64_t left = count;
+    while (left > 0) {
+        const ssize_t got =
+            ::read(descriptor, block.data(), std::min<uint64_t>(left, block.size()));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            if (got < 0) {
+                _writeError = "Cannot read the kept part: " + std::string(std::strerror(errno));
+            } else {
+                _damage = "the kept part holds fewer than " + std::to_string(count) + " bytes";
+            }
+            ::close(descriptor);
+            return false;
+        }
+        EVP_DigestUpdate(_digest, block.data(), static_cast<size_t>(got));
+        left -= static_cast<uint64_t>(got);
+    }
+    ::close(descriptor);
+    return true;
+}
+
 TransferOutcome WebTransfer::OutcomeOf(CURLcode result, long code, std::string* error) const {
+    if (!_damage.empty()) {
+        *error = "Damaged download: " + _damage;
+        return TransferOutcome::Damaged;
+    }
     if (!_writeError.empty()) {
         *error = "Cannot write the download: " + _writeError;
         return _writeOutcome;
@@ -333,7 +499,7 @@ TransferOutcome WebTransfer::OutcomeOf(CURLcode result, long code, std::string* 
     if (!IsFileUrl() && code == 304) {
         return TransferOutcome::NotModified;
     }
-    if (!IsFileUrl() && code != 200) {
+    if (!IsFileUrl() && code != 200 && !(code == 206 && _isContinuing)) {
         // The server's own status line, e.g. "HTTP/1.1 404 Not Found"; HTTP/2 sends no reason
         // phrase, so add the standard one.
         const std::string number = std::to_string(code);
@@ -352,6 +518,9 @@ TransferOutcome WebTransfer::OutcomeOf(CURLcode result, long code, std::string* 
 }
 
 void WebTransfer::Finish(CURLcode result) {
+    if (!_isBodyPrepared && result == CURLE_OK) {
+        PrepareBody();  // an answer without a body
+    }
     long code = 0;
     curl_easy_getinfo(_easy, CURLINFO_RESPONSE_CODE, &code);
     std::string error;
@@ -366,7 +535,7 @@ void WebTransfer::Finish(CURLcode result) {
         error = "Cannot write the download: " + closeError;
         outcome = closeOutcome;
     }
-    if (outcome == TransferOutcome::Completed && code == 200) {
+    if (outcome == TransferOutcome::Completed && (code == 200 || _isContinuing)) {
         outcome = CheckExpected(&error);
     }
     ReleaseHandle();

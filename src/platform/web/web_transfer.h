@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,6 +55,10 @@ public:
     bool WaitUntilDone(std::chrono::milliseconds timeout) const;
     // Empty until done; then the final answer's header of that name (any letter case).
     std::string ResponseHeader(const std::string& name) const;
+    // Any time, for a resumable handler: the validators of the answer whose body goes into the
+    // file (a 200, or a 206 continuing the kept bytes), from its first byte on; none before, or
+    // when the answer's body is dropped.
+    std::optional<BodyValidators> WrittenBodyValidators() const;
 
     // Network thread. Creates the easy handle and opens the file; gives null (and completes
     // the transfer with its error) when that fails.
@@ -77,6 +82,15 @@ private:
                           curl_off_t);
 
     bool IsFileUrl() const;
+    // At the first byte of the final answer's body (or at its end when it had none): decides for
+    // a resumable handler whether the body continues the file, starts it over or is dropped.
+    // False, with _damage or _writeError set, when the transfer must end.
+    bool PrepareBody();
+    // Feeds the first `count` bytes of the handler's file to the digest (a resumed body's hash
+    // covers the whole file).
+    bool HashKeptBytes(uint64_t count);
+    // The answer's body goes into the file: publishes its validators.
+    void MarkBodyWritten();
     void Configure(CURL* easy);
     // The outcome of a finished transfer and its error text (empty for Completed).
     TransferOutcome OutcomeOf(CURLcode result, long code, std::string* error) const;
@@ -106,6 +120,13 @@ private:
     evp_md_ctx_st* _digest = nullptr;  // only when a hash is expected
     uint64_t _written = 0;
     std::string _bodySha256;
+    bool _isBodyPrepared = false;
+    bool _isBodyDropped = false;  // an error answer to a resumable request: not the object
+    bool _isContinuing = false;   // a 206 appending to the kept bytes
+    BodyValidators _writtenBody;  // set once, before the flag below
+    std::atomic<bool> _isWrittenBodyKnown{false};
+    std::string _damage;             // why the answer cannot continue the kept bytes
+    std::atomic<uint64_t> _base{0};  // bytes of the body that were in the file before this answer
 
     std::atomic<uint64_t> _received{0};
     std::atomic<uint64_t> _total{0};

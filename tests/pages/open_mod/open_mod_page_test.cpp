@@ -142,7 +142,7 @@ TEST_F(OpenModPageTest, ACutConnectionEndsInTheUnsuccessLineAndOneConnectionErro
     ASSERT_TRUE(RunUntilLoaded());
     harness.RunFrames(3);
     EXPECT_EQ(ResultLine(*page), Text("UnsuccessText"));
-    EXPECT_EQ(Bar(*page), 1);
+    EXPECT_LT(Bar(*page), 0.02f) << "the bar stays where the 1000 of 65536 bytes left it";
     EXPECT_FALSE(IsOpenEnabled(*page));
     EXPECT_EQ(ShownMessages(), std::vector<std::string>{Text("ConnectionErrorMessage")});
     EXPECT_EQ(log.CountContaining(engine::core::LogLevel::Info, Text("ConnectionErrorMessage")),
@@ -271,6 +271,46 @@ TEST_F(OpenModPageTest, TheProgressNamesTheItemWithPercentAndSizeAndCancelEndsIt
     server.Release(AddonRoute());
 }
 
+// Cancel keeps what arrived: the bar stays there, and downloading again asks only for the rest
+// and goes on from there.
+TEST_F(OpenModPageTest, CancelKeepsWhatArrivedAndDownloadAgainContinuesIt) {
+    constexpr size_t Size = 4'000'000;
+    const std::string body = testing_support::TestHttpServer::PatternBytes(0, Size);
+    server.AddRangedBody(AddonRoute(), body, "\"v1\"");
+    server.StopNextAnswerAfter(AddonRoute(), Size / 4, true);
+    auto page = std::make_shared<OpenModPage>(Main());
+    page->SetItem({{LanguageId::English, "Fire Sword"}}, Size);
+    page->SetAddonLoader(addon);
+    Main().ShowPageLast(page);
+    lastLoad = addon->Load();
+    const OpenModPageElementsContainer& elements = page->ElementsContainer();
+    ASSERT_TRUE(RunUntil([&] { return Bar(*page) >= 0.25f; }));
+    ASSERT_TRUE(harness.TapObject("CancelButton"));
+    ASSERT_TRUE(RunUntilLoaded());
+    EXPECT_EQ(lastLoad.Result(), loaders::LoadStatus::Cancel);
+    EXPECT_FLOAT_EQ(Bar(*page), 0.25f);
+    EXPECT_TRUE(ShownMessages().empty());
+    // The cancelled answer stays held until the end, so that it sends nothing more.
+    const size_t sentBefore = server.BodyBytesSent(AddonRoute());
+
+    std::vector<int32_t> percents;
+    auto watch = addon->OnProgressUpdate.Subscribe([&](int32_t p) { percents.push_back(p); });
+    ASSERT_TRUE(harness.TapObject("ReloadButton"));
+    ASSERT_TRUE(RunUntilLoaded());
+    addon->OnProgressUpdate.Remove(watch);
+    EXPECT_EQ(ResultLine(*page), Text("SuccessText"));
+    EXPECT_EQ(Bar(*page), 1);
+    EXPECT_EQ(elements.ProgressText()->Text()->GetText(), "100 %   4.0 of 4.0 MB");
+    EXPECT_EQ(server.LastRequestHeader(AddonRoute(), "Range"), "bytes=1000000-");
+    EXPECT_EQ(server.BodyBytesSent(AddonRoute()) - sentBefore, Size - Size / 4);
+    EXPECT_TRUE(std::none_of(percents.begin(), percents.end(), [](int32_t p) {
+        return p > 0 && p < 25;
+    })) << "the percent goes on from the kept quarter";
+    EXPECT_TRUE(testing_support::TestHttpServer::FileHoldsPattern(
+        addon->PathToLoadedFile()->string(), Size));
+    server.Release(AddonRoute());
+}
+
 TEST_F(OpenModPageTest, TheSizeLineFollowsTheLanguage) {
     EXPECT_EQ(OpenModPage::SizeLine(Text("SizeOfText", LanguageId::Russian), 40, 8'000'000),
               "40 %   3.2 из 8.0 МБ");
@@ -305,7 +345,8 @@ TEST_F(OpenModPageTest, EachFailedLoadShowsItsOwnBoxAndTheUnsuccessLine) {
         }
         EXPECT_EQ(ShownMessages(), expected);
         EXPECT_EQ(ResultLine(*page), Text("UnsuccessText"));
-        EXPECT_EQ(Bar(*page), 1);
+        // Where the load stopped; a damaged body was thrown away.
+        EXPECT_FLOAT_EQ(Bar(*page), status == LoadStatus::DamagedDownload ? 0.0f : 0.4f);
         EXPECT_FALSE(IsOpenEnabled(*page));
     }
     harness.PressBack();
@@ -317,7 +358,7 @@ TEST_F(OpenModPageTest, ReloadAfterAFailureShowsTheWaitLineAndAnEmptyBarAgain) {
     server.AddCutBody(AddonRoute(), 64 * 1024, 1000);
     std::shared_ptr<OpenModPage> page = Open();
     ASSERT_TRUE(RunUntilLoaded());
-    ASSERT_EQ(Bar(*page), 1);
+    ASSERT_LT(Bar(*page), 0.02f);
 
     server.AddHeldBody(AddonRoute(), "fixed body");
     ASSERT_TRUE(harness.TapObject("ReloadButton"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -366,6 +367,118 @@ TEST_F(WebRequestTest, FileFailuresOfTheDownloadAreErrorTexts) {
     auto missingFolder = Download(_server.Url("/body"), _folder / "no" / "such" / "folder");
     ASSERT_TRUE(missingFolder->WaitUntilDone(Patience));
     EXPECT_NE(missingFolder->Error(), "");
+}
+
+std::string Sha256Hex(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        static constexpr char Digits[] = "0123456789abcdef";
+        hex += Digits[digest[i] >> 4];
+        hex += Digits[digest[i] & 0x0f];
+    }
+    return hex;
+}
+
+// A resumable body with kept bytes: only an answer that continues them is appended, a whole
+// body starts the file over, an error answer leaves it as it was, and a part from elsewhere is
+// damage. The hash always covers the whole file.
+TEST_F(WebRequestTest, AResumedBodyIsAppendedOnlyWhenTheAnswerContinuesIt) {
+    constexpr size_t Size = 256 * 1024;
+    constexpr size_t Kept = 100 * 1024;
+    const std::string whole = TestHttpServer::PatternBytes(0, Size);
+    const std::string rest = whole.substr(Kept);
+    auto answer = [](int status, std::string contentRange, std::string body) {
+        return [=](const httplib::Request&, httplib::Response& response) {
+            response.status = status;
+            if (!contentRange.empty()) {
+                response.set_header("Content-Range", contentRange);
+            }
+            response.set_content(body, "application/octet-stream");
+        };
+    };
+    const std::string total = "/" + std::to_string(Size);
+    struct Row {
+        const char* name;
+        TestHttpServer::Handler handler;
+        int64_t code;
+        TransferOutcome outcome;
+        std::string file;
+        std::string error;  // a fragment
+    };
+    const std::vector<Row> rows = {
+        {"a 206 that continues", answer(206, "bytes 102400-262143" + total, rest), 206,
+         TransferOutcome::Completed, whole, ""},
+        {"a 200 with the whole body", answer(200, "", whole), 200, TransferOutcome::Completed,
+         whole, ""},
+        {"a 206 from another place", answer(206, "bytes 0-262143" + total, whole), 206,
+         TransferOutcome::Damaged, whole.substr(0, Kept),
+         "does not continue the kept 102400 bytes"},
+        {"a 206 of another size", answer(206, "bytes 102400-262144/262145", rest + "!"), 206,
+         TransferOutcome::Damaged, whole.substr(0, Kept), "bytes 102400-262144/262145"},
+        {"a 416", answer(416, "bytes */" + std::to_string(Size), ""), 416, TransferOutcome::Damaged,
+         whole.substr(0, Kept), "nothing after the kept"},
+        {"a 503 with an error page", answer(503, "", "busy"), 503, TransferOutcome::HttpStatus,
+         whole.substr(0, Kept), "503"},
+    };
+    int index = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string route = "/resumed" + std::to_string(index++);
+        _server.AddRoute(route, row.handler);
+        const std::filesystem::path part = _folder / (route.substr(1) + ".part");
+        PlatformTestFolder::Write(part, whole.substr(0, Kept));
+        auto handler = std::make_shared<DownloadHandlerFile>(part, FileOnAbort::Keep,
+                                                             ExpectedBody{Size, Sha256Hex(whole)});
+        handler->SetResumable({Kept, "\"v1\""});
+        auto request = WebRequest::Get(_server.Url(route));
+        request->SetDownloadHandler(handler);
+        request->Send();
+        ASSERT_TRUE(request->WaitUntilDone(Patience));
+        EXPECT_EQ(_server.LastRequestHeader(route, "Range"), "bytes=102400-");
+        EXPECT_EQ(_server.LastRequestHeader(route, "If-Range"), "\"v1\"");
+        EXPECT_EQ(_server.LastRequestHeader(route, "Accept-Encoding"), "")
+            << "ranges of a coded body are not ranges of the file";
+        EXPECT_EQ(request->ResponseCode(), row.code);
+        EXPECT_EQ(request->Outcome(), row.outcome) << request->Error();
+        EXPECT_NE(request->Error().find(row.error), std::string::npos) << request->Error();
+        EXPECT_EQ(PlatformTestFolder::Read(part), row.file);
+        if (row.outcome == TransferOutcome::Completed) {
+            EXPECT_EQ(request->BodySha256(), Sha256Hex(whole));
+            EXPECT_EQ(request->DownloadProgress(), 1.0f);
+        }
+    }
+}
+
+// Before its answer a resumed transfer of known size stands where its kept bytes end; once the
+// rest streams, its progress counts them.
+TEST_F(WebRequestTest, AResumedTransferShowsProgressFromItsKeptBytes) {
+    constexpr size_t Size = 1 << 20;
+    _server.AddRangedBody("/item", TestHttpServer::PatternBytes(0, Size), "\"v1\"");
+    _server.StopNextAnswerAfter("/item", Size / 2, true);
+    const std::filesystem::path part = _folder / "item.part";
+    PlatformTestFolder::Write(part, TestHttpServer::PatternBytes(0, Size / 4));
+    auto handler =
+        std::make_shared<DownloadHandlerFile>(part, FileOnAbort::Keep, ExpectedBody{Size, ""});
+    handler->SetResumable({Size / 4, "\"v1\""});
+    auto request = WebRequest::Get(_server.Url("/item"));
+    request->SetDownloadHandler(handler);
+    EXPECT_FLOAT_EQ(request->DownloadProgress(), 0.0f) << "not sent";
+    request->Send();
+    EXPECT_FLOAT_EQ(request->DownloadProgress(), 0.25f);
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    while (request->DownloadProgress() < 0.74f && std::chrono::steady_clock::now() < deadline) {
+        request->WaitUntilDone(2ms);
+    }
+    // Half the file came with this answer, on top of the kept quarter; the rest is held.
+    EXPECT_NEAR(request->DownloadProgress(), 0.75f, 0.001f);
+    EXPECT_EQ(request->DownloadedBytes(), Size / 2) << "this transfer's own bytes";
+    _server.Release("/item");
+    ASSERT_TRUE(request->WaitUntilDone(Patience));
+    EXPECT_EQ(request->Outcome(), TransferOutcome::Completed);
+    EXPECT_TRUE(TestHttpServer::FileHoldsPattern(part.string(), Size));
 }
 
 TEST_F(WebRequestTest, SpacesInAKeyAreSentEncoded) {
