@@ -52,10 +52,11 @@ void OpenModPage::SetItem(std::vector<localization::LocalizedString> name,
     }
 }
 
-std::string OpenModPage::SizeLine(const std::string& format, int32_t percents, uint64_t size) {
-    auto megabytes = [](double bytes) {
+std::string OpenModPage::SizeLine(const std::string& format, int32_t percents, uint64_t size,
+                                  double unitBytes) {
+    auto units = [unitBytes](double bytes) {
         char text[32];
-        std::snprintf(text, sizeof text, "%.1f", bytes / 1e6);
+        std::snprintf(text, sizeof text, "%.1f", bytes / unitBytes);
         return std::string(text);
     };
     std::string line = format;
@@ -66,8 +67,8 @@ std::string OpenModPage::SizeLine(const std::string& format, int32_t percents, u
         }
     };
     // The received part follows the percent the loader reports, so both always agree.
-    put("{received}", megabytes(static_cast<double>(size) * percents / 100.0));
-    put("{total}", megabytes(static_cast<double>(size)));
+    put("{received}", units(static_cast<double>(size) * percents / 100.0));
+    put("{total}", units(static_cast<double>(size)));
     return std::to_string(percents) + " %   " + line;
 }
 
@@ -78,8 +79,13 @@ void OpenModPage::ShowProgressLine(int32_t percents) {
     }
     std::vector<localization::LocalizedString> texts;
     if (_itemSize && *_itemSize > 0) {
-        for (const auto& format : _elementsContainer->SizeOfLocalizedText()) {
-            texts.emplace_back(format.Language, SizeLine(format.Item, percents, *_itemSize));
+        // A small file in megabytes would read "0.0 of 0.0 MB".
+        const bool isSmall = *_itemSize < 1'000'000;
+        const double unitBytes = isSmall ? 1e3 : 1e6;
+        for (const auto& format : isSmall ? _elementsContainer->SizeOfKilobytesText()
+                                          : _elementsContainer->SizeOfLocalizedText()) {
+            texts.emplace_back(format.Language,
+                               SizeLine(format.Item, percents, *_itemSize, unitBytes));
         }
     }
     if (texts.empty()) {

@@ -52,7 +52,9 @@ public:
     void SetItem(std::vector<localization::LocalizedString> name, std::optional<uint64_t> size);
 
     // The progress line of a percent: "42 %", and the size part when the size is known.
-    static std::string SizeLine(const std::string& format, int32_t percents, uint64_t size);
+    // unitBytes is what one unit of the format's sizes holds (a megabyte or a kilobyte).
+    static std::string SizeLine(const std::string& format, int32_t percents, uint64_t size,
+                                double unitBytes = 1e6);
 
     OpenModPageElementsContainer& ElementsContainer() const { return *_elementsContainer; }
     // Keyboard focus starts here: open, once the file is there (the first element until then).

@@ -16,6 +16,7 @@ OpenModPageElementsContainer::OpenModPageElementsContainer(Elements elements)
       _itemNameText(elements.itemNameText),
       _progressText(elements.progressText),
       _sizeOfLocalizedText(std::move(elements.sizeOfLocalizedText)),
+      _sizeOfKilobytesText(std::move(elements.sizeOfKilobytesText)),
       _waitLocalizedText(std::move(elements.waitLocalizedText)),
       _successLoadingLocalizedText(std::move(elements.successLoadingLocalizedText)),
       _unsuccessLoadingLocalizedText(std::move(elements.unsuccessLoadingLocalizedText)),

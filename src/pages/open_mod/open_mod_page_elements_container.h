@@ -41,6 +41,8 @@ public:
         localization::TextLocalization* progressText = nullptr;
         // "{received} of {total} MB" per language.
         Texts sizeOfLocalizedText;
+        // The same line for files under a megabyte.
+        Texts sizeOfKilobytesText;
         Texts waitLocalizedText;
         Texts successLoadingLocalizedText;
         Texts unsuccessLoadingLocalizedText;
@@ -60,6 +62,7 @@ public:
     localization::TextLocalization* ItemNameText() const { return _itemNameText.Get(); }
     localization::TextLocalization* ProgressText() const { return _progressText.Get(); }
     const Texts& SizeOfLocalizedText() const { return _sizeOfLocalizedText; }
+    const Texts& SizeOfKilobytesText() const { return _sizeOfKilobytesText; }
     const Texts& WaitLocalizedText() const { return _waitLocalizedText; }
     const Texts& SuccessLoadingLocalizedText() const { return _successLoadingLocalizedText; }
     const Texts& UnsuccessLoadingLocalizedText() const { return _unsuccessLoadingLocalizedText; }
@@ -89,6 +92,7 @@ private:
     engine::scene::ObjectRef<localization::TextLocalization> _itemNameText;
     engine::scene::ObjectRef<localization::TextLocalization> _progressText;
     Texts _sizeOfLocalizedText;
+    Texts _sizeOfKilobytesText;
     Texts _waitLocalizedText;
     Texts _successLoadingLocalizedText;
     Texts _unsuccessLoadingLocalizedText;

@@ -136,6 +136,7 @@ SceneObject& OpenModPageTemplate::BuildWith(SceneObject* parent, bool isWithPerc
     elements.itemNameText = &nameText;
     elements.progressText = &progressText;
     elements.sizeOfLocalizedText = texts.Texts("SizeOfText");
+    elements.sizeOfKilobytesText = texts.Texts("SizeOfTextKilobytes");
     elements.waitLocalizedText = texts.Texts("WaitText");
     elements.successLoadingLocalizedText = texts.Texts("SuccessText");
     elements.unsuccessLoadingLocalizedText = texts.Texts("UnsuccessText");

@@ -311,11 +311,29 @@ TEST_F(OpenModPageTest, CancelKeepsWhatArrivedAndDownloadAgainContinuesIt) {
     server.Release(AddonRoute());
 }
 
+TEST_F(OpenModPageTest, AFileUnderAMegabyteCountsInKilobytes) {
+    constexpr size_t Size = 20'480;
+    server.AddBodyHeldMidway(AddonRoute(), Size, Size / 2);
+    auto page = std::make_shared<OpenModPage>(Main());
+    page->SetItem({{LanguageId::English, "Tiny Skin"}}, Size);
+    page->SetAddonLoader(addon);
+    Main().ShowPageLast(page);
+    lastLoad = addon->Load();
+    const OpenModPageElementsContainer& elements = page->ElementsContainer();
+    ASSERT_TRUE(RunUntil(
+        [&] { return elements.ProgressText()->Text()->GetText() == "50 %   10.2 of 20.5 KB"; }));
+    ASSERT_TRUE(harness.TapObject("CancelButton"));
+    ASSERT_TRUE(RunUntilLoaded());
+}
+
 TEST_F(OpenModPageTest, TheSizeLineFollowsTheLanguage) {
     EXPECT_EQ(OpenModPage::SizeLine(Text("SizeOfText", LanguageId::Russian), 40, 8'000'000),
               "40 %   3.2 из 8.0 МБ");
     EXPECT_EQ(OpenModPage::SizeLine(Text("SizeOfText", LanguageId::Spanish), 100, 123'456'789),
               "100 %   123.5 de 123.5 MB");
+    EXPECT_EQ(
+        OpenModPage::SizeLine(Text("SizeOfTextKilobytes", LanguageId::Russian), 50, 20'480, 1e3),
+        "50 %   10.2 из 20.5 КБ");
 }
 
 TEST_F(OpenModPageTest, EachFailedLoadShowsItsOwnBoxAndTheUnsuccessLine) {
