@@ -69,16 +69,54 @@ void AddonPage::SetData(catalogue::AddonPageData& addonPageData) {
 
 // Each step below asks `self` after every wait: the page may be gone meanwhile (its stack let
 // it go), and then it touches nothing of it. The item's loaders outlive the page.
+// A description that could not be fetched or read shows a retry line in the spinner's place: a
+// tap skips the restart loader's pause, or loads it again after a load that ended failing.
 Task<> AddonPage::LoadAndSetAddonTextFill(Self self) {
     // Held by the step too: the page lets go of its own when it is closed.
     std::shared_ptr<loaders::IFileLoader> held = _addonTextFillLoader;
     // Also while a cached file is read: the container must not show the last item's state.
-    _elementsContainer->DescriptionLoadingElement().Object().SetActive(true);
+    ShowDescriptionLoading();
     _elementsContainer->SupportedVersionsButton().Object().SetActive(false);
-    auto step = loaders::LoaderExtensions::LoadOrJoinThenRead(
-        *held, [self] { return self && !self->IsDisposed(); }, {},
-        [self] { return self->SetAddonTextFillFromFile(self); });
-    co_await step;
+    auto isStillWanted = [self] { return self && !self->IsDisposed(); };
+    engine::core::EventSubscription failedTry =
+        held->OnAttemptFailed.SubscribeScoped([self, isStillWanted, held](loaders::LoadStatus) {
+            if (isStillWanted()) {
+                self->ShowDescriptionRetry([self, weak = std::weak_ptr(held)] {
+                    if (std::shared_ptr<loaders::IFileLoader> loader = weak.lock()) {
+                        if (self) {
+                            self->ShowDescriptionLoading();
+                        }
+                        loader->RetryNow();
+                    }
+                });
+            }
+        });
+    bool isFailed = false;
+    try {
+        auto step = loaders::LoaderExtensions::LoadOrJoinThenRead(
+            *held, isStillWanted, [self] { self->ShowDescriptionLoading(); },
+            [self] { return self->SetAddonTextFillFromFile(self); });
+        co_await step;
+    } catch (...) {
+        isFailed = true;  // the read has logged it
+    }
+    failedTry.Reset();
+    if (isStillWanted() && (isFailed || !held->IsLoaded())) {
+        ShowDescriptionRetry([self] { auto again = self->LoadAndSetAddonTextFill(self); });
+    }
+}
+
+void AddonPage::ShowDescriptionLoading() {
+    _elementsContainer->DescriptionRetryButton().Object().SetActive(false);
+    _elementsContainer->DescriptionLoadingElement().Object().SetActive(true);
+}
+
+void AddonPage::ShowDescriptionRetry(std::function<void()> retry) {
+    _elementsContainer->DescriptionLoadingElement().Object().SetActive(false);
+    engine::ui::Button& button = _elementsContainer->DescriptionRetryButton();
+    button.RemoveAllListeners();
+    button.AddListener([retry = std::move(retry)] { retry(); });
+    button.Object().SetActive(true);
 }
 
 Task<> AddonPage::SetAddonTextFillFromFile(Self self) {
@@ -94,6 +132,7 @@ Task<> AddonPage::SetAddonTextFillFromFile(Self self) {
         if (self && !IsDisposed()) {
             _addonTextFill = std::move(textFill);
             _elementsContainer->DescriptionLoadingElement().Object().SetActive(false);
+            _elementsContainer->DescriptionRetryButton().Object().SetActive(false);
             _elementsContainer->SetDescription(_addonTextFill->Description);
             _elementsContainer->SupportedVersionsButton().Object().SetActive(
                 _addonTextFill->IsVersionsExist());

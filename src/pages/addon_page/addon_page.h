@@ -115,6 +115,8 @@ private:
 
     engine::core::Task<> LoadAndSetAddonTextFill(Self self);
     engine::core::Task<> SetAddonTextFillFromFile(Self self);
+    void ShowDescriptionLoading();
+    void ShowDescriptionRetry(std::function<void()> retry);
     // The header shows the item's name once read (the page's own title until then).
     engine::core::Task<> LoadAndSetAddonName(Self self);
     engine::core::Task<> SetAddonNameFromFile(Self self);

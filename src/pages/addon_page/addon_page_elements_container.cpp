@@ -23,6 +23,7 @@ AddonPageElementsContainer::AddonPageElementsContainer(Elements elements)
       _descriptionTemplate(std::move(elements.descriptionTemplate)),
       _descriptionScrollRect(elements.descriptionScrollRect),
       _descriptionLoadingElement(elements.descriptionLoadingElement),
+      _descriptionRetryButton(elements.descriptionRetryButton),
       _watchRewardAdTextLocalizations(std::move(elements.watchRewardAdTextLocalizations)),
       _watchWholeVideoTextLocalizations(std::move(elements.watchWholeVideoTextLocalizations)) {}
 
@@ -132,10 +133,14 @@ void AddonPageElementsContainer::ClearData() {
 void AddonPageElementsContainer::ToBaseState() {
     PooledElementsContainer::ToBaseState();
     SetTitle(_titleTextLocalizations);
-    for (auto* button : {_backButton.Get(), _rewardButton.Get(), _supportedVersionsButton.Get()}) {
+    for (auto* button : {_backButton.Get(), _rewardButton.Get(), _supportedVersionsButton.Get(),
+                         _descriptionRetryButton.Get()}) {
         if (button != nullptr) {
             button->RemoveAllListeners();
         }
+    }
+    if (_descriptionRetryButton) {
+        _descriptionRetryButton->Object().SetActive(false);
     }
     if (_imagesScrollRect) {
         // The content goes back to the first picture too, not only the current index: the next

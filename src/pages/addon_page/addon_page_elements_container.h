@@ -42,6 +42,7 @@ public:
         engine::scene::Template descriptionTemplate;
         engine::ui::ScrollRect* descriptionScrollRect = nullptr;
         widgets::RoundingLoadingElement* descriptionLoadingElement = nullptr;
+        engine::ui::Button* descriptionRetryButton = nullptr;
         Texts watchRewardAdTextLocalizations;
         Texts watchWholeVideoTextLocalizations;
     };
@@ -58,6 +59,7 @@ public:
     widgets::RoundingLoadingElement& DescriptionLoadingElement() const {
         return *_descriptionLoadingElement;
     }
+    engine::ui::Button& DescriptionRetryButton() const { return *_descriptionRetryButton; }
     const Texts& WatchRewardAdTextLocalizations() const { return _watchRewardAdTextLocalizations; }
     // Shown when a rewarded video was closed before its reward.
     const Texts& WatchWholeVideoTextLocalizations() const {
@@ -102,6 +104,7 @@ private:
     engine::scene::Template _descriptionTemplate;
     engine::scene::ObjectRef<engine::ui::ScrollRect> _descriptionScrollRect;
     engine::scene::ObjectRef<widgets::RoundingLoadingElement> _descriptionLoadingElement;
+    engine::scene::ObjectRef<engine::ui::Button> _descriptionRetryButton;
     Texts _watchRewardAdTextLocalizations;
     Texts _watchWholeVideoTextLocalizations;
 

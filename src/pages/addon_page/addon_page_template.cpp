@@ -159,6 +159,11 @@ SceneObject& AddonPageTemplate::Build(SceneObject* parent) {
     widgets::FixedScrollRect& gallery = Gallery(content);
     SceneObject& spinner =
         PageElementFactory::Spinner("DescriptionLoadingElement", content, kSpinnerSize);
+    // In the spinner's place when the description could not be fetched or read.
+    ui::Button& retry = PageElementFactory::Button("DescriptionRetryButton", content,
+                                                   texts.Texts("DescriptionRetryButton"), false);
+    retry.Object().Transform().SetSizeDelta({AddonPageTemplate::ContentWidth, 200});
+    retry.Object().SetActive(false);
 
     ui::Button* versions = nullptr;
     ui::Button* reward = nullptr;
@@ -180,6 +185,7 @@ SceneObject& AddonPageTemplate::Build(SceneObject* parent) {
     elements.descriptionTemplate = BuildDescription;
     elements.descriptionScrollRect = &description;
     elements.descriptionLoadingElement = spinner.GetComponent<widgets::RoundingLoadingElement>();
+    elements.descriptionRetryButton = &retry;
     elements.watchRewardAdTextLocalizations = texts.Texts("WatchRewardAdQuestion");
     elements.watchWholeVideoTextLocalizations = texts.Texts("WatchWholeVideoText");
     root.AddComponent<AddonPageElementsContainer>(std::move(elements));

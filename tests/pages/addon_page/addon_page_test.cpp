@@ -62,6 +62,9 @@ protected:
     static bool IsSpinnerShown(const AddonPage& page) {
         return page.ElementsContainer().DescriptionLoadingElement().Object().IsActiveSelf();
     }
+    static bool IsDescriptionRetryShown(const AddonPage& page) {
+        return page.ElementsContainer().DescriptionRetryButton().Object().IsActiveSelf();
+    }
     static bool IsVersionsButtonShown(const AddonPage& page) {
         return page.ElementsContainer().SupportedVersionsButton().Object().IsActiveSelf();
     }
@@ -446,7 +449,7 @@ TEST_F(AddonPageTest, AClosedPageLetGoWhileItsScreenshotsWaitGoesAndTheItemOpens
     EXPECT_TRUE(RunUntilDescribed(*page));
 }
 
-TEST_F(AddonPageTest, ADescriptionOrScreenshotThatCannotBeHadKeepsItsSpinnerAndThePageWorks) {
+TEST_F(AddonPageTest, ADescriptionOrScreenshotThatCannotBeHadShowsARetryAndThePageWorks) {
     struct Case {
         const char* slug;
         // A refused description is fetched again and again (with pauses) until the page closes;
@@ -481,7 +484,8 @@ TEST_F(AddonPageTest, ADescriptionOrScreenshotThatCannotBeHadKeepsItsSpinnerAndT
         harness.RunFrames(5);  // room for a read that would still change something
 
         EXPECT_FALSE(page->AddonTextFill().has_value());
-        EXPECT_TRUE(IsSpinnerShown(*page));
+        ASSERT_TRUE(RunUntil([&] { return IsDescriptionRetryShown(*page); }));
+        EXPECT_FALSE(IsSpinnerShown(*page)) << "no spinner for ever";
         EXPECT_FALSE(IsVersionsButtonShown(*page));
         EXPECT_TRUE(page->ElementsContainer().Descriptions().empty());
         EXPECT_TRUE(views[1]->IsLoadingState()) << "downloaded but unreadable";
@@ -494,6 +498,15 @@ TEST_F(AddonPageTest, ADescriptionOrScreenshotThatCannotBeHadKeepsItsSpinnerAndT
         EXPECT_EQ(log.CountContaining(LogLevel::Error, "scr/1.png cannot be shown"), 1u);
         log.Clear();
         EXPECT_EQ(description->IsLoading(), test.isRefused);
+        // A tap asks again at once (during the refused one's pause, or anew after the broken
+        // one was dropped) and shows what the server has now.
+        server.AddBody(descriptionRoute,
+                       R"({"Description": [{"Language": 10, "Item": "Back again."}]})");
+        ASSERT_TRUE(harness.TapObject("DescriptionRetryButton"));
+        EXPECT_TRUE(IsSpinnerShown(*page));
+        ASSERT_TRUE(RunUntilDescribed(*page));
+        EXPECT_FALSE(IsDescriptionRetryShown(*page));
+        EXPECT_EQ(page->ElementsContainer().Descriptions().size(), 1u);
         // The download goes on as for any item, and back still closes the page.
         ASSERT_TRUE(harness.TapObject("RewardButton"));
         // The server is asked first.
