@@ -1,0 +1,74 @@
+#include "catalogue/signed_index_pair.h"
+
+#include "catalogue/index_signature.h"
+#include "catalogue/index_signature_error.h"
+#include "platform/storage/file_system.h"
+
+namespace catalogue {
+
+using platform::storage::FileSystem;
+
+std::string SignedIndexPair::SignatureKeyOf(std::string_view indexKey) {
+    return std::string(indexKey) + std::string(SignatureSuffix);
+}
+
+std::filesystem::path SignedIndexPair::SignaturePathOf(const std::filesystem::path& index) {
+    std::filesystem::path signature = index;
+    signature += SignatureSuffix;
+    return signature;
+}
+
+std::filesystem::path SignedIndexPair::FreshPathOf(const std::filesystem::path& path) {
+    std::filesystem::path fresh = path;
+    fresh += ".new";
+    return fresh;
+}
+
+std::optional<std::uint64_t> SignedIndexPair::TrustedGeneration(
+    const std::filesystem::path& signature, std::span<const IndexPublicKey> keys) {
+    auto& files = FileSystem::Instance();
+    if (!files.Exists(signature)) {
+        return std::nullopt;
+    }
+    return IndexSignature::SignedGeneration(files.ReadAllBytes(signature), keys);
+}
+
+std::uint64_t SignedIndexPair::Check(const std::filesystem::path& index,
+                                     const std::filesystem::path& signature,
+                                     std::span<const IndexPublicKey> keys,
+                                     const std::optional<std::uint64_t>& cachedGeneration) {
+    auto& files = FileSystem::Instance();
+    std::optional<std::string> signatureFile;
+    if (files.Exists(signature)) {
+        signatureFile = files.ReadAllBytes(signature);
+        if (signatureFile->size() > IndexSignature::MaxFileBytes) {
+            throw IndexSignatureError(IndexSignatureFault::Malformed,
+                                      "malformed signature: the file is larger than " +
+                                          std::to_string(IndexSignature::MaxFileBytes) + " bytes");
+        }
+    }
+    const std::string bytes = files.ReadAllBytes(index);
+    std::optional<std::string_view> view;
+    if (signatureFile) {
+        view = *signatureFile;
+    }
+    const std::uint64_t generation = IndexSignature::Verify(bytes, view, keys);
+    IndexSignature::CheckNotRolledBack(generation, cachedGeneration);
+    return generation;
+}
+
+void SignedIndexPair::PutInPlace(const std::filesystem::path& freshIndex,
+                                 const std::filesystem::path& freshSignature,
+                                 const std::filesystem::path& index) {
+    auto& files = FileSystem::Instance();
+    files.Replace(freshIndex, index);
+    files.Replace(freshSignature, SignaturePathOf(index));
+}
+
+void SignedIndexPair::DropFresh(const std::filesystem::path& index) {
+    std::error_code ignored;
+    std::filesystem::remove(FreshPathOf(index), ignored);
+    std::filesystem::remove(FreshPathOf(SignaturePathOf(index)), ignored);
+}
+
+}  // namespace catalogue
