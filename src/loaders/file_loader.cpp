@@ -82,7 +82,7 @@ bool FileLoader::IsLoaded() const {
 }
 
 bool FileLoader::IsWorthRetrying() const {
-    return !NotFoundKeys::IsGivenUp(_fileKeyInBucket);
+    return !_isDamaged && !NotFoundKeys::IsGivenUp(_fileKeyInBucket);
 }
 
 std::string FileLoader::DownloadUrl() const {
@@ -101,6 +101,7 @@ Task<LoadStatus> FileLoader::Load() {
         co_return LoadStatus::InProgress;
     }
     OnLoadingStart.Raise();
+    _isDamaged = false;
     auto self = _lifetime.Weak(this);
     std::optional<std::filesystem::path> localPath;
     LoadStatus outcome = LoadStatus::UnknownError;
@@ -123,6 +124,7 @@ Task<LoadStatus> FileLoader::Load() {
             }
         }
     }
+    _isDamaged = outcome == LoadStatus::DamagedDownload;
     if (outcome == LoadStatus::Success) {
         _pathToLoadedFile = localPath;
         OnSuccessLoadEnd.Raise();
