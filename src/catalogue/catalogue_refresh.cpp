@@ -99,6 +99,7 @@ CatalogueRefresh::Checked CatalogueRefresh::CheckAndReplace(
         // signature, checked above, may be a new one (another key, a new generation).
         if (!keys.empty()) {
             files.Replace(freshSignature, signature);
+            SignedIndexPair::RecordChecked(cached);
         }
         files.Delete(fresh);
         return checked;

@@ -39,8 +39,15 @@ CachedPair CheckCachedPair(const std::filesystem::path& index,
     auto& files = FileSystem::Instance();
     const std::filesystem::path signature = SignedIndexPair::SignaturePathOf(index);
     if (files.Exists(index) && files.Exists(signature)) {
+        if (SignedIndexPair::IsRecordedChecked(index)) {
+            cached.checkedGeneration = SignedIndexPair::TrustedGeneration(signature, keys);
+            if (cached.checkedGeneration) {
+                return cached;
+            }
+        }
         try {
             cached.checkedGeneration = SignedIndexPair::Check(index, signature, keys, std::nullopt);
+            SignedIndexPair::RecordChecked(index);
             return cached;
         } catch (const IndexSignatureError& error) {
             cached.refusal = error.what();
@@ -172,6 +179,7 @@ Task<LoadStatus> SignedIndexLoader::LoadRunning() {
     if (bases.empty()) {
         bases.push_back(_location.baseUrl());
     }
+    _isMirrored = bases.size() > 1;
     LoadStatus status = LoadStatus::UnknownError;
     std::exception_ptr refusal;
     std::string refusedBy;
@@ -246,7 +254,7 @@ Task<LoadStatus> SignedIndexLoader::FetchFrom(std::string base, std::optional<st
         co_return LoadStatus::Cancel;
     }
     auto failed = [&](const loaders::LoadResult& result) {
-        if (IsServerFault(result) && _location.mirrors) {
+        if (IsServerFault(result) && _isMirrored) {
             loaders::MirrorHealth::Instance().Failed(base);
         }
         SignedIndexPair::DropFresh(index);
@@ -260,7 +268,7 @@ Task<LoadStatus> SignedIndexLoader::FetchFrom(std::string base, std::optional<st
         signatureResult.ResponseCode != 404) {
         co_return failed(signatureResult);
     }
-    if (_location.mirrors) {
+    if (_isMirrored) {
         loaders::MirrorHealth::Instance().Answered(base);
     }
     std::uint64_t generation = 0;

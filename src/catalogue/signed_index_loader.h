@@ -17,9 +17,11 @@ namespace catalogue {
 
 // The catalogue index's file loader when keys are configured: the index is taken only with a
 // signature by one of them, and never older than the cached one.
-//   cached pair        the index and "<index>.minisig" are checked on a worker (a hash of the
-//                      index and two signature checks: far less than the parse that follows);
-//                      a pair that passes is the loaded file, without a request
+//   cached pair        the index and "<index>.minisig", on a worker: a pair recorded as checked
+//                      just as it is now needs only its signature's comment checked with the
+//                      keys (SignedIndexPair::IsRecordedChecked); any other is checked whole
+//                      (a hash of tens of megabytes: most of a parse) and recorded. A pair that
+//                      passes is the loaded file, without a request
 //   else               "<index>.new" and "<index>.minisig.new" are fetched from one server,
 //                      checked on a worker (signature, then the generation against the cached
 //                      signature's), and only then renamed into place, index first
@@ -73,6 +75,7 @@ private:
     bool _isLoading = false;
     bool _isCancelled = false;
     bool _isFetchingIndex = false;
+    bool _isMirrored = false;          // more than one server: their health is kept
     engine::core::Lifetime _lifetime;  // last member: its handles go missing first
 };
 

@@ -1,5 +1,7 @@
 #include "catalogue/signed_index_pair.h"
 
+#include <chrono>
+
 #include "catalogue/index_signature.h"
 #include "catalogue/index_signature_error.h"
 #include "platform/storage/file_system.h"
@@ -63,6 +65,59 @@ void SignedIndexPair::PutInPlace(const std::filesystem::path& freshIndex,
     auto& files = FileSystem::Instance();
     files.Replace(freshIndex, index);
     files.Replace(freshSignature, SignaturePathOf(index));
+    RecordChecked(index);
+}
+
+namespace {
+
+// "<size> <change time in ns>" of the index, then of its signature; empty when either is
+// missing.
+std::string IdentityOf(const std::filesystem::path& index) {
+    std::string identity;
+    for (const std::filesystem::path& path : {index, SignedIndexPair::SignaturePathOf(index)}) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        if (error) {
+            return {};
+        }
+        const auto time = std::filesystem::last_write_time(path, error);
+        if (error) {
+            return {};
+        }
+        identity += std::to_string(size) + " " +
+                    std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                       time.time_since_epoch())
+                                       .count()) +
+                    "\n";
+    }
+    return identity;
+}
+
+}  // namespace
+
+std::filesystem::path SignedIndexPair::CheckedRecordPathOf(const std::filesystem::path& index) {
+    return index.parent_path() / ("." + index.filename().string() + ".checked");
+}
+
+void SignedIndexPair::RecordChecked(const std::filesystem::path& index) {
+    const std::string identity = IdentityOf(index);
+    const std::filesystem::path record = CheckedRecordPathOf(index);
+    std::filesystem::path fresh = FreshPathOf(record);
+    auto& files = FileSystem::Instance();
+    auto file = files.OpenForWrite(fresh);
+    file->Write(identity.data(), identity.size());
+    file->Close();
+    files.Replace(fresh, record);
+}
+
+bool SignedIndexPair::IsRecordedChecked(const std::filesystem::path& index) {
+    auto& files = FileSystem::Instance();
+    const std::filesystem::path record = CheckedRecordPathOf(index);
+    if (!files.Exists(record)) {
+        return false;
+    }
+    const std::string identity = IdentityOf(index);
+    return !identity.empty() && files.ReadAllBytes(record) == identity;
 }
 
 void SignedIndexPair::DropFresh(const std::filesystem::path& index) {

@@ -42,6 +42,16 @@ struct SignedIndexPair {
                            const std::filesystem::path& freshSignature,
                            const std::filesystem::path& index);
 
+    // A start trusts a cached pair that was checked as it is now, instead of hashing tens of
+    // megabytes again before the parse: after every check that passes, the size and the change
+    // time of both files go to a hidden record beside the index. Any write to either file (a
+    // new pair renamed in, a stop between the renames, a download by an unsigned run) changes
+    // them, and the pair is then checked whole again. The signature's comment is still checked
+    // with the configured keys, so a key dropped from them is not trusted on the record.
+    static std::filesystem::path CheckedRecordPathOf(const std::filesystem::path& index);
+    static void RecordChecked(const std::filesystem::path& index);
+    static bool IsRecordedChecked(const std::filesystem::path& index);
+
     // Removes the fetched files that wait for their check (none is fine).
     static void DropFresh(const std::filesystem::path& index);
 };

@@ -9,6 +9,7 @@
 #include "catalogue/bucket_data.h"
 #include "catalogue/bucket_objects_loader_from_server.h"
 #include "catalogue/minisign_encoding.h"
+#include "catalogue/signed_index_pair.h"
 #include "loaders/loader_test_fixture.h"
 #include "support/index_test_key.h"
 
@@ -167,17 +168,22 @@ TEST_F(SignedIndexLoaderTest, AnIndexOlderThanTheCachedSignatureIsARollback) {
     EXPECT_EQ(Read(CachedIndex()), current);
 }
 
-TEST_F(SignedIndexLoaderTest, ACachedPairIsCheckedEachStartAndAMismatchedOneFetchedAgain) {
+TEST_F(SignedIndexLoaderTest, ACachedPairIsTakenWithoutARequestAndAMismatchedOneFetchedAgain) {
     const std::string index = Index({"a", "b"});
     Serve(server, index, author.SignatureFile(index, 5));
     ASSERT_EQ(Start(), LoadStatus::Success);
+    EXPECT_TRUE(SignedIndexPair::IsRecordedChecked(CachedIndex()));
 
-    // Taken from the cache without a request.
+    // Taken from the cache without a request: on its record, and without one (checked whole).
+    EXPECT_EQ(Start(), LoadStatus::Success);
+    fs::remove(SignedIndexPair::CheckedRecordPathOf(CachedIndex()));
     EXPECT_EQ(Start(), LoadStatus::Success);
     EXPECT_EQ(server.RequestCount(indexPath), 1u);
+    EXPECT_TRUE(SignedIndexPair::IsRecordedChecked(CachedIndex()));
 
     // A stop between the two renames: a new index beside the old signature.
     Write(CachedIndex(), Index({"x"}));
+    EXPECT_FALSE(SignedIndexPair::IsRecordedChecked(CachedIndex()));
     EXPECT_EQ(Start(), LoadStatus::Success);
     EXPECT_EQ(server.RequestCount(indexPath), 2u);
     EXPECT_EQ(entryCount, 2u);
@@ -189,6 +195,11 @@ TEST_F(SignedIndexLoaderTest, ACachedPairIsCheckedEachStartAndAMismatchedOneFetc
     EXPECT_EQ(Start(), LoadStatus::Success);
     EXPECT_EQ(server.RequestCount(indexPath), 3u);
     EXPECT_TRUE(fs::exists(CachedSignature()));
+
+    // Nor is a recorded pair whose signing key is no longer configured.
+    BucketData::SetPublicKeys({stranger.publicKey});
+    EXPECT_EQ(Start(), LoadStatus::DamagedData);
+    EXPECT_EQ(server.RequestCount(indexPath), 4u);
 }
 
 TEST_F(SignedIndexLoaderTest, AMirrorServingAChangedIndexWithAnOldSignatureIsPassedOver) {
