@@ -173,11 +173,19 @@ Task<LoadStatus> SignedIndexLoader::LoadRunning() {
     }
 
     std::vector<std::string> bases;
-    if (_location.mirrors) {
-        bases = loaders::MirrorHealth::Instance().Order(_location.mirrors());
+    try {
+        if (_location.mirrors) {
+            bases = loaders::MirrorHealth::Instance().Order(_location.mirrors());
+        }
+        if (bases.empty()) {
+            bases.push_back(_location.baseUrl());
+        }
+    } catch (...) {
+        // The server's address setting cannot be read.
+        failure = std::current_exception();
     }
-    if (bases.empty()) {
-        bases.push_back(_location.baseUrl());
+    if (failure) {
+        co_return loaders::FileLoader::StatusOfException(failure);
     }
     _isMirrored = bases.size() > 1;
     LoadStatus status = LoadStatus::UnknownError;
