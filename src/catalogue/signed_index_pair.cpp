@@ -4,6 +4,7 @@
 
 #include "catalogue/index_signature.h"
 #include "catalogue/index_signature_error.h"
+#include "engine/core/log.h"
 #include "platform/storage/file_system.h"
 
 namespace catalogue {
@@ -100,14 +101,23 @@ std::filesystem::path SignedIndexPair::CheckedRecordPathOf(const std::filesystem
 }
 
 void SignedIndexPair::RecordChecked(const std::filesystem::path& index) {
-    const std::string identity = IdentityOf(index);
     const std::filesystem::path record = CheckedRecordPathOf(index);
-    std::filesystem::path fresh = FreshPathOf(record);
-    auto& files = FileSystem::Instance();
-    auto file = files.OpenForWrite(fresh);
-    file->Write(identity.data(), identity.size());
-    file->Close();
-    files.Replace(fresh, record);
+    const std::filesystem::path fresh = FreshPathOf(record);
+    try {
+        const std::string identity = IdentityOf(index);
+        auto& files = FileSystem::Instance();
+        auto file = files.OpenForWrite(fresh);
+        file->Write(identity.data(), identity.size());
+        file->Close();
+        files.Replace(fresh, record);
+    } catch (const std::exception& error) {
+        // Without a record the next start checks the pair whole: slower, never less safe.
+        engine::core::Log::Info(std::string("The check of the catalogue index was not recorded: ") +
+                                error.what());
+        std::error_code ignored;
+        std::filesystem::remove(fresh, ignored);
+        std::filesystem::remove(record, ignored);
+    }
 }
 
 bool SignedIndexPair::IsRecordedChecked(const std::filesystem::path& index) {

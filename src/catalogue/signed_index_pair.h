@@ -49,6 +49,7 @@ struct SignedIndexPair {
     // them, and the pair is then checked whole again. The signature's comment is still checked
     // with the configured keys, so a key dropped from them is not trusted on the record.
     static std::filesystem::path CheckedRecordPathOf(const std::filesystem::path& index);
+    // A record that cannot be written is logged and left out (the next check is a whole one).
     static void RecordChecked(const std::filesystem::path& index);
     static bool IsRecordedChecked(const std::filesystem::path& index);
 
