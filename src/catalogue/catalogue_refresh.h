@@ -24,14 +24,14 @@ namespace catalogue {
 //                 (every item file is revalidated once on its next use) and the entries wait
 //                 in PendingEntries until ApplyPendingAsync                   -> Updated
 //   broken body   logged and reported; "<index>.new" deleted, the old index stays -> Broken
+//   no answer     the transport failed: the app is offline; OnOffline         -> Offline
+//   other answer  logged; nothing changes                                     -> Failed
 // With keys configured a 200 also fetches "<index>.minisig" from the same server, and the pair
 // is checked on the worker before the parse: a missing, bad or unknown signature, or a
 // generation lower than the cached signature's, is logged and reported once, both fetched
-// files go and the cached pair stays (the next mirror is asked first)             -> Refused
+// files go and the cached pair stays (the next mirror is asked first)          -> Refused
 // A 304 keeps the cached pair, which was checked when it was put in place. The new pair is put
 // in place index first, signature last (see SignedIndexPair).
-//   no answer     the transport failed: the app is offline; OnOffline         -> Offline
-//   other answer  logged; nothing changes                                     -> Failed
 // Frame thread only.
 class CatalogueRefresh {
 public:
