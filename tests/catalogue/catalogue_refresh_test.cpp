@@ -312,6 +312,16 @@ TEST_F(SignedCatalogueRefreshTest, ANewIndexIsTakenOnlyWithAGoodSignatureAndNoRo
     EXPECT_EQ(Read(CachedSignature()), good);
 }
 
+TEST_F(SignedCatalogueRefreshTest, ACachedIndexWithoutItsSignatureIsNoneToGoOnWith) {
+    const std::string index = Index({"a"});
+    ColdStart(index, author.SignatureFile(index, 5));
+    EXPECT_TRUE(refresh.HasCachedIndex());
+    fs::remove(CachedSignature());
+    EXPECT_FALSE(refresh.HasCachedIndex()) << "the start fetches a signed pair first";
+    CatalogueRefresh withoutKeys(BucketData::ObjectsListFileKey(), BucketData::Location());
+    EXPECT_TRUE(withoutKeys.HasCachedIndex());
+}
+
 TEST_F(SignedCatalogueRefreshTest, TheSameBytesReSignedKeepTheIndexAndTakeTheNewSignature) {
     const std::string index = Index({"a"});
     ColdStart(index, author.SignatureFile(index, 5));
