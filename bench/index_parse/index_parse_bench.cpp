@@ -8,10 +8,12 @@
 // The headline is the app's own single read of the 100,000-entry index as at start: once, first
 // thing in the process (a fresh heap), BucketObjectsLoader::ReadIndex on the file: the read,
 // the UTF-8 check, the parse and the shuffle, beside simdjson's bare load and parse of the same
-// file; the same read with a warm heap (the median of several) beside it.
+// file; the same read with a warm heap (the median of several) beside it, and beside that the
+// check of a signed pair that a start with keys configured makes before the read.
 // Prints "figure NAME VALUE UNIT", the cold single read at 100,000 last.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
+#include <sodium.h>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -31,7 +33,10 @@
 #include "catalogue/addon_page_data_keys.h"
 #include "catalogue/bucket_objects_loader.h"
 #include "catalogue/index_parser.h"
+#include "catalogue/index_signature.h"
 #include "catalogue/list_shuffle.h"
+#include "catalogue/minisign_encoding.h"
+#include "catalogue/signed_index_pair.h"
 
 namespace {
 
@@ -250,6 +255,52 @@ double BareRead(const std::filesystem::path& file) {
     return Milliseconds(start);
 }
 
+// Signs the index file as minisign does and writes the signature beside it; the public key.
+catalogue::IndexPublicKey SignIndexFile(const std::filesystem::path& file) {
+    catalogue::MinisignEncoding::EnsureSodium();
+    catalogue::IndexPublicKey key;
+    std::array<unsigned char, 64> secret{};
+    crypto_sign_keypair(key.key.data(), secret.data());
+    key.keyId.fill(0x42);
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    catalogue::IndexSignature signature;
+    signature.keyId = key.keyId;
+    signature.trustedComment = "generation:1";
+    const auto hash = catalogue::IndexSignature::PrehashOf(bytes);
+    crypto_sign_detached(signature.signature.data(), nullptr, hash.data(), hash.size(),
+                         secret.data());
+    std::string global(reinterpret_cast<const char*>(signature.signature.data()), 64);
+    global += signature.trustedComment;
+    crypto_sign_detached(signature.globalSignature.data(), nullptr,
+                         reinterpret_cast<const unsigned char*>(global.data()), global.size(),
+                         secret.data());
+    std::ofstream(catalogue::SignedIndexPair::SignaturePathOf(file), std::ios::binary)
+        << signature.ToText();
+    return key;
+}
+
+// What a start with a cached signed pair adds before the read: the pair's whole check (a pair
+// without a record of its last check), or only its record and signature comment.
+double SignatureCheck(const std::filesystem::path& file, const catalogue::IndexPublicKey& key) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<catalogue::IndexPublicKey> keys = {key};
+    catalogue::SignedIndexPair::Check(file, catalogue::SignedIndexPair::SignaturePathOf(file), keys,
+                                      std::nullopt);
+    return Milliseconds(start);
+}
+
+double RecordedCheck(const std::filesystem::path& file, const catalogue::IndexPublicKey& key) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<catalogue::IndexPublicKey> keys = {key};
+    if (!catalogue::SignedIndexPair::IsRecordedChecked(file) ||
+        !catalogue::SignedIndexPair::TrustedGeneration(
+            catalogue::SignedIndexPair::SignaturePathOf(file), keys)) {
+        throw std::runtime_error("the signed pair's record was not taken");
+    }
+    return Milliseconds(start);
+}
+
 std::filesystem::path WriteIndexFile() {
     std::filesystem::path file = std::filesystem::temp_directory_path() /
                                  ("index-parse-" + std::to_string(getpid()) + ".json");
@@ -295,17 +346,29 @@ int main(int argc, char** argv) {
 
     std::vector<double> warmApp;
     std::vector<double> warmBare;
+    std::vector<double> warmCheck;
+    std::vector<double> warmRecorded;
+    const catalogue::IndexPublicKey key = SignIndexFile(file);
+    catalogue::SignedIndexPair::RecordChecked(file);
     for (int run = 0; run < 7; ++run) {
         warmApp.push_back(AppRead(file));
         warmBare.push_back(BareRead(file));
+        warmCheck.push_back(SignatureCheck(file, key));
+        warmRecorded.push_back(RecordedCheck(file, key));
     }
     std::filesystem::remove(file);
+    std::filesystem::remove(catalogue::SignedIndexPair::SignaturePathOf(file));
+    std::filesystem::remove(catalogue::SignedIndexPair::CheckedRecordPathOf(file));
     auto median = [](std::vector<double> values) {
         std::sort(values.begin(), values.end());
         return values[values.size() / 2];
     };
     std::printf("figure index_read_warm_bare_ms_100000 %.1f ms\n", median(warmBare));
     std::printf("figure index_read_warm_ms_100000 %.1f ms\n", median(warmApp));
+    std::printf("figure index_signature_check_warm_ms_100000 %.1f ms\n", median(warmCheck));
+    std::printf("figure index_signature_check_vs_read_100000 %.2f ratio\n",
+                median(warmCheck) / median(warmApp));
+    std::printf("figure index_signature_recorded_check_ms_100000 %.3f ms\n", median(warmRecorded));
     std::printf("figure index_read_cold_bare_ms_100000 %.1f ms\n", coldBare);
     std::printf("figure index_read_cold_vs_bare_100000 %.2f ratio\n", coldApp / coldBare);
     std::printf("figure index_read_cold_ms_100000 %.1f ms\n", coldApp);

@@ -163,7 +163,11 @@ std::shared_ptr<loaders::IFileLoader> AddonPageData::LoaderAt(uint32_t slot) {
         expected.sha256 = std::string(_keys.Optional.AddonSha256.value_or(std::string_view()));
         loader = _loaderSet->ContentFile(key, std::move(expected));
     } else {
-        loader = _loaderSet->Restarting(key, isRefused);
+        // Checked whether or not the index was signed: a hash is a cheap check of the transfer
+        // and of the cache, and the item file's own is checked either way.
+        platform::web::ExpectedBody expected;
+        expected.sha256 = std::string(_keys.Sha256At(slot));
+        loader = _loaderSet->Restarting(key, isRefused, std::move(expected));
     }
     _live->slots[slot] = loader;
     if (slot >= Slot::FirstImage) {

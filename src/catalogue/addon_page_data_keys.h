@@ -59,6 +59,22 @@ struct AddonPageDataKeys {
         }
     }
 
+    // The SHA-256 that the index gives for the file at a slot; empty when it gives none.
+    std::string_view Sha256At(uint32_t slot) const {
+        switch (slot) {
+            case Name:
+                return Optional.FileSha256At(IndexEntry::NameHash);
+            case Description:
+                return Optional.FileSha256At(IndexEntry::DescriptionHash);
+            case Preview:
+                return Optional.FileSha256At(IndexEntry::PreviewHash);
+            case Addon:
+                return Optional.AddonSha256.value_or(std::string_view());
+            default:
+                return Optional.FileSha256At(IndexEntry::FirstImageHash + (slot - FirstImage));
+        }
+    }
+
     // By the keys' text, not by where they are stored.
     bool operator==(const AddonPageDataKeys& other) const {
         return AddonNameFileKey == other.AddonNameFileKey &&

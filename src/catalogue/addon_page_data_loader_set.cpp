@@ -86,11 +86,11 @@ bool AddonPageDataLoaderSet::IsSafeKey(std::string_view key) {
 }
 
 std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Restarting(
-    std::optional<std::string_view> key, bool isRefused) {
+    std::optional<std::string_view> key, bool isRefused, platform::web::ExpectedBody expected) {
     if (!key || isRefused) {
         return Plain(key);
     }
-    return Shared(*key, Kind::Restarting);
+    return Shared(*key, Kind::Restarting, std::move(expected));
 }
 
 std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Plain(

@@ -38,9 +38,12 @@ public:
     // The plain loader wrapped to restart after errors (first pause 1 s, at most 32 s). A key
     // the entry does not give, or one that the key check refuses, gets a plain loader instead,
     // which fails each load at once (logging the refusal): pausing and asking again could never
-    // find a file for it.
+    // find a file for it. With an expected hash, a file that arrives twice unlike it ends the
+    // load with DamagedDownload instead of another pause; a live loader of the key keeps what it
+    // was made with.
     std::shared_ptr<loaders::IFileLoader> Restarting(std::optional<std::string_view> key,
-                                                     bool isRefused);
+                                                     bool isRefused,
+                                                     platform::web::ExpectedBody expected = {});
     // A missing key is the empty key, which every load refuses.
     std::shared_ptr<loaders::IFileLoader> Plain(std::optional<std::string_view> key);
     // For a key refused (and logged) when the index was read: each load fails at once with

@@ -6,12 +6,16 @@
 #include "catalogue/addon_page_data_storage.h"
 #include "catalogue/bucket_data.h"
 #include "catalogue/bucket_objects_loader.h"
+#include "catalogue/index_signature_error.h"
+#include "catalogue/signed_index_loader.h"
+#include "catalogue/signed_index_pair.h"
 #include "engine/core/analytics.h"
 #include "engine/core/log.h"
 #include "engine/core/worker_pool.h"
 #include "loaders/cache_database.h"
 #include "loaders/file_extensions.h"
 #include "loaders/key_path.h"
+#include "loaders/mirror_health.h"
 #include "platform/storage/file_system.h"
 
 namespace catalogue {
@@ -31,15 +35,35 @@ void AddKeys(const AddonPageDataKeys& entry, std::unordered_set<std::string>& ke
     }
 }
 
+// "bad signature: the signature does not match …" for a refused pair; none for other failures.
+std::optional<std::string> RefusalOf(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const IndexSignatureError& error) {
+        return std::string(IndexSignatureFaultName(error.Fault())) + ": " + error.what();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
-CatalogueRefresh::CatalogueRefresh(std::string indexKey, loaders::ContentLocation location)
-    : _indexKey(std::move(indexKey)), _location(std::move(location)) {
+CatalogueRefresh::CatalogueRefresh(std::string indexKey, loaders::ContentLocation location,
+                                   std::vector<IndexPublicKey> keys)
+    : _indexKey(std::move(indexKey)), _location(std::move(location)), _keys(std::move(keys)) {
     _current = this;
 }
 
 CatalogueRefresh::CatalogueRefresh()
-    : CatalogueRefresh(BucketData::ObjectsListFileKey(), BucketData::Location()) {}
+    : CatalogueRefresh(BucketData::ObjectsListFileKey(), BucketData::Location()) {
+    try {
+        _keys = SignedIndexLoader::ConfiguredKeys();
+    } catch (const std::exception& error) {
+        // Whether a new index must be signed is not known: none is taken.
+        Log::Exception(error);
+        _isKeysUnreadable = true;
+    }
+}
 
 CatalogueRefresh::~CatalogueRefresh() {
     if (_current == this) {
@@ -52,16 +76,31 @@ std::filesystem::path CatalogueRefresh::CachedIndexPath() const {
 }
 
 bool CatalogueRefresh::HasCachedIndex() const {
-    return FileSystem::Instance().Exists(CachedIndexPath());
+    const std::filesystem::path cached = CachedIndexPath();
+    auto& files = FileSystem::Instance();
+    return files.Exists(cached) &&
+           (_keys.empty() || files.Exists(SignedIndexPair::SignaturePathOf(cached)));
 }
 
-CatalogueRefresh::Checked CatalogueRefresh::CheckAndReplace(const std::filesystem::path& fresh,
-                                                            const std::filesystem::path& cached,
-                                                            const std::filesystem::path& folder) {
+CatalogueRefresh::Checked CatalogueRefresh::CheckAndReplace(
+    const std::filesystem::path& fresh, const std::filesystem::path& cached,
+    const std::filesystem::path& folder, const std::vector<IndexPublicKey>& keys) {
     Checked checked;
     auto& files = FileSystem::Instance();
+    const std::filesystem::path signature = SignedIndexPair::SignaturePathOf(cached);
+    const std::filesystem::path freshSignature = SignedIndexPair::FreshPathOf(signature);
+    if (!keys.empty()) {
+        // Before a byte of it is parsed.
+        SignedIndexPair::Check(fresh, freshSignature, keys,
+                               SignedIndexPair::TrustedGeneration(signature, keys));
+    }
     if (files.Exists(cached) && files.ReadAllBytes(fresh) == files.ReadAllBytes(cached)) {
-        // A full answer with the same bytes (the validators were lost with the database).
+        // A full answer with the same bytes (the validators were lost with the database). Its
+        // signature, checked above, may be a new one (another key, a new generation).
+        if (!keys.empty()) {
+            files.Replace(freshSignature, signature);
+            SignedIndexPair::RecordChecked(cached);
+        }
         files.Delete(fresh);
         return checked;
     }
@@ -76,7 +115,11 @@ CatalogueRefresh::Checked CatalogueRefresh::CheckAndReplace(const std::filesyste
         // The old copy went bad in the cache: nothing is known of what left.
         Log::Info(std::string("The cached index could not be read for its keys: ") + error.what());
     }
-    FileSystem::Instance().Replace(fresh, cached);
+    if (keys.empty()) {
+        files.Replace(fresh, cached);
+    } else {
+        SignedIndexPair::PutInPlace(fresh, freshSignature, cached);
+    }
     std::unordered_set<std::string> newKeys;
     for (const auto& entry : *checked.entries) {
         AddKeys(entry, newKeys);
@@ -97,22 +140,55 @@ Task<CatalogueRefresh::Outcome> CatalogueRefresh::Revalidate() {
     if (IsRevalidating() || _location.folder != BucketData::Location().folder) {
         co_return Outcome::Cancelled;
     }
+    if (_isKeysUnreadable) {
+        co_return Outcome::Failed;
+    }
     auto self = _lifetime.Weak(this);
-    const std::filesystem::path folder = _location.folder;
-    const std::filesystem::path cached = CachedIndexPath();
-    std::filesystem::path fresh = cached;
-    fresh += ".new";
-    loaders::CacheDatabase& database = loaders::CacheDatabase::For(folder);
+    loaders::CacheDatabase& database = loaders::CacheDatabase::For(_location.folder);
     loaders::Validators validators;
     if (auto record = database.Find(_indexKey)) {
         validators = record->validators;
     }
-    std::string url;
+    std::vector<std::string> bases;
+    try {
+        // A refused pair is asked of the next mirror; unsigned, the one server as before.
+        if (!_keys.empty() && _location.mirrors) {
+            bases = loaders::MirrorHealth::Instance().Order(_location.mirrors());
+        }
+        if (bases.empty()) {
+            bases.push_back(_location.baseUrl());
+        }
+    } catch (...) {
+        Log::Exception(std::current_exception());
+        co_return Outcome::Failed;
+    }
+    Outcome outcome = Outcome::Failed;
+    for (size_t i = 0; i < bases.size(); ++i) {
+        auto run = RevalidateFrom(bases[i], validators, i + 1 == bases.size());
+        outcome = co_await run;
+        if (!self) {
+            co_return Outcome::Cancelled;
+        }
+        if (outcome != Outcome::Refused) {
+            break;
+        }
+    }
+    co_return outcome;
+}
+
+Task<CatalogueRefresh::Outcome> CatalogueRefresh::RevalidateFrom(std::string base,
+                                                                 loaders::Validators validators,
+                                                                 bool isLastServer) {
+    auto self = _lifetime.Weak(this);
+    const std::filesystem::path folder = _location.folder;
+    const std::filesystem::path cached = CachedIndexPath();
+    const std::filesystem::path fresh = SignedIndexPair::FreshPathOf(cached);
+    const std::filesystem::path freshSignature =
+        SignedIndexPair::FreshPathOf(SignedIndexPair::SignaturePathOf(cached));
     loaders::LoadResult result;
     std::exception_ptr failure;
     try {
-        url = _location.baseUrl() + "/" + _indexKey;
-        auto load = _loader.Load(url, fresh, validators);
+        auto load = _loader.Load(base + "/" + _indexKey, fresh, validators);
         result = co_await load;
     } catch (...) {
         failure = std::current_exception();
@@ -146,10 +222,41 @@ Task<CatalogueRefresh::Outcome> CatalogueRefresh::Revalidate() {
             co_return Outcome::Failed;
     }
     _isOffline = false;
+    if (!_keys.empty()) {
+        // The new body's signature, from the same server; none there (404) is refused below.
+        loaders::LoadResult signatureResult;
+        try {
+            std::error_code ignored;
+            std::filesystem::remove(freshSignature, ignored);
+            auto load = _loader.Load(base + "/" + SignedIndexPair::SignatureKeyOf(_indexKey),
+                                     freshSignature, loaders::Validators{});
+            signatureResult = co_await load;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self) {
+            co_return Outcome::Cancelled;
+        }
+        if (failure || (signatureResult.Outcome != TransferOutcome::Completed &&
+                        signatureResult.ResponseCode != 404)) {
+            SignedIndexPair::DropFresh(cached);
+            if (failure) {
+                Log::Exception(failure);
+            } else if (signatureResult.Outcome == TransferOutcome::Aborted) {
+                co_return Outcome::Cancelled;
+            } else {
+                Log::Error("The catalogue index's signature could not be fetched: " +
+                           signatureResult.LogText());
+            }
+            co_return Outcome::Failed;
+        }
+    }
     _isChecking = true;
     Checked checked;
     try {
-        auto job = [fresh, cached, folder] { return CheckAndReplace(fresh, cached, folder); };
+        auto job = [fresh, cached, folder, keys = _keys] {
+            return CheckAndReplace(fresh, cached, folder, keys);
+        };
         auto check = engine::core::RunOnWorker(std::move(job));
         checked = co_await check;
     } catch (...) {
@@ -160,11 +267,22 @@ Task<CatalogueRefresh::Outcome> CatalogueRefresh::Revalidate() {
     }
     _isChecking = false;
     if (failure) {
+        SignedIndexPair::DropFresh(cached);
+        if (const std::optional<std::string> refusal = RefusalOf(failure)) {
+            // A forged, damaged or older pair: the cached one stays, and the next start asks
+            // again with the old validators.
+            if (isLastServer) {
+                Log::Error("The new catalogue index from " + base + " was refused: " + *refusal);
+                engine::core::Analytics::ReportUnhandledException(failure);
+            } else {
+                Log::Info("Asking the next mirror for the catalogue index: " + base + " gave " +
+                          *refusal);
+            }
+            co_return Outcome::Refused;
+        }
         // The server's new copy is broken; the one in use stays, and the next start asks again.
         Log::Exception(failure);
         engine::core::Analytics::ReportUnhandledException(failure);
-        std::error_code ignored;
-        std::filesystem::remove(fresh, ignored);
         co_return Outcome::Broken;
     }
     loaders::CacheDatabase& after = loaders::CacheDatabase::For(folder);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/addon_page_data_keys.h"
+#include "catalogue/index_public_key.h"
 #include "engine/core/event.h"
 #include "engine/core/object_ref.h"
 #include "engine/core/task.h"
@@ -25,23 +26,33 @@ namespace catalogue {
 //   broken body   logged and reported; "<index>.new" deleted, the old index stays -> Broken
 //   no answer     the transport failed: the app is offline; OnOffline         -> Offline
 //   other answer  logged; nothing changes                                     -> Failed
+// With keys configured a 200 also fetches "<index>.minisig" from the same server, and the pair
+// is checked on the worker before the parse: a missing, bad or unknown signature, or a
+// generation lower than the cached signature's, is logged and reported once, both fetched
+// files go and the cached pair stays (the next mirror is asked first)          -> Refused
+// A 304 keeps the cached pair, which was checked when it was put in place. The new pair is put
+// in place index first, signature last (see SignedIndexPair).
 // Frame thread only.
 class CatalogueRefresh {
 public:
-    enum class Outcome { Unchanged, Updated, Broken, Offline, Failed, Cancelled };
+    enum class Outcome { Unchanged, Updated, Broken, Refused, Offline, Failed, Cancelled };
 
     // The refresh of the running start road (its owner makes it); null before that and after.
     static CatalogueRefresh* Current() { return _current; }
 
-    // Becomes Current. Destroying it aborts a revalidation in flight.
-    CatalogueRefresh(std::string indexKey, loaders::ContentLocation location);
-    // The content server's index.
+    // Becomes Current. Destroying it aborts a revalidation in flight. With keys, every new index
+    // must be signed by one of them.
+    CatalogueRefresh(std::string indexKey, loaders::ContentLocation location,
+                     std::vector<IndexPublicKey> keys = {});
+    // The content server's index, with the configured keys (settings that cannot be read make
+    // every revalidation fail).
     CatalogueRefresh();
     ~CatalogueRefresh();
     CatalogueRefresh(const CatalogueRefresh&) = delete;
     CatalogueRefresh& operator=(const CatalogueRefresh&) = delete;
 
-    // Whether the index is in the cache folder, so the start can go on with it at once.
+    // Whether the index (and, with keys, its signature) is in the cache folder, so the start can
+    // go on with it at once.
     bool HasCachedIndex() const;
     std::filesystem::path CachedIndexPath() const;
 
@@ -69,15 +80,21 @@ private:
         std::shared_ptr<std::vector<AddonPageDataKeys>> entries;
         std::vector<std::string> removedKeys;
     };
-    // Worker: reads the new index, reads the old one's keys, renames the new one into place and
-    // deletes the cached files of keys that left.
+    // Worker: checks the new pair (with keys), reads the new index, reads the old one's keys,
+    // renames the new one into place and deletes the cached files of keys that left.
     static Checked CheckAndReplace(const std::filesystem::path& fresh,
                                    const std::filesystem::path& cached,
-                                   const std::filesystem::path& folder);
+                                   const std::filesystem::path& folder,
+                                   const std::vector<IndexPublicKey>& keys);
+    // One server's answer, and on a 200 its check.
+    engine::core::Task<Outcome> RevalidateFrom(std::string base, loaders::Validators validators,
+                                               bool isLastServer);
 
     static inline CatalogueRefresh* _current = nullptr;
     std::string _indexKey;
     loaders::ContentLocation _location;
+    std::vector<IndexPublicKey> _keys;
+    bool _isKeysUnreadable = false;
     loaders::TesselWebRequestRawLoader _loader;
     std::shared_ptr<std::vector<AddonPageDataKeys>> _pending;
     std::shared_ptr<std::vector<AddonPageDataKeys>> _applied;

@@ -33,6 +33,23 @@ struct IndexEntry {
     // index's KeyStorage).
     std::optional<uint64_t> AddonSize;
     std::optional<std::string_view> AddonSha256;
+    // The SHA-256 of the small files ("AddonNameFileSha256", "DescriptionSha256",
+    // "PreviewImageSha256", "ImageSha256s"), by place: NameHash, DescriptionHash, PreviewHash,
+    // then FirstImageHash + i for screenshot i; an empty view where the index gives none. Empty
+    // when the entry gives none at all: one list rather than four members keeps the entries of
+    // an index without them as small as before.
+    enum HashPlace : uint32_t {
+        NameHash = 0,
+        DescriptionHash = 1,
+        PreviewHash = 2,
+        FirstImageHash = 3
+    };
+    std::vector<std::string_view> FileSha256s;
+
+    // The hash at a place; empty when none is given.
+    std::string_view FileSha256At(uint32_t place) const {
+        return place < FileSha256s.size() ? FileSha256s[place] : std::string_view();
+    }
 
     bool operator==(const IndexEntry&) const = default;
 };

@@ -178,6 +178,47 @@ std::optional<std::string_view> ReadSha256(element value, KeyStorage& storage) {
     return storage.Add(text);
 }
 
+void SetFileSha256(IndexEntry& read, uint32_t place, std::optional<std::string_view> hash) {
+    if (place >= read.FileSha256s.size()) {
+        if (!hash) {
+            return;
+        }
+        read.FileSha256s.resize(place + 1);
+    }
+    read.FileSha256s[place] = hash.value_or(std::string_view());
+}
+
+// Clears the screenshots' hashes (another "ImageSha256s" replaces the earlier one whole).
+void ClearImageSha256s(IndexEntry& read) {
+    if (read.FileSha256s.size() > IndexEntry::FirstImageHash) {
+        read.FileSha256s.resize(IndexEntry::FirstImageHash);
+    }
+}
+
+// Every hash is checked before any is kept: a list with a bad element is dropped whole.
+void ReadImageSha256s(element value, KeyStorage& storage, IndexEntry& read) {
+    if (value.type() == element_type::NULL_VALUE) {
+        return;
+    }
+    if (value.type() != element_type::ARRAY) {
+        FailType("an array of strings of 64 hex digits", value.type());
+    }
+    std::vector<std::optional<std::string_view>> hashes;
+    size_t index = 0;
+    simdjson::dom::array array = value.get_array().value_unsafe();  // the type was tested
+    for (element hash : array) {
+        try {
+            hashes.push_back(ReadSha256(hash, storage));
+        } catch (const MemberError& error) {
+            throw MemberError("[" + std::to_string(index) + "]: " + error.what());
+        }
+        ++index;
+    }
+    for (size_t i = 0; i < hashes.size(); ++i) {
+        SetFileSha256(read, IndexEntry::FirstImageHash + static_cast<uint32_t>(i), hashes[i]);
+    }
+}
+
 // Reads `count` decimal digits at `at`; -1 when any is missing.
 int Digits(std::string_view text, size_t at, size_t count) {
     if (at + count > text.size()) {
@@ -313,6 +354,22 @@ bool IndexEntryReader::ReadMember(size_t entry, std::string_view name, element v
             member = "AddonSha256";
             read.AddonSha256.reset();
             read.AddonSha256 = ReadSha256(value, storage);
+        } else if (IsMember(name, "AddonNameFileSha256")) {
+            member = "AddonNameFileSha256";
+            SetFileSha256(read, IndexEntry::NameHash, std::nullopt);
+            SetFileSha256(read, IndexEntry::NameHash, ReadSha256(value, storage));
+        } else if (IsMember(name, "DescriptionSha256")) {
+            member = "DescriptionSha256";
+            SetFileSha256(read, IndexEntry::DescriptionHash, std::nullopt);
+            SetFileSha256(read, IndexEntry::DescriptionHash, ReadSha256(value, storage));
+        } else if (IsMember(name, "PreviewImageSha256")) {
+            member = "PreviewImageSha256";
+            SetFileSha256(read, IndexEntry::PreviewHash, std::nullopt);
+            SetFileSha256(read, IndexEntry::PreviewHash, ReadSha256(value, storage));
+        } else if (IsMember(name, "ImageSha256s")) {
+            member = "ImageSha256s";
+            ClearImageSha256s(read);
+            ReadImageSha256s(value, storage, read);
         } else {
             return false;
         }

@@ -13,7 +13,9 @@
 namespace catalogue {
 
 // Reads the optional members of an index entry ("Kind", "Names", "Updated", "AddonSize",
-// "AddonSha256"; names in any ASCII letter case; null is the same as leaving a member out).
+// "AddonSha256", "AddonNameFileSha256", "DescriptionSha256", "PreviewImageSha256",
+// "ImageSha256s"; names in any ASCII letter case; null is the same as leaving a member out, also
+// for one screenshot's hash).
 // A member of the wrong type or shape is dropped with one error entry in the log naming the
 // entry and member, and the entry is kept: an older app ignores these members altogether, so
 // the item stays as reachable as it is there.

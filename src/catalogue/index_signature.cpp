@@ -201,6 +201,29 @@ std::uint64_t IndexSignature::Verify(std::string_view index,
     return *generation;
 }
 
+std::optional<std::uint64_t> IndexSignature::SignedGeneration(
+    std::string_view signatureFile, std::span<const IndexPublicKey> keys) {
+    try {
+        const IndexSignature signature = Parse(signatureFile);
+        for (const IndexPublicKey& key : keys) {
+            if (key.keyId != signature.keyId) {
+                continue;
+            }
+            std::string signedComment(reinterpret_cast<const char*>(signature.signature.data()),
+                                      signature.signature.size());
+            signedComment += signature.trustedComment;
+            if (!Ed25519Verifies(signature.globalSignature.data(),
+                                 reinterpret_cast<const unsigned char*>(signedComment.data()),
+                                 signedComment.size(), key)) {
+                return std::nullopt;
+            }
+            return GenerationOf(signature.trustedComment);
+        }
+    } catch (const IndexSignatureError&) {
+    }
+    return std::nullopt;
+}
+
 void IndexSignature::CheckNotRolledBack(std::uint64_t generation,
                                         const std::optional<std::uint64_t>& cachedGeneration) {
     if (cachedGeneration && generation < *cachedGeneration) {

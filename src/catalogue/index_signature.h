@@ -54,6 +54,13 @@ struct IndexSignature {
                                 const std::optional<std::string_view>& signatureFile,
                                 std::span<const IndexPublicKey> keys);
 
+    // The generation of a signature file whose trusted comment one of the keys signed, without
+    // the index it belongs to: how new a cached catalogue was even when the index beside the
+    // signature no longer matches it. None for a file that does not parse, an unknown key, a
+    // comment that is not the signed one, or no generation.
+    static std::optional<std::uint64_t> SignedGeneration(std::string_view signatureFile,
+                                                         std::span<const IndexPublicKey> keys);
+
     // The rollback rule: a verified index replaces the cached one only when its generation is
     // not lower (an equal one is the same catalogue fetched again, or re-signed without
     // change). Without a cached generation anything is taken. Throws IndexSignatureError

@@ -102,7 +102,7 @@ bool FileLoader::IsLoaded() const {
 }
 
 bool FileLoader::IsWorthRetrying() const {
-    return !NotFoundKeys::IsGivenUp(_fileKeyInBucket);
+    return !_isDamaged && !NotFoundKeys::IsGivenUp(_fileKeyInBucket);
 }
 
 std::string FileLoader::DownloadUrl() const {
@@ -121,6 +121,7 @@ Task<LoadStatus> FileLoader::Load() {
         co_return LoadStatus::InProgress;
     }
     OnLoadingStart.Raise();
+    _isDamaged = false;
     auto self = _lifetime.Weak(this);
     std::optional<std::filesystem::path> localPath;
     LoadStatus outcome = LoadStatus::UnknownError;
@@ -143,6 +144,7 @@ Task<LoadStatus> FileLoader::Load() {
             }
         }
     }
+    _isDamaged = outcome == LoadStatus::DamagedDownload;
     if (outcome == LoadStatus::Success) {
         _pathToLoadedFile = localPath;
         OnSuccessLoadEnd.Raise();

@@ -59,6 +59,9 @@ public:
     // at once with ConnectionError, without a request.
     engine::core::Task<LoadStatus> Load() override;
     void Cancel() override { _loader.Cancel(); }
+    // False also after a load that ended with DamagedDownload: the server's copy is not the one
+    // the index describes, and a restarting loader over this one then gives the failure to its
+    // view instead of asking again every half minute. The next Load() asks again.
     bool IsWorthRetrying() const override;
 
     // Takes a file already in place (fetched by an earlier loader of the key, in this run or an
@@ -112,6 +115,7 @@ private:
     TesselWebRequestRawLoader _loader;
     std::optional<std::filesystem::path> _pathToLoadedFile;
     std::optional<Validators> _revalidateWith;
+    bool _isDamaged = false;
     engine::core::Lifetime _lifetime;  // last member: its handles go missing first
 };
 

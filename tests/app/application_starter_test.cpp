@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "platform/storage/scoped_file_fault.h"
 #include "platform/storage/stored_settings.h"
+#include "support/index_test_key.h"
 
 namespace app::testing {
 namespace {
@@ -178,6 +179,33 @@ TEST_F(ApplicationStarterTest, TheFailureTextAtStartNamesItsCause) {
             EXPECT_GT(fault->HitCount(), 0);
         }
     }
+}
+
+TEST_F(ApplicationStarterTest, WithAKeyAnUnsignedIndexEndsOnTheDamagedCatalogueText) {
+    const testing_support::IndexTestKey author(0x71);
+    catalogue::BucketData::SetPublicKeys({author.publicKey});
+    struct KeysReset {
+        ~KeysReset() { catalogue::BucketData::SetPublicKeys({}); }
+    } reset;
+    engine::core::AnalyticsCapture reports;
+    const std::string index = FixtureIndex();
+    const std::string signaturePath = std::string(kIndexPath) + ".minisig";
+    server.AddBody(kIndexPath, index);
+    server.AddStatus(signaturePath, 404);
+    Build();
+
+    ASSERT_TRUE(harness.RunUntil([] { return IsShown("RestartButton"); }));
+    auto* failed = engine::testing::EngineHarness::FindObject("FailedText");
+    ASSERT_NE(failed, nullptr);
+    const std::string& text = failed->GetComponent<engine::ui::Text>()->GetText();
+    EXPECT_NE(text.find("The catalogue on the server is damaged"), std::string::npos) << text;
+    EXPECT_EQ(StoreCount(), 0u);
+    EXPECT_EQ(reports.Count("unhandled_exception"), 1u);
+
+    server.AddBody(signaturePath, author.SignatureFile(index, 1));
+    ASSERT_TRUE(harness.TapObject("RestartButton"));
+    ASSERT_TRUE(RunUntilOnly("MainMenuPage"));
+    EXPECT_EQ(StoreCount(), 6u);
 }
 
 TEST_F(ApplicationStarterTest, PackagedRoadFillsTheStoreFromTheAssetFolderWithoutTheServer) {

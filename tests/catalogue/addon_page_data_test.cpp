@@ -16,6 +16,7 @@
 #include "loaders/file_loader.h"
 #include "loaders/file_loader_from_streaming_assets.h"
 #include "loaders/file_loader_restart_on_error.h"
+#include "loaders/file_sha256.h"
 #include "loaders/loader_extensions.h"
 #include "loaders/loader_test_fixture.h"
 #include "platform/storage/text_decode_error.h"
@@ -335,6 +336,49 @@ TEST_F(AddonPageDataTest, ServerRecordsRestartEveryLoaderButTheDownloadableFile)
     auto name = record.AddonNameLoader();
     auto* restarting = dynamic_cast<loaders::FileLoaderRestartOnError*>(name.get());
     EXPECT_EQ(restarting->CooldownBeforeNextRequest(), 1);
+}
+
+// A small file whose body is not the one its hash in the index names is dropped, and its view
+// gets the failure at once rather than a restart every half minute.
+TEST_F(AddonPageDataTest, SmallFilesUnlikeTheirIndexHashFailAsDamagedAndAreDropped) {
+    const std::string picture = "the bytes the author published";
+    const fs::path sample = Root() / "sample";
+    Write(sample, picture);
+    const std::string pictureHash = loaders::FileSha256(sample);
+    const std::string otherHash(64, '0');
+    AddonPageDataKeys keys = Keys(2);
+    keys.Optional.FileSha256s = {otherHash, std::string_view(), pictureHash, pictureHash,
+                                 otherHash};
+    for (const std::string& key :
+         {std::string(*keys.AddonNameFileKey), std::string(*keys.DescriptionKey),
+          std::string(*keys.PreviewImageKey), ScreenshotKeys()[0], ScreenshotKeys()[1]}) {
+        server.AddBody("/" + key, picture);
+    }
+    AddonPageDataFromServer record(keys, RewardAdType::InterAd);
+    struct Row {
+        const char* what;
+        std::shared_ptr<loaders::IFileLoader> loader;
+        LoadStatus status;
+    };
+    const std::vector<Row> rows = {
+        {"a name file unlike its hash", record.AddonNameLoader(), LoadStatus::DamagedDownload},
+        {"a description without a hash", record.AddonTextFillLoader(), LoadStatus::Success},
+        {"a preview like its hash", record.PreviewImageLoader(), LoadStatus::Success},
+        {"a screenshot like its hash", record.ImageLoader(0), LoadStatus::Success},
+        {"a screenshot unlike its hash", record.ImageLoader(1), LoadStatus::DamagedDownload},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(LoadNow(*row.loader), row.status);
+        EXPECT_EQ(row.loader->IsLoaded(), row.status == LoadStatus::Success);
+    }
+    EXPECT_FALSE(fs::exists(CacheFolder() / *keys.AddonNameFileKey));
+    EXPECT_FALSE(fs::exists(CacheFolder() / ScreenshotKeys()[1]));
+    EXPECT_EQ(server.RequestCount("/" + ScreenshotKeys()[1]), 2u) << "asked twice, then failed";
+    // The page's read of a failed name gives the error, not a name.
+    auto name = record.GetAddonName(CancellationToken());
+    EXPECT_TRUE(RunUntilDone(name));
+    EXPECT_TRUE(name.IsFaulted());
 }
 
 TEST_F(AddonPageDataTest, PackagedRecordsCopyTheirFilesFromThePackagedFolder) {

@@ -7,6 +7,7 @@
 #include "catalogue/bucket_objects_loader_from_server.h"
 #include "loaders/cache_database.h"
 #include "loaders/loader_test_fixture.h"
+#include "support/index_test_key.h"
 
 namespace catalogue {
 namespace {
@@ -204,6 +205,155 @@ TEST_F(CatalogueRefreshTest, ACompressedIndexCrossesTheWireSmallerAndLandsDecode
     EXPECT_LT(server.BodyBytesSent(indexPath) * 5, body.size());
     ASSERT_TRUE(loader.BucketObjects().has_value());
     EXPECT_EQ(loader.BucketObjects()->size(), 200u);
+}
+
+// With a key configured: a signed cold start, then a revalidation against each kind of new
+// pair the server (or a mirror) may publish.
+class SignedCatalogueRefreshTest : public loaders::test::LoaderTest {
+protected:
+    SignedCatalogueRefreshTest()
+        : refresh(BucketData::ObjectsListFileKey(), BucketData::Location(), {author.publicKey}) {
+        BucketData::SetPublicKeys({author.publicKey});
+    }
+    ~SignedCatalogueRefreshTest() override { BucketData::SetPublicKeys({}); }
+
+    static void Publish(testing_support::TestHttpServer& to, const std::string& index,
+                        const std::string& etag, const std::optional<std::string>& signature) {
+        to.AddValidatedBody(indexPath, index, etag);
+        if (signature) {
+            to.AddBody(signaturePath, *signature);
+        } else {
+            to.AddStatus(signaturePath, 404);
+        }
+    }
+    void ColdStart(const std::string& index, const std::string& signature) {
+        Publish(server, index, "\"one\"", signature);
+        BucketObjectsLoaderFromServer loader;
+        auto load = loader.Load();
+        ASSERT_TRUE(RunUntilDone(load));
+        ASSERT_EQ(load.Result(), loaders::LoadStatus::Success);
+    }
+    Outcome Revalidate() {
+        auto run = refresh.Revalidate();
+        EXPECT_TRUE(RunUntilDone(run));
+        return run.Result();
+    }
+    static fs::path CachedIndex() { return CacheFolder() / "v12" / "objectsList.json"; }
+    static fs::path CachedSignature() { return CachedIndex().string() + ".minisig"; }
+
+    static constexpr const char* indexPath = "/v12/objectsList.json";
+    static constexpr const char* signaturePath = "/v12/objectsList.json.minisig";
+    const testing_support::IndexTestKey author{0x61};
+    const testing_support::IndexTestKey stranger{0x62};
+    CatalogueRefresh refresh;
+};
+
+TEST_F(SignedCatalogueRefreshTest, ANewIndexIsTakenOnlyWithAGoodSignatureAndNoRollback) {
+    const std::string cached = Index({"a", "b"});
+    const std::string cachedSignature = author.SignatureFile(cached, 5);
+    ColdStart(cached, cachedSignature);
+    const std::string updated = Index({"a", "c"});
+    std::string flipped = updated;
+    flipped[30] ^= 0x01;
+    const std::string good = author.SignatureFile(updated, 6);
+    // The signature line (the second) with a byte of the signature itself changed.
+    const size_t lineStart = good.find('\n') + 1;
+    const size_t lineEnd = good.find('\n', lineStart);
+    const std::string badLine =
+        good.substr(0, lineStart) +
+        testing_support::FlipDecodedByte(good.substr(lineStart, lineEnd - lineStart), 30) +
+        good.substr(lineEnd);
+    struct Row {
+        const char* what;
+        std::string index;
+        std::optional<std::string> signature;
+        Outcome outcome;
+    };
+    const std::vector<Row> rows = {
+        {"a flipped byte in the index", flipped, good, Outcome::Refused},
+        {"a flipped byte in the signature", updated, badLine, Outcome::Refused},
+        {"another key", updated, stranger.SignatureFile(updated, 6), Outcome::Refused},
+        {"no signature", updated, std::nullopt, Outcome::Refused},
+        {"a malformed signature", updated, "untrusted comment: x\nRWQ=\n", Outcome::Refused},
+        {"a rollback", updated, author.SignatureFile(updated, 4), Outcome::Refused},
+        // Last: it changes the cache.
+        {"a good signature", updated, good, Outcome::Updated},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Publish(server, row.index, std::string("\"") + row.what + "\"", row.signature);
+        const size_t reportsBefore = reports.Count();
+
+        EXPECT_EQ(Revalidate(), row.outcome);
+
+        EXPECT_FALSE(fs::exists(CachedIndex().string() + ".new"));
+        EXPECT_FALSE(fs::exists(CachedSignature().string() + ".new"));
+        if (row.outcome == Outcome::Updated) {
+            EXPECT_EQ(Read(CachedIndex()), updated);
+            EXPECT_EQ(Read(CachedSignature()), good);
+            EXPECT_TRUE(refresh.IsUpdatePending());
+            continue;
+        }
+        EXPECT_EQ(Read(CachedIndex()), cached);
+        EXPECT_EQ(Read(CachedSignature()), cachedSignature);
+        EXPECT_FALSE(refresh.IsUpdatePending());
+        EXPECT_EQ(reports.Count(), reportsBefore + 1);
+        EXPECT_EQ(loaders::CacheDatabase::For(CacheFolder())
+                      .Find(BucketData::ObjectsListFileKey())
+                      ->validators.etag,
+                  "\"one\"")
+            << "the next start asks again";
+    }
+
+    // A 304 keeps the checked pair without fetching the signature.
+    const size_t signatureRequests = server.RequestCount(signaturePath);
+    EXPECT_EQ(Revalidate(), Outcome::Unchanged);
+    EXPECT_EQ(server.RequestCount(signaturePath), signatureRequests);
+    EXPECT_EQ(Read(CachedSignature()), good);
+}
+
+TEST_F(SignedCatalogueRefreshTest, ACachedIndexWithoutItsSignatureIsNoneToGoOnWith) {
+    const std::string index = Index({"a"});
+    ColdStart(index, author.SignatureFile(index, 5));
+    EXPECT_TRUE(refresh.HasCachedIndex());
+    fs::remove(CachedSignature());
+    EXPECT_FALSE(refresh.HasCachedIndex()) << "the start fetches a signed pair first";
+    CatalogueRefresh withoutKeys(BucketData::ObjectsListFileKey(), BucketData::Location());
+    EXPECT_TRUE(withoutKeys.HasCachedIndex());
+}
+
+TEST_F(SignedCatalogueRefreshTest, TheSameBytesReSignedKeepTheIndexAndTakeTheNewSignature) {
+    const std::string index = Index({"a"});
+    ColdStart(index, author.SignatureFile(index, 5));
+    // The database lost: a plain GET, the same bytes, a signature by the next key.
+    const testing_support::IndexTestKey next(0x63);
+    CatalogueRefresh rotated(BucketData::ObjectsListFileKey(), BucketData::Location(),
+                             {author.publicKey, next.publicKey});
+    Publish(server, index, "\"two\"", next.SignatureFile(index, 6));
+    loaders::CacheDatabase::For(CacheFolder()).Forget({BucketData::ObjectsListFileKey()});
+
+    auto run = rotated.Revalidate();
+    ASSERT_TRUE(RunUntilDone(run));
+    EXPECT_EQ(run.Result(), Outcome::Unchanged);
+    EXPECT_EQ(Read(CachedSignature()), next.SignatureFile(index, 6));
+}
+
+TEST_F(SignedCatalogueRefreshTest, AMirrorServingAChangedIndexWithAnOldSignatureIsPassedOver) {
+    testing_support::TestHttpServer genuine;
+    const std::string first = Index({"a"});
+    Publish(genuine, first, "\"one\"", author.SignatureFile(first, 5));
+    BucketData::SetBucketUrls({server.Url(""), genuine.Url("")});
+    ColdStart(first, author.SignatureFile(first, 5));
+    const std::string current = Index({"a", "b"});
+    Publish(server, Index({"a", "evil"}), "\"evil\"", author.SignatureFile(first, 5));
+    Publish(genuine, current, "\"two\"", author.SignatureFile(current, 6));
+
+    EXPECT_EQ(Revalidate(), Outcome::Updated);
+
+    EXPECT_EQ(Read(CachedIndex()), current);
+    EXPECT_EQ(Read(CachedSignature()), author.SignatureFile(current, 6));
+    EXPECT_EQ(reports.Count(), 0u);
+    EXPECT_EQ(log.CountContaining(engine::core::LogLevel::Info, "Asking the next mirror"), 1u);
 }
 
 }  // namespace

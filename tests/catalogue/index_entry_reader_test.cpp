@@ -36,6 +36,21 @@ TEST(IndexEntryReaderTest, ReadsTheOptionalMembers) {
         << "an unknown kind is none; null is left out";
 }
 
+TEST(IndexEntryReaderTest, ReadsTheSmallFilesHashesByTheirPlace) {
+    const std::string a(64, 'a');
+    const std::string b(64, 'b');
+    const AddonPageDataKeys keys =
+        ParseOne(R"(,"AddonNameFileSha256":")" + a + R"(","previewimagesha256":")" +
+                 std::string(64, 'B') + R"(","ImageSha256s":[null,")" + a + R"("])");
+    EXPECT_EQ(keys.Sha256At(AddonPageDataKeys::Name), a);
+    EXPECT_EQ(keys.Sha256At(AddonPageDataKeys::Description), "");
+    EXPECT_EQ(keys.Sha256At(AddonPageDataKeys::Preview), b) << "any letter case, kept lower";
+    EXPECT_EQ(keys.Sha256At(AddonPageDataKeys::FirstImage), "") << "null: none";
+    EXPECT_EQ(keys.Sha256At(AddonPageDataKeys::FirstImage + 1), a);
+    EXPECT_EQ(keys.Sha256At(AddonPageDataKeys::FirstImage + 2), "") << "past the list: none";
+    EXPECT_TRUE(ParseOne("").Optional.FileSha256s.empty()) << "no hashes, no list";
+}
+
 TEST(IndexEntryReaderTest, AWrongMemberIsDroppedWithOneErrorNamingEntryAndMember) {
     struct Case {
         const char* member;
@@ -55,6 +70,11 @@ TEST(IndexEntryReaderTest, AWrongMemberIsDroppedWithOneErrorNamingEntryAndMember
         {"AddonSize", R"("AddonSize":"12")"},
         {"AddonSha256", R"("AddonSha256":"abc")"},
         {"AddonSha256", R"("AddonSha256":")" + std::string(63, '0') + "g\""},
+        {"AddonNameFileSha256", R"("AddonNameFileSha256":7)"},
+        {"DescriptionSha256", R"("DescriptionSha256":"abc")"},
+        {"PreviewImageSha256", R"("PreviewImageSha256":[")" + std::string(64, '0') + "\"]"},
+        {"ImageSha256s", R"("ImageSha256s":")" + std::string(64, '0') + "\""},
+        {"ImageSha256s", R"("ImageSha256s":[")" + std::string(64, '0') + R"(", 5])"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -65,6 +85,9 @@ TEST(IndexEntryReaderTest, AWrongMemberIsDroppedWithOneErrorNamingEntryAndMember
                   c.member == std::string("Kind") ? ContentKind::None : ContentKind::World);
         EXPECT_EQ(entry.Names, std::vector<IndexName>{});
         EXPECT_FALSE(entry.Updated || entry.AddonSize || entry.AddonSha256);
+        for (uint32_t place = 0; place < 5; ++place) {
+            EXPECT_EQ(entry.FileSha256At(place), "") << place;
+        }
         EXPECT_EQ(log.Count(engine::core::LogLevel::Error), 1u);
         EXPECT_EQ(log.CountContaining(engine::core::LogLevel::Error,
                                       std::string("entry [0], member ") + c.member),

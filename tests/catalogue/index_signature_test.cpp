@@ -15,6 +15,7 @@
 #include "catalogue/index_public_key.h"
 #include "catalogue/index_signature_error.h"
 #include "catalogue/minisign_encoding.h"
+#include "support/index_test_key.h"
 
 namespace catalogue {
 namespace {
@@ -22,43 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 using Fault = IndexSignatureFault;
 
-// A key pair made here, signing as minisign does (prehashed), so that each case can spoil one
-// part of a signature that is good otherwise.
-struct TestKey {
-    IndexPublicKey publicKey;
-    std::array<unsigned char, 64> secretKey{};
-
-    explicit TestKey(unsigned char idByte) {
-        MinisignEncoding::EnsureSodium();
-        crypto_sign_keypair(publicKey.key.data(), secretKey.data());
-        publicKey.keyId.fill(idByte);
-    }
-
-    IndexSignature Sign(std::string_view message, const std::string& trusted) const {
-        IndexSignature signature;
-        signature.untrustedComment = "signature from a test key";
-        signature.keyId = publicKey.keyId;
-        signature.trustedComment = trusted;
-        const auto hash = IndexSignature::PrehashOf(message);
-        crypto_sign_detached(signature.signature.data(), nullptr, hash.data(), hash.size(),
-                             secretKey.data());
-        std::string global(reinterpret_cast<const char*>(signature.signature.data()), 64);
-        global += trusted;
-        crypto_sign_detached(signature.globalSignature.data(), nullptr,
-                             reinterpret_cast<const unsigned char*>(global.data()), global.size(),
-                             secretKey.data());
-        return signature;
-    }
-};
+using TestKey = testing_support::IndexTestKey;
+using testing_support::FlipDecodedByte;
 
 const std::string Index = R"([{"AddonNameFileKey": "v12/items/castle/addon_name.txt"}])";
-
-// The base64 of `bytes` with the line's decoded byte at `at` changed.
-std::string FlipDecodedByte(std::string_view line, std::size_t at) {
-    std::string bytes = *MinisignEncoding::Decode(line);
-    bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
-    return MinisignEncoding::Encode(bytes);
-}
 
 // The file's lines, each replaceable.
 std::vector<std::string> Lines(const std::string& file) {
