@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "app/app_scene_fixture.h"
+#include "app/page_stack.h"
+#include "app/ui_base_page.h"
 #include "catalogue/addon_page_data_storage.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -79,20 +82,29 @@ TEST_F(CatalogueUpdateBarTest, ANewIndexWhileTheListIsOpenShowsTheBarAndATapShow
     EXPECT_NE(FirstCardNameKey(), kNewNameKey) << "the list is not yanked from under the user";
     EXPECT_EQ(catalogue::AddonPageDataStorage::Instance().Count(), 6u);
 
-    auto oldBar = Bar()->Object().Weak();
+    // The bar slides in; the tap goes where it stands.
+    engine::math::Rect last;
+    ASSERT_TRUE(harness.RunUntil([&] {
+        const engine::math::Rect now = Bar()->ShowButton().Object().Transform().WorldRect();
+        const bool isStill = now == last;
+        last = now;
+        return isStill;
+    }));
+    app::PageStack& stack = app::PageStack::MainPageStack();
+    std::weak_ptr<app::UIBasePage> oldPage = stack.At(stack.Count() - 1);
     ASSERT_TRUE(harness.TapObject("ShowButton"));
     // The page that showed the bar leaves (its cards are not read: their records went with
     // the old index); the fresh one shows the new catalogue and has nothing to tell.
-    // The store keeps the records the leaving page's cards show until that page is gone.
-    bool isStoreKeptWhileTheOldPageShows = true;
+    // The store keeps the records the leaving page's cards show until that page is gone (the
+    // page itself: its pooled objects may serve the next list page at once).
+    bool isStoreKeptWhileTheOldPageLives = true;
     ASSERT_TRUE(harness.RunUntil([&] {
-        const bool isOldPageShown = oldBar.IsAlive() && oldBar->IsActiveInHierarchy();
-        if (isOldPageShown && catalogue::AddonPageDataStorage::Instance().Count() != 6u) {
-            isStoreKeptWhileTheOldPageShows = false;
+        if (!oldPage.expired() && catalogue::AddonPageDataStorage::Instance().Count() != 6u) {
+            isStoreKeptWhileTheOldPageLives = false;
         }
-        return !isOldPageShown;
+        return oldPage.expired();
     }));
-    EXPECT_TRUE(isStoreKeptWhileTheOldPageShows);
+    EXPECT_TRUE(isStoreKeptWhileTheOldPageLives);
     ASSERT_TRUE(harness.RunUntil([] {
         AddonsListCard* card = FirstCard();
         return FirstCardNameKey() == kNewNameKey &&
