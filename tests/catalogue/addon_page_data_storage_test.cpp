@@ -192,7 +192,11 @@ TEST_F(AddonPageDataStorageTest, AnAsyncFillHandsTheRecordsOverWholeAndTheLastFi
         keys.push_back(Entry("item" + std::to_string(i), i % 3));
     }
     auto fill = Storage().SetKeysAsync(keys);
-    EXPECT_EQ(&Storage().At(0), earlier) << "nothing changes before the task ends";
+    // A worker that is done before the frame thread awaits it ends the task at once (a busy
+    // machine can do that); otherwise the store stays as it was until the task ends.
+    if (!fill.IsDone()) {
+        EXPECT_EQ(&Storage().At(0), earlier) << "nothing changes before the task ends";
+    }
     ASSERT_TRUE(RunUntilDone(fill));
     EXPECT_TRUE(fill.IsCompletedSuccessfully());
     ASSERT_EQ(Storage().Count(), keys.size());
