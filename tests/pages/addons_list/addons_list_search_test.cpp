@@ -125,14 +125,26 @@ TEST_F(AddonsListSearchTest, TypingFiltersTheListAndBackClearsTheSearchBeforeLea
     EXPECT_EQ(Main().Count(), pages - 1);
 }
 
-// In a landscape window, where the whole chip row is in view.
-TEST_F(AddonsListSearchTest, ChipsFilterByKindAndTheSortOrders) {
-    engine::render::Screen::Instance().SetPixelSize(1280, 720);
+// Portrait windows as well as a landscape one: every chip lies inside its row, where a tap
+// reaches it (a chip past the row's end lay under the sort choice, which took the tap).
+struct WindowSize {
+    int width;
+    int height;
+};
+void PrintTo(const WindowSize& size, std::ostream* out) {
+    *out << size.width << "x" << size.height;
+}
+class AddonsListChipsTest : public AddonsListSearchTest,
+                            public ::testing::WithParamInterface<WindowSize> {};
+
+TEST_P(AddonsListChipsTest, ChipsFilterByKindAndTheSortOrders) {
+    engine::render::Screen::Instance().SetPixelSize(GetParam().width, GetParam().height);
     harness.RunFrames(5);
     Fill(kItems);
     std::shared_ptr<AddonsListPage> page = OpenList();
     ASSERT_TRUE(RunUntilShown(*page, {0, 1, 2, 3, 4, 5}));
 
+    const engine::math::Rect row = Find("KindFilters")->Transform().WorldRect();
     struct Case {
         const char* chip;
         std::vector<size_t> shown;
@@ -145,6 +157,8 @@ TEST_F(AddonsListSearchTest, ChipsFilterByKindAndTheSortOrders) {
                                               {"KindFilter_all", {0, 1, 2, 3, 4, 5}}}) {
         engine::scene::SceneObject* chip = Find(step.chip);
         ASSERT_NE(chip, nullptr);
+        const engine::math::Rect box = chip->Transform().WorldRect();
+        EXPECT_TRUE(box.x >= row.x && box.XMax() <= row.XMax()) << step.chip << " is cut off";
         ASSERT_TRUE(harness.TapObject(step.chip)) << step.chip;
         EXPECT_TRUE(RunUntilShown(*page, step.shown))
             << step.chip << " " << ::testing::PrintToString(Shown(*page));
@@ -152,11 +166,21 @@ TEST_F(AddonsListSearchTest, ChipsFilterByKindAndTheSortOrders) {
 
     engine::ui::Dropdown& sort = *Find("SortDropdown")->GetComponent<engine::ui::Dropdown>();
     ASSERT_EQ(sort.Options().size(), 3u);
-    ASSERT_TRUE(harness.TapObject("KindFilter_shader"));
-    EXPECT_TRUE(RunUntilShown(*page, {3}));
-    sort.SetValue(1);  // newest first, over the shader chip's one item
-    EXPECT_TRUE(RunUntilShown(*page, {3}));
+    sort.SetValue(1);  // newest first
+    EXPECT_TRUE(RunUntilShown(*page, {5, 1, 3, 0, 4, 2}));
+    sort.SetValue(2);  // A–Z
+    EXPECT_TRUE(RunUntilShown(*page, {5, 4, 3, 2, 0, 1}));
+    ASSERT_TRUE(harness.TapObject("KindFilter_world"));
+    EXPECT_TRUE(RunUntilShown(*page, {4, 0}));
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, AddonsListChipsTest,
+                         ::testing::Values(WindowSize{540, 960}, WindowSize{540, 720},
+                                           WindowSize{1280, 720}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 TEST_F(AddonsListSearchTest, NothingFoundOffersToClearTheSearch) {
     Fill(kItems);
@@ -215,6 +239,25 @@ TEST_F(AddonsListSearchTest, WithoutTheOptionalMembersTheChipsShowEverything) {
     EXPECT_FALSE(IsActive("NothingFound"));
     // A card without a kind has no kind label.
     EXPECT_FALSE(IsActive("AddonKind"));
+}
+
+// Without "Names" in the index, the search covers the names the cards have read.
+TEST_F(AddonsListSearchTest, WithoutTheOptionalMembersTheLoadedNamesAreSearched) {
+    Fill({{"Dragon Nest"}, {"Tiger Den"}, {"Falcon Tower"}}, /*isWithOptional=*/false);
+    std::shared_ptr<AddonsListPage> page = OpenList();
+    ASSERT_TRUE(RunUntil([] {
+        engine::scene::SceneObject* card = Find("AddonsListCard_2");
+        engine::scene::SceneObject* name = card ? card->FindDeep("AddonName") : nullptr;
+        return name && name->GetComponent<engine::ui::Text>()->GetText() == "Falcon Tower";
+    }));
+    EXPECT_FALSE(StoreSearchIndex::Instance().Index()->HasIndexNames());
+
+    Type("tigre");  // a swapped letter
+    ASSERT_TRUE(RunUntilShown(*page, {1})) << ::testing::PrintToString(Shown(*page));
+    page->Search().ClearText();
+    ASSERT_TRUE(RunUntilShown(*page, {0, 1, 2}));
+    Type("tower");
+    ASSERT_TRUE(RunUntilShown(*page, {2})) << ::testing::PrintToString(Shown(*page));
 }
 
 TEST_F(AddonsListSearchTest, CardsShowTheirKind) {
