@@ -23,10 +23,11 @@ namespace ui = engine::ui;
 constexpr float kFieldTop = PageStyle::HeaderHeight + 16;
 constexpr float kChipsTop = kFieldTop + PageStyle::ControlHeight + 24;
 constexpr float kChipsHeight = 104;
-// Five chips and their gaps (864 units) fit the row of any window (the canvas is at least 1080
+// Five chips and their gaps (968 units) fit the row of any window (the canvas is at least 1080
 // units wide), so that no chip hides past the row's end; the row still scrolls should it not.
-constexpr float kChipWidth = 160;
-constexpr float kChipGap = 16;
+constexpr float kChipWidth = 184;
+constexpr float kChipGap = 12;
+constexpr float kChipInset = 8;
 constexpr float kSortWidth = 300;
 constexpr size_t kMaxQueryLength = 100;
 static_assert(kChipsTop + kChipsHeight + 24 == AddonsListSearchBar::kListTop);
@@ -86,8 +87,9 @@ void Chips(SceneObject& bar, const app::PageTexts& texts, AddonsListSearchBar::E
             PageElementFactory::Button(std::string("KindFilter_") + kChipNames[chip], content,
                                        texts.Texts(kChipTexts[chip]), /*isAccent=*/false);
         button.Transform().SetSizeDelta({kChipWidth, kChipsHeight});
-        button.Object().Find("Caption")->GetComponent<ui::Text>()->SetFontSize(
-            PageStyle::SmallSize);
+        SceneObject& caption = *button.Object().Find("Caption");
+        caption.GetComponent<ui::Text>()->SetFontSize(PageStyle::SmallSize);
+        PageElementFactory::Stretch(caption, kChipInset);
         elements.kindFilters[chip] = &button;
     }
 }

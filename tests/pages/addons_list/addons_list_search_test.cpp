@@ -174,6 +174,26 @@ TEST_P(AddonsListChipsTest, ChipsFilterByKindAndTheSortOrders) {
     EXPECT_TRUE(RunUntilShown(*page, {4, 0}));
 }
 
+// A chip's caption fits on one line in every language (it wrapped when the chips were narrow).
+TEST_F(AddonsListSearchTest, ChipCaptionsFitInEveryLanguage) {
+    using localization::LanguageId;
+    Fill(kItems);
+    OpenList();
+    for (LanguageId language :
+         {LanguageId::English, LanguageId::Russian, LanguageId::Portuguese, LanguageId::Spanish}) {
+        localization::NowLanguage::Instance().SetLanguage(language);
+        harness.RunFrame();
+        for (const char* chip : {"KindFilter_all", "KindFilter_addon", "KindFilter_world",
+                                 "KindFilter_skin", "KindFilter_shader"}) {
+            const auto& caption =
+                *Find(chip)->FindDeep("Caption")->GetComponent<engine::ui::Text>();
+            EXPECT_LE(caption.PreferredSize(caption.GetText(), 0).x,
+                      caption.Transform().Rect().width)
+                << chip << " " << caption.GetText();
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, AddonsListChipsTest,
                          ::testing::Values(WindowSize{540, 960}, WindowSize{540, 720},
                                            WindowSize{1280, 720}),
