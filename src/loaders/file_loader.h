@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,9 @@ namespace loaders {
 //
 // With mirrors in the location, a transfer that got no answer or a 5xx is asked again from the
 // next mirror (MirrorHealth orders them); only the last answer becomes the load's status.
+//
+// A key that CacheLimit counts (pictures and texts) is held against the cache limit for as long
+// as its loader lives, and each write and use of its file is reported to the limit.
 class FileLoader : public IFileLoader {
 public:
     FileLoader(std::string fileKeyInBucket, ContentLocation location,
@@ -85,6 +89,10 @@ private:
     platform::web::ExpectedBody _expected;
     TesselWebRequestRawLoader _loader;
     std::optional<std::filesystem::path> _pathToLoadedFile;
+    // A picture or text under the cache limit: held (never removed by it) while this loader
+    // lives, and reported when written or used.
+    bool _isCounted = false;
+    std::shared_ptr<void> _cacheHold;
     engine::core::Lifetime _lifetime;  // last member: its handles go missing first
 };
 
