@@ -132,15 +132,12 @@ void CacheLimit::SetLimitOverride(std::optional<int64_t> bytes) {
 }
 
 int64_t CacheLimit::LimitBytes() {
-    int64_t bytes = 0;
     if (LimitOverride()) {
-        bytes = *LimitOverride();
-    } else {
-        const int32_t megabytes = platform::storage::StoredSettings::Instance().GetInt(
-            LimitSettingKey, static_cast<int32_t>(DefaultLimitMegabytes));
-        bytes = static_cast<int64_t>(megabytes) * BytesPerMegabyte;
+        return std::max<int64_t>(*LimitOverride(), 0);
     }
-    return std::max(bytes, BytesPerMegabyte);
+    const int32_t megabytes = platform::storage::StoredSettings::Instance().GetInt(
+        LimitSettingKey, static_cast<int32_t>(DefaultLimitMegabytes));
+    return std::max<int64_t>(megabytes, 1) * BytesPerMegabyte;
 }
 
 CacheLimit& CacheLimit::For(const fs::path& contentFolder) {

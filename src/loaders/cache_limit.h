@@ -43,9 +43,9 @@ public:
     // Which keys are counted; none until it is set.
     static void SetCountedKeys(std::function<bool(std::string_view)> isCounted);
     static bool IsCounted(std::string_view key);
-    // The limit in bytes: the override (the command line's --cache-limit), else the stored
-    // setting LimitSettingKey in megabytes, else DefaultLimitMegabytes. A limit below 1 MB is
-    // taken as 1 MB.
+    // The limit in bytes: the override (the command line's --cache-limit, checked there), else
+    // the stored setting LimitSettingKey in megabytes (below 1 taken as 1), else
+    // DefaultLimitMegabytes.
     static void SetLimitOverride(std::optional<int64_t> bytes);
     static int64_t LimitBytes();
 
