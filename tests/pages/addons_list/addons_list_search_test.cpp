@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "browse_test_fixture.h"
+#include "catalogue/folder_to_save.h"
 #include "catalogue/store_search_index.h"
 #include "engine/ui/event_system.h"
+#include "loaders/key_path.h"
 #include "pages/addons_list/addons_list_dynamic_scroll_rect_with_native.h"
 #include "pages/addons_list/addons_list_page.h"
 
@@ -30,12 +32,18 @@ class AddonsListSearchTest : public BrowseTestFixture {
 protected:
     AddonsListSearchTest() { BuildScene(); }
 
-    // The items in the store, in this order; with the optional members unless told not to.
-    void Fill(const std::vector<Item>& items, bool isWithOptional = true) {
+    // The items in the store, in this order; with the optional members unless told not to. The
+    // name files of `cachedNames` are in the cache already, as an earlier run left them.
+    void Fill(const std::vector<Item>& items, bool isWithOptional = true,
+              const std::vector<size_t>& cachedNames = {}) {
+        // Keys of their own in each test: the app's loader set outlives a test, and a loader
+        // that an earlier test left running would answer a key of the same name with its file.
+        static int fills = 0;
+        ++fills;
         std::vector<catalogue::AddonPageDataKeys> keys;
         for (size_t i = 0; i < items.size(); ++i) {
             ItemFiles files;
-            files.slug = "item-" + std::to_string(i);
+            files.slug = "fill-" + std::to_string(fills) + "-item-" + std::to_string(i);
             files.name = items[i].name;
             files.screenshotCount = 0;
             catalogue::AddonPageDataKeys entry = Serve(files);
@@ -47,9 +55,17 @@ protected:
             }
             keys.push_back(entry);
         }
+        for (size_t i : cachedNames) {
+            const fs::path file = loaders::KeyPath::Resolve(catalogue::FolderToSave::FolderPath(),
+                                                            *keys.at(i).AddonNameFileKey);
+            fs::create_directories(file.parent_path());
+            std::ofstream(file) << R"({"Name": [{"Language": 10, "Item": ")" << items[i].name
+                                << R"("}]})";
+        }
         AddonPageDataStorage::Instance().SetKeys(keys);
         StoreSearchIndex::Instance().Rebuild(AddonPageDataStorage::Instance(),
-                                             root / "cache" / "search.sqlite3");
+                                             root / "cache" / "search.sqlite3",
+                                             catalogue::FolderToSave::FolderPath());
         ASSERT_TRUE(RunUntil([] { return StoreSearchIndex::Instance().Index() != nullptr; }));
     }
 
@@ -278,6 +294,18 @@ TEST_F(AddonsListSearchTest, WithoutTheOptionalMembersTheLoadedNamesAreSearched)
     ASSERT_TRUE(RunUntilShown(*page, {0, 1, 2}));
     Type("tower");
     ASSERT_TRUE(RunUntilShown(*page, {2})) << ::testing::PrintToString(Shown(*page));
+}
+
+// Name files that an earlier run left in the cache count as loaded before any card reads them.
+TEST_F(AddonsListSearchTest, WithoutTheOptionalMembersTheNameFilesInTheCacheAreSearched) {
+    Fill({{"Dragon Nest"}, {"Tiger Den"}, {"Falcon Tower"}}, /*isWithOptional=*/false,
+         /*cachedNames=*/{1});
+    const catalogue::SearchIndex& index = *StoreSearchIndex::Instance().Index();
+    catalogue::SearchQuery query;
+    query.Text = "tigre";
+    EXPECT_EQ(index.Query(query), (std::vector<uint32_t>{1}));
+    query.Text = "falcon";
+    EXPECT_TRUE(index.Query(query).empty()) << "a name never loaded is not searched";
 }
 
 TEST_F(AddonsListSearchTest, CardsShowTheirKind) {
