@@ -257,10 +257,10 @@ bool CacheDatabase::IsUsageComplete() {
            sqlite3_column_int64(select.Get(), 0) == 1;
 }
 
-void CacheDatabase::MarkUsageComplete() {
-    Execute(
-        "INSERT INTO meta(name, value) VALUES('usage_complete', 1) "
-        "ON CONFLICT(name) DO UPDATE SET value = 1");
+void CacheDatabase::SetUsageComplete(bool isComplete) {
+    Execute(isComplete ? "INSERT INTO meta(name, value) VALUES('usage_complete', 1) "
+                         "ON CONFLICT(name) DO UPDATE SET value = 1"
+                       : "DELETE FROM meta WHERE name = 'usage_complete'");
 }
 
 }  // namespace loaders

@@ -81,7 +81,8 @@ public:
     // One transaction: the changed rows written, the removed keys' rows deleted.
     void StoreUsage(const std::vector<Usage>& changed, const std::vector<std::string>& removed);
     bool IsUsageComplete();
-    void MarkUsageComplete();
+    // Whether usage lists every counted file; a walk under way clears it.
+    void SetUsageComplete(bool isComplete);
 
 private:
     // Runs SQL; logs and gives false when it fails.

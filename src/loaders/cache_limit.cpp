@@ -154,7 +154,7 @@ CacheLimit& CacheLimit::For(const fs::path& contentFolder) {
 CacheLimit::CacheLimit(fs::path contentFolder)
     : _folder(std::move(contentFolder)), _state(std::make_shared<State>()) {
     _state->folder = _folder;
-    engine::core::TaskExtensions::DontIgnoreException(LoadAccounting(_state));
+    engine::core::TaskExtensions::DontIgnoreException(LoadAccounting(_state, false));
 }
 
 CacheLimit::~CacheLimit() {
@@ -232,6 +232,22 @@ void CacheLimit::Flush() {
     FlushState(*_state);
 }
 
+void CacheLimit::Recount() {
+    {
+        std::lock_guard lock(_state->mutex);
+        for (const auto& [key, entry] : _state->entries) {
+            _state->removed.insert(key);
+        }
+        _state->entries.clear();
+        _state->changed.clear();
+        _state->total = 0;
+    }
+    FlushState(*_state);
+    CacheDatabase::For(_folder).SetUsageComplete(false);
+    _state->isReady = false;
+    engine::core::TaskExtensions::DontIgnoreException(LoadAccounting(_state, true));
+}
+
 void CacheLimit::FlushState(State& state) {
     std::vector<Usage> changed;
     std::vector<std::string> removed;
@@ -253,7 +269,7 @@ void CacheLimit::FlushState(State& state) {
     database.StoreUsage(changed, removed);
     if (state.isMarkingComplete) {
         state.isMarkingComplete = false;
-        database.MarkUsageComplete();
+        database.SetUsageComplete(true);
     }
 }
 
@@ -351,9 +367,9 @@ Task<> CacheLimit::Evict(std::shared_ptr<State> state, int64_t target) {
     ScheduleFlush(state);
 }
 
-Task<> CacheLimit::LoadAccounting(std::shared_ptr<State> state) {
+Task<> CacheLimit::LoadAccounting(std::shared_ptr<State> state, bool isWalking) {
     CacheDatabase& database = CacheDatabase::For(state->folder);
-    if (!database.IsInMemory() && database.IsUsageComplete()) {
+    if (!isWalking && !database.IsInMemory() && database.IsUsageComplete()) {
         const std::vector<Usage> rows = database.ReadUsage();
         std::lock_guard lock(state->mutex);
         for (const Usage& row : rows) {

@@ -71,6 +71,9 @@ public:
     bool IsEvicting() const;
     // Writes the batched changes to the database now.
     void Flush();
+    // After files were removed behind the limit's back (a "clear" of the pictures and texts):
+    // the accounting is dropped and made again by a walk of the folder on a worker.
+    void Recount();
 
 private:
     struct State;
@@ -78,7 +81,7 @@ private:
     static void ScheduleFlush(const std::shared_ptr<State>& state);
     static void MaybeEvict(const std::shared_ptr<State>& state);
     static void FlushState(State& state);
-    static engine::core::Task<> LoadAccounting(std::shared_ptr<State> state);
+    static engine::core::Task<> LoadAccounting(std::shared_ptr<State> state, bool isWalking);
     static engine::core::Task<> FlushLater(std::shared_ptr<State> state);
     static engine::core::Task<> Evict(std::shared_ptr<State> state, int64_t target);
 

@@ -143,6 +143,15 @@ TEST_F(CacheLimitTest, AMissingOrDamagedDatabaseIsMadeAgainByAWalkOfTheFolder) {
         CacheLimit& next = CacheLimit::For(folder);
         EXPECT_TRUE(next.IsReady());
         EXPECT_EQ(next.TotalBytes(), 3 * kPicture);
+
+        // Files cleared behind its back are counted again.
+        fs::remove(folder / texts[1]);
+        fs::remove(folder / texts[2]);
+        next.Recount();
+        ASSERT_TRUE(harness.RunUntil([&] { return next.IsReady(); }));
+        EXPECT_EQ(next.TotalBytes(), kPicture);
+        next.Flush();
+        EXPECT_EQ(CacheDatabase::For(folder).ReadUsage().size(), 1u);
     }
 }
 
