@@ -28,7 +28,8 @@ constexpr float kChipsHeight = 104;
 constexpr float kChipWidth = 184;
 constexpr float kChipGap = 12;
 constexpr float kChipInset = 8;
-constexpr float kSortWidth = 300;
+// Wide enough for the longest sort name of the four languages ("Mais recentes").
+constexpr float kSortWidth = 360;
 constexpr size_t kMaxQueryLength = 100;
 static_assert(kChipsTop + kChipsHeight + 24 == AddonsListSearchBar::kListTop);
 

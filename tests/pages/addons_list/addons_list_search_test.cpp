@@ -190,8 +190,9 @@ TEST_P(AddonsListChipsTest, ChipsFilterByKindAndTheSortOrders) {
     EXPECT_TRUE(RunUntilShown(*page, {4, 0}));
 }
 
-// A chip's caption fits on one line in every language (it wrapped when the chips were narrow).
-TEST_F(AddonsListSearchTest, ChipCaptionsFitInEveryLanguage) {
+// A chip's caption and every sort name fit in their boxes in every language (a chip's wrapped
+// when the chips were narrow, and the longer sort names were cut).
+TEST_F(AddonsListSearchTest, ChipAndSortCaptionsFitInEveryLanguage) {
     using localization::LanguageId;
     Fill(kItems);
     OpenList();
@@ -206,6 +207,12 @@ TEST_F(AddonsListSearchTest, ChipCaptionsFitInEveryLanguage) {
             EXPECT_LE(caption.PreferredSize(caption.GetText(), 0).x,
                       caption.Transform().Rect().width)
                 << chip << " " << caption.GetText();
+        }
+        engine::scene::SceneObject& sort = *Find("SortDropdown");
+        const auto& label = *sort.FindDeep("Label")->GetComponent<engine::ui::Text>();
+        for (const auto& option : sort.GetComponent<engine::ui::Dropdown>()->Options()) {
+            EXPECT_LE(label.PreferredSize(option.text, 0).x, label.Transform().Rect().width)
+                << option.text;
         }
     }
 }
