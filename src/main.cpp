@@ -2,6 +2,8 @@
 // the reports, the network and the stored settings in place, builds the start scene and runs
 // the frames until the window closes or the automation ends.
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -25,6 +27,7 @@
 #include "engine/math/rect.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene.h"
+#include "loaders/cache_limit.h"
 #include "loaders/temporary_file_sweep.h"
 #include "platform/ads_sdk/admob_event_thread.h"
 #include "platform/ads_sdk/house_ad_library.h"
@@ -53,6 +56,7 @@ struct AppOptions {
     fs::path logFile;
     LogLevel logLevel = LogLevel::Info;
     bool isRecordingShell = false;
+    std::optional<int64_t> cacheLimitBytes;
     std::optional<engine::math::Rect> safeArea;
     bool isHelp = false;
     bool isVersion = false;
@@ -68,6 +72,9 @@ void PrintUsage(std::ostream& out) {
            "                        settings/bucket.json \"PublicKeys\"\n"
            "  --packaged            the catalogue packaged in the asset folder, not the bucket\n"
            "  --cache-dir DIR       downloaded files (default $XDG_CACHE_HOME/addon-catalogue)\n"
+           "  --cache-limit MB      keep the cached pictures and texts under MB megabytes\n"
+           "                        (default: the stored setting, else 500); item files\n"
+           "                        are never removed by it\n"
            "  --data-dir DIR        stored settings, log and reports (default\n"
            "                        $XDG_DATA_HOME/addon-catalogue)\n"
            "  --assets-dir DIR      the packaged asset folder (default: assets/ beside the\n"
@@ -175,6 +182,20 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& options,
                 *error = "--safe-area takes X,Y,W,H in pixels, not '" + text + "'";
                 return false;
             }
+        } else if (arg == "--cache-limit") {
+            if (!value(text)) {
+                return false;
+            }
+            int64_t megabytes = 0;
+            const auto [end, failure] =
+                std::from_chars(text.data(), text.data() + text.size(), megabytes);
+            if (failure != std::errc() || end != text.data() + text.size() || megabytes < 1 ||
+                megabytes > 1000 * 1000) {
+                *error = "--cache-limit takes megabytes, a whole number from 1 to 1000000, not '" +
+                         text + "'";
+                return false;
+            }
+            options.cacheLimitBytes = megabytes * loaders::CacheLimit::BytesPerMegabyte;
         } else if (arg == "--log-level") {
             if (!value(text)) {
                 return false;
@@ -218,6 +239,7 @@ void ConfigureServices(const AppOptions& options) {
     if (options.isRecordingShell) {
         platform::shell::Shell::SetMode(platform::shell::ShellMode::Record);
     }
+    loaders::CacheLimit::SetLimitOverride(options.cacheLimitBytes);
     // Opened now, in the data folder just configured.
     platform::storage::StoredSettings::Instance();
     // Killed or crashed runs leave their downloads' temporary files behind.

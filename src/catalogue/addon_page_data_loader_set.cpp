@@ -7,6 +7,7 @@
 #include "catalogue/bucket_data.h"
 #include "catalogue/content_file_kinds.h"
 #include "catalogue/folder_to_save.h"
+#include "loaders/cache_limit.h"
 #include "loaders/file_loader.h"
 #include "loaders/file_loader_from_streaming_assets.h"
 #include "loaders/file_loader_restart_on_error.h"
@@ -37,12 +38,33 @@ private:
     std::optional<std::filesystem::path> _none;
 };
 
+// The pictures and texts of the items, which the cache limit may remove: the files that a card
+// or a page fetches again when it needs them. Item files, the index and its signature, and any
+// partial download are never among them.
+bool IsPictureOrText(std::string_view key) {
+    if (key == BucketData::ObjectsListFileKey()) {
+        return false;
+    }
+    const std::string extension = std::filesystem::path(key).extension().string();
+    for (const char* counted : {".png", ".jpg", ".jpeg", ".webp", ".txt", ".json"}) {
+        if (extension == counted) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 AddonPageDataLoaderSet::AddonPageDataLoaderSet(PlainLoaderFactory makePlain)
     : _makePlain(std::move(makePlain)) {}
 
 const std::shared_ptr<AddonPageDataLoaderSet>& AddonPageDataLoaderSet::FromServer() {
+    static const bool isCounting = [] {
+        loaders::CacheLimit::SetCountedKeys(IsPictureOrText);
+        return true;
+    }();
+    (void)isCounting;
     static const auto set = std::make_shared<AddonPageDataLoaderSet>(
         [](std::string key,
            platform::web::ExpectedBody expected) -> std::unique_ptr<loaders::IFileLoader> {

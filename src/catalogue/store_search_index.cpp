@@ -3,12 +3,17 @@
 #include <exception>
 
 #include "catalogue/addon_page_data_storage.h"
+#include "catalogue/content_file_parser.h"
+#include "catalogue/folder_to_save.h"
 #include "catalogue/search_database.h"
 #include "engine/core/log.h"
 #include "engine/core/operation_canceled_error.h"
 #include "engine/core/service_slots.h"
 #include "engine/core/task_extensions.h"
+#include "engine/core/worker_pool.h"
+#include "loaders/key_path.h"
 #include "platform/storage/app_folders.h"
+#include "platform/storage/file_system.h"
 
 namespace catalogue {
 
@@ -23,11 +28,13 @@ StoreSearchIndex::~StoreSearchIndex() {
 
 void StoreSearchIndex::Rebuild() {
     Rebuild(AddonPageDataStorage::Instance(),
-            platform::storage::AppFolders::Instance().CacheFolder() / SearchDatabase::FileName);
+            platform::storage::AppFolders::Instance().CacheFolder() / SearchDatabase::FileName,
+            FolderToSave::FolderPath());
 }
 
 void StoreSearchIndex::Rebuild(const AddonPageDataStorage& storage,
-                               std::filesystem::path databasePath) {
+                               std::filesystem::path databasePath,
+                               std::filesystem::path contentFolder) {
     _source.Cancel();
     _source = engine::core::CancellationSource();
     _items.clear();
@@ -41,20 +48,69 @@ void StoreSearchIndex::Rebuild(const AddonPageDataStorage& storage,
     // The old index describes other records.
     _index.reset();
     _isBuilding = true;
-    engine::core::TaskExtensions::DontIgnoreException(
-        Build(this, std::move(keys), std::move(databasePath), _source.Token()));
+    engine::core::TaskExtensions::DontIgnoreException(Build(
+        this, std::move(keys), std::move(databasePath), std::move(contentFolder), _source.Token()));
 }
+
+namespace {
+
+// The names of the name files already in the cache, given to the index as loaded names. A file
+// that cannot be read or parsed is left out: a card reads it again and says why.
+void ReadCachedNames(SearchIndex& index,
+                     const std::vector<std::pair<uint32_t, std::string>>& nameKeys,
+                     const std::filesystem::path& contentFolder,
+                     const engine::core::CancellationToken& token) {
+    auto& files = platform::storage::FileSystem::Instance();
+    for (size_t n = 0; n < nameKeys.size(); ++n) {
+        if ((n & 255) == 0) {
+            token.ThrowIfCancellationRequested();
+        }
+        const auto& [item, key] = nameKeys[n];
+        try {
+            if (!loaders::KeyPath::IsSafe(key)) {
+                continue;
+            }
+            const std::filesystem::path path = loaders::KeyPath::Resolve(contentFolder, key);
+            if (!files.Exists(path)) {
+                continue;
+            }
+            index.AddLoadedName(item, ContentFileParser::ParseAddonName(files.ReadAllBytes(path)));
+        } catch (const std::exception&) {
+            continue;
+        }
+    }
+}
+
+}  // namespace
 
 // `self` is touched only while the token is not cancelled: the destructor and a newer
 // Rebuild cancel it.
 engine::core::Task<> StoreSearchIndex::Build(StoreSearchIndex* self,
                                              std::vector<AddonPageDataKeys> keys,
                                              std::filesystem::path databasePath,
+                                             std::filesystem::path contentFolder,
                                              engine::core::CancellationToken token) {
+    // The name files of the entries without names of their own.
+    std::vector<std::pair<uint32_t, std::string>> nameKeys;
+    if (!contentFolder.empty()) {
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i].Optional.Names.empty() && keys[i].AddonNameFileKey) {
+                nameKeys.emplace_back(static_cast<uint32_t>(i),
+                                      std::string(*keys[i].AddonNameFileKey));
+            }
+        }
+    }
     std::shared_ptr<SearchIndex> index;
     try {
         auto building = SearchIndex::BuildAsync(std::move(keys), std::move(databasePath), token);
         index = co_await building;
+        if (index && !nameKeys.empty()) {
+            auto read = [index, nameKeys = std::move(nameKeys), contentFolder, token] {
+                ReadCachedNames(*index, nameKeys, contentFolder, token);
+            };
+            auto reading = engine::core::RunOnWorker(std::move(read));
+            co_await reading;
+        }
     } catch (const engine::core::OperationCanceledError&) {
         co_return;
     } catch (const std::exception& error) {

@@ -22,9 +22,10 @@ class AddonPageDataStorage;
 
 // The search index of the store's records, item i being the store's record i. Built on a
 // worker whenever the store is filled or replaced (Rebuild), so nothing waits for it: until
-// the first build ends, Index() is null. The names that cards read are passed on to the
-// index (for entries without their own names), also those read while it is still building.
-// Frame thread only.
+// the first build ends, Index() is null. For entries without their own names, the index
+// searches the names the app has loaded: the name files already in the cache folder when it is
+// built (read on the worker, from earlier runs or earlier in this one) and those that cards read
+// afterwards, also while it is still building. Frame thread only.
 class StoreSearchIndex {
 public:
     static StoreSearchIndex& Instance();
@@ -35,10 +36,11 @@ public:
     StoreSearchIndex& operator=(const StoreSearchIndex&) = delete;
 
     // Builds the index of the store's current records, its tables in the database at
-    // databasePath (empty: in memory). A build still running is cancelled, and the old index
-    // goes at once (its items are the old records). A failed build writes one exception entry
-    // and leaves no index.
-    void Rebuild(const AddonPageDataStorage& storage, std::filesystem::path databasePath);
+    // databasePath (empty: in memory), the cached name files read from contentFolder (empty:
+    // none). A build still running is cancelled, and the old index goes at once (its items are
+    // the old records). A failed build writes one exception entry and leaves no index.
+    void Rebuild(const AddonPageDataStorage& storage, std::filesystem::path databasePath,
+                 std::filesystem::path contentFolder = {});
     // The same for the app's store, the database in the cache folder.
     void Rebuild();
 
@@ -59,6 +61,7 @@ public:
 private:
     static engine::core::Task<> Build(StoreSearchIndex* self, std::vector<AddonPageDataKeys> keys,
                                       std::filesystem::path databasePath,
+                                      std::filesystem::path contentFolder,
                                       engine::core::CancellationToken token);
 
     std::shared_ptr<SearchIndex> _index;

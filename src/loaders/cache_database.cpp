@@ -29,6 +29,11 @@ constexpr const char* Schema =
     " etag TEXT NOT NULL DEFAULT '',"
     " last_modified TEXT NOT NULL DEFAULT '',"
     " kept_at INTEGER NOT NULL DEFAULT 0"
+    ") WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS usage("
+    " key TEXT PRIMARY KEY,"
+    " bytes INTEGER NOT NULL,"
+    " last_used INTEGER NOT NULL"
     ") WITHOUT ROWID;";
 
 int64_t NowSeconds() {
@@ -250,6 +255,64 @@ int64_t CacheDatabase::AdvanceIndexGeneration() {
         "INSERT INTO meta(name, value) VALUES('index_generation', 1) "
         "ON CONFLICT(name) DO UPDATE SET value = value + 1");
     return IndexGeneration();
+}
+
+std::vector<CacheDatabase::Usage> CacheDatabase::ReadUsage() {
+    std::vector<Usage> rows;
+    Statement select(_database.Handle(), "SELECT key, bytes, last_used FROM usage");
+    if (!select.IsValid()) {
+        LogFailure("read the cache usage");
+        return rows;
+    }
+    while (select.Step() == SQLITE_ROW) {
+        rows.push_back({select.Text(0), sqlite3_column_int64(select.Get(), 1),
+                        sqlite3_column_int64(select.Get(), 2)});
+    }
+    return rows;
+}
+
+void CacheDatabase::StoreUsage(const std::vector<Usage>& changed,
+                               const std::vector<std::string>& removed) {
+    if (changed.empty() && removed.empty()) {
+        return;
+    }
+    Execute("BEGIN");
+    {
+        Statement upsert(_database.Handle(),
+                         "INSERT INTO usage(key, bytes, last_used) VALUES(?, ?, ?) "
+                         "ON CONFLICT(key) DO UPDATE SET bytes = excluded.bytes, "
+                         "last_used = excluded.last_used");
+        Statement remove(_database.Handle(), "DELETE FROM usage WHERE key = ?");
+        if (!upsert.IsValid() || !remove.IsValid()) {
+            LogFailure("store the cache usage");
+        } else {
+            for (const Usage& row : changed) {
+                upsert.Bind(1, row.key);
+                upsert.Bind(2, row.bytes);
+                upsert.Bind(3, row.lastUsed);
+                upsert.Step();
+                sqlite3_reset(upsert.Get());
+            }
+            for (const std::string& key : removed) {
+                remove.Bind(1, key);
+                remove.Step();
+                sqlite3_reset(remove.Get());
+            }
+        }
+    }
+    Execute("COMMIT");
+}
+
+bool CacheDatabase::IsUsageComplete() {
+    Statement select(_database.Handle(), "SELECT value FROM meta WHERE name = 'usage_complete'");
+    return select.IsValid() && select.Step() == SQLITE_ROW &&
+           sqlite3_column_int64(select.Get(), 0) == 1;
+}
+
+void CacheDatabase::SetUsageComplete(bool isComplete) {
+    Execute(isComplete ? "INSERT INTO meta(name, value) VALUES('usage_complete', 1) "
+                         "ON CONFLICT(name) DO UPDATE SET value = 1"
+                       : "DELETE FROM meta WHERE name = 'usage_complete'");
 }
 
 }  // namespace loaders

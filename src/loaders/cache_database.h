@@ -31,6 +31,11 @@ namespace loaders {
 //         etag TEXT, last_modified TEXT,            part beside the target holds a beginning
 //         kept_at INTEGER)                          of the object, which came with these (Unix
 //                                                   seconds of the cut)
+//   usage(key TEXT PRIMARY KEY,                     a picture or text under the cache limit
+//         bytes INTEGER, last_used INTEGER)         its size and when it was last written or
+//                                                   used (CacheLimit's stamps, milliseconds)
+//   meta "usage_complete" = 1                       usage lists every counted file of the
+//                                                   folder (not so in a database made afresh)
 class CacheDatabase {
 public:
     static constexpr const char* FileName = "cache.sqlite3";
@@ -39,6 +44,11 @@ public:
         Validators validators;
         int64_t seenInIndex = 0;
         int64_t revalidatedAt = 0;
+    };
+    struct Usage {
+        std::string key;
+        int64_t bytes = 0;
+        int64_t lastUsed = 0;
     };
 
     // The database of the objects kept in this content folder, opened on first use; another
@@ -74,6 +84,14 @@ public:
     int64_t IndexGeneration();
     // A new index is in place: every cached item file is due one revalidation.
     int64_t AdvanceIndexGeneration();
+
+    // The cache limit's accounting. ReadUsage gives nothing when the table cannot be read.
+    std::vector<Usage> ReadUsage();
+    // One transaction: the changed rows written, the removed keys' rows deleted.
+    void StoreUsage(const std::vector<Usage>& changed, const std::vector<std::string>& removed);
+    bool IsUsageComplete();
+    // Whether usage lists every counted file; a walk under way clears it.
+    void SetUsageComplete(bool isComplete);
 
 private:
     // Runs SQL; logs and gives false when it fails.

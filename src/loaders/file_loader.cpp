@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/operation_canceled_error.h"
 #include "loaders/cache_database.h"
+#include "loaders/cache_limit.h"
 #include "loaders/file_sha256.h"
 #include "loaders/key_path.h"
 #include "loaders/mirror_health.h"
@@ -26,6 +27,11 @@ FileLoader::FileLoader(std::string fileKeyInBucket, ContentLocation location,
       _expected(std::move(expected)) {
     _loader.OnProgressUpdate.Subscribe(
         [this](int32_t percent) { OnProgressUpdate.Raise(percent); });
+    // Held before the cache is looked at: the limit removes no file that a loader has found.
+    _isCounted = KeyPath::IsSafe(_fileKeyInBucket) && CacheLimit::IsCounted(_fileKeyInBucket);
+    if (_isCounted) {
+        _cacheHold = CacheLimit::For(_location.folder).Hold(_fileKeyInBucket);
+    }
 }
 
 void FileLoader::AdoptCachedFile() {
@@ -38,6 +44,9 @@ void FileLoader::AdoptCachedFile() {
             _revalidateWith = DueValidators();
             if (!_revalidateWith) {
                 _pathToLoadedFile = std::move(path);
+            }
+            if (_isCounted) {
+                CacheLimit::For(_location.folder).Used(_fileKeyInBucket);
             }
         }
     } catch (const std::exception& error) {
@@ -133,6 +142,9 @@ Task<LoadStatus> FileLoader::Load() {
     if (localPath) {
         if (IsLoaded()) {
             outcome = LoadStatus::Success;
+            if (_isCounted) {
+                CacheLimit::For(_location.folder).Used(_fileKeyInBucket);
+            }
         } else if (NotFoundKeys::IsGivenUp(_fileKeyInBucket)) {
             outcome = LoadStatus::ConnectionError;
         } else {
@@ -277,6 +289,14 @@ Task<LoadStatus> FileLoader::LoadOnce(std::filesystem::path pathToFile) {
         }
         if (status == LoadStatus::Success && !result.BodySha256.empty()) {
             Record(pathToFile, result.BodySha256);
+        }
+        if (status == LoadStatus::Success && _isCounted) {
+            std::error_code error;
+            const std::uintmax_t bytes = std::filesystem::file_size(pathToFile, error);
+            if (!error) {
+                CacheLimit::For(_location.folder)
+                    .Written(_fileKeyInBucket, static_cast<int64_t>(bytes));
+            }
         }
         co_return status;
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -43,6 +44,9 @@ namespace loaders {
 // leaves a part the next run continues; its next load asks for the rest (see
 // TesselWebRequestRawLoader). A part whose record is missing (a lost database) is not trusted:
 // the load starts over.
+//
+// A key that CacheLimit counts (pictures and texts) is held against the cache limit for as long
+// as its loader lives, and each write and use of its file is reported to the limit.
 class FileLoader : public IFileLoader {
 public:
     FileLoader(std::string fileKeyInBucket, ContentLocation location,
@@ -116,6 +120,10 @@ private:
     std::optional<std::filesystem::path> _pathToLoadedFile;
     std::optional<Validators> _revalidateWith;
     bool _isDamaged = false;
+    // A picture or text under the cache limit: held (never removed by it) while this loader
+    // lives, and reported when written or used.
+    bool _isCounted = false;
+    std::shared_ptr<void> _cacheHold;
     engine::core::Lifetime _lifetime;  // last member: its handles go missing first
 };
 

@@ -126,9 +126,10 @@ TEST_F(KeyboardNavigatorTest, EachPageStartsOnItsMainActionAndTabReadsItInOrder)
           "AudioToggleButton"}},
         {"AddonsListPage",
          "AddonsListCard_0",
-         // The chips past the window's edge are out of view until the row is scrolled.
-         {"BackButton", "SearchField", "KindFilter_all", "KindFilter_addon", "KindFilter_world",
-          "SortDropdown", "AddonsListCard_0", "AddonsListCard_1"}},
+         // The sort choice beside the field, then every chip of the row below.
+         {"BackButton", "SearchField", "SortDropdown", "KindFilter_all", "KindFilter_addon",
+          "KindFilter_world", "KindFilter_skin", "KindFilter_shader", "AddonsListCard_0",
+          "AddonsListCard_1"}},
         {"AddonPage",
          "RewardButton",
          {"BackButton", "Screenshot_0", "SupportedVersionsButton", "RewardButton"}},

@@ -33,6 +33,12 @@ TEST(AppCommandLineTest, HelpAndUnknownOptions) {
     const ToolResult unknown = RunTool({AppPath(), "--bogus"});
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_NE(unknown.err.find("unknown option '--bogus'"), std::string::npos) << unknown.err;
+
+    for (const char* limit : {"0", "-5", "12MB", "1000001"}) {
+        const ToolResult bad = RunTool({AppPath(), "--cache-limit", limit});
+        EXPECT_EQ(bad.exitCode, 2) << limit;
+        EXPECT_NE(bad.err.find("--cache-limit takes megabytes"), std::string::npos) << bad.err;
+    }
 }
 
 TEST(AppCommandLineTest, ABrokenSettingsFileStopsTheStartNamingTheFile) {

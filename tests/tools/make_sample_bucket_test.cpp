@@ -384,6 +384,48 @@ TEST(PackagedCatalogueTest, AssetsHoldTheGeneratorsPackagedOutput) {
     EXPECT_EQ(withoutScreenshots, 1);
 }
 
+// Each entry's kind and English name, as the index gives them.
+std::multiset<std::pair<std::string, std::string>> KindsAndNames(const fs::path& index) {
+    simdjson::dom::parser parser;
+    std::multiset<std::pair<std::string, std::string>> items;
+    for (simdjson::dom::element entry : parser.load(index.string()).get_array()) {
+        std::string english;
+        for (simdjson::dom::element name : entry["Names"].get_array()) {
+            if (int64_t(name["Language"]) == 10) {
+                english = std::string(std::string_view(name["Item"]));
+            }
+        }
+        items.emplace(std::string(std::string_view(entry["Kind"])), english);
+    }
+    return items;
+}
+
+// The source tree is what addon-bucket build reads: it builds, without a problem, a bucket of
+// the same items as the one written directly, and that bucket passes the tool's check.
+TEST(SampleSourceTreeTest, BuildsWithTheAuthorsToolIntoTheSameItems) {
+    TempDir dir;
+    const fs::path source = dir.Path() / "source";
+    const fs::path built = dir.Path() / "built";
+    const fs::path direct = dir.Path() / "direct";
+    for (const fs::path* out : {&source, &direct}) {
+        std::vector<std::string> extra = {"--items", "9", "--seed", "7"};
+        if (out == &source) {
+            extra.push_back("--source");
+        }
+        const ToolResult made = Generate(*out, extra);
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+    }
+    EXPECT_FALSE(fs::exists(source / "v12")) << "a source tree has no bucket folder";
+    const std::string tool = ToolPath("bucket", "addon-bucket").string();
+    const ToolResult build = RunTool({tool, "build", source.string(), built.string()});
+    ASSERT_EQ(build.exitCode, 0) << build.err;
+    const ToolResult check = RunTool({tool, "check", built.string()});
+    EXPECT_EQ(check.exitCode, 0) << check.err;
+    const auto items = KindsAndNames(built / "v12" / "objectsList.json");
+    EXPECT_EQ(items.size(), 9u);
+    EXPECT_EQ(items, KindsAndNames(direct / "v12" / "objectsList.json"));
+}
+
 TEST(MakeSampleBucketCommandLineTest, HelpNamesEveryArchiveType) {
     const ToolResult result = RunTool({GeneratorPath(), "--help"});
     EXPECT_EQ(result.exitCode, 0);
@@ -407,6 +449,7 @@ TEST(MakeSampleBucketCommandLineTest, BadArgumentsAreRefusedWithAReason) {
         {{"--out", "/tmp/x", "--items", "12a"}, "whole number"},
         {{"--out", "/tmp/x", "--seed", "abc"}, "whole number"},
         {{"--out", "/tmp/x", "--colour"}, "unknown option '--colour'"},
+        {{"--out", "/tmp/x", "--packaged", "--source"}, "do not go together"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> argv = {GeneratorPath()};

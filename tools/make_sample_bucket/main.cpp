@@ -22,7 +22,7 @@ namespace {
 constexpr int kUsageError = 2;
 
 void PrintUsage(std::ostream& out) {
-    out << "usage: make-sample-bucket --out DIR [--items N] [--seed S] [--packaged]\n"
+    out << "usage: make-sample-bucket --out DIR [--items N] [--seed S] [--packaged | --source]\n"
            "\n"
            "Writes a sample content bucket: DIR/v12/objectsList.json and per item\n"
            "v12/<kind>/<slug>/addon_name.txt, description.txt, icon.png, scr/<n>.jpg and the\n"
@@ -35,6 +35,9 @@ void PrintUsage(std::ostream& out) {
            "  --seed S      seed of the generator, a whole number (default 12)\n"
            "  --packaged    the small set packaged with the app: objectsList.json at DIR's\n"
            "                root, small pictures, at most two screenshots per item\n"
+           "  --source      the same items as a source tree for 'addon-bucket build DIR OUT':\n"
+           "                DIR/<item>/name.json, description.json, preview.png,\n"
+           "                screenshots/<n>.jpg, item.json and the item's file; no index\n"
            "  --threads N   worker threads (default: one per processor)\n"
            "  --help        this text\n"
            "\n"
@@ -90,12 +93,17 @@ msb::SampleBucketOptions ParseArguments(int argc, char** argv) {
             options.threadCount = ParseNumber<int>(arg, value());
         } else if (arg == "--packaged") {
             options.isPackaged = true;
+        } else if (arg == "--source") {
+            options.isSourceTree = true;
         } else {
             Fail("unknown option '" + std::string(arg) + "'");
         }
     }
     if (!hasOut) {
         Fail("--out DIR is required");
+    }
+    if (options.isPackaged && options.isSourceTree) {
+        Fail("--packaged and --source do not go together");
     }
     options.itemCount = items.value_or(options.isPackaged ? 6 : 64);
     if (options.itemCount < 0 || options.itemCount > msb::SampleBucketWriter::kMaxItems) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -126,6 +127,7 @@ std::vector<SampleItem> SampleBucketWriter::Plan() const {
     const ItemTextGenerator text(_options.seed);
     const PictureSizes& sizes = _options.isPackaged ? kPackagedSizes : kBucketSizes;
     std::vector<SampleItem> items;
+    std::set<std::string> folders;
     for (int i = 0; i < _options.itemCount; ++i) {
         Random random = Random::ForStream(_options.seed, static_cast<std::uint64_t>(i), "plan");
         SampleItem item;
@@ -139,12 +141,29 @@ std::vector<SampleItem> SampleBucketWriter::Plan() const {
         const ContentKindInfo& info = InfoOf(item.kind);
         const std::string slug =
             ItemTextGenerator::Slug(item.name[static_cast<std::size_t>(Language::English)]);
+        const int screenshots = i == 1 ? 0 : random.Int(1, sizes.maxScreenshots);
+        if (_options.isSourceTree) {
+            // One folder per item, named by its slug (made unique across the kinds).
+            std::string folder = slug;
+            while (!folders.insert(folder).second) {
+                folder = slug + "-" + std::to_string(i);
+            }
+            item.nameKey = folder + "/name.json";
+            item.descriptionKey = folder + "/description.json";
+            item.previewKey = folder + "/preview.png";
+            for (int s = 0; s < screenshots; ++s) {
+                item.screenshotKeys.push_back(folder + "/screenshots/" + std::to_string(s) +
+                                              ".jpg");
+            }
+            item.archiveKey = folder + "/" + slug + std::string(info.extension);
+            items.push_back(std::move(item));
+            continue;
+        }
         const std::string folder =
             std::string(kFolder) + "/" + std::string(info.folder) + "/" + slug;
         item.nameKey = folder + "/addon_name.txt";
         item.descriptionKey = folder + "/description.txt";
         item.previewKey = folder + "/icon.png";
-        const int screenshots = i == 1 ? 0 : random.Int(1, sizes.maxScreenshots);
         for (int s = 0; s < screenshots; ++s) {
             item.screenshotKeys.push_back(folder + "/scr/" + std::to_string(s) + ".jpg");
         }
@@ -192,6 +211,19 @@ SampleBucketSummary SampleBucketWriter::Write() const {
     if (failure) {
         std::rethrow_exception(failure);
     }
+    if (_options.isSourceTree) {
+        // addon-bucket build makes the index; the tree is the author's, so nothing is removed.
+        summary.counts = writer.Counts();
+        for (const SampleItem& item : summary.items) {
+            const fs::path folder = (_options.outDir / item.nameKey).parent_path();
+            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+                if (entry.is_regular_file()) {
+                    summary.totalBytes += entry.file_size();
+                }
+            }
+        }
+        return summary;
+    }
     // The packaged set's index sits at the root of the asset folder; no CDN serves it.
     if (_options.isPackaged) {
         writer.PutIndex("objectsList.json", entries, Precompress::None);
@@ -216,7 +248,8 @@ SampleBucketSummary SampleBucketWriter::Write() const {
 bucket_writer::BucketEntry SampleBucketWriter::WriteItem(BucketWriter& writer,
                                                          const SampleItem& item) const {
     const PictureSizes& sizes = _options.isPackaged ? kPackagedSizes : kBucketSizes;
-    const Precompress texts = _options.isPackaged ? Precompress::None : Precompress::Gzip;
+    const Precompress texts =
+        _options.isPackaged || _options.isSourceTree ? Precompress::None : Precompress::Gzip;
     const auto stream = static_cast<std::uint64_t>(item.index);
     bucket_writer::BucketEntry entry;
     entry.nameKey = item.nameKey;
@@ -230,6 +263,17 @@ bucket_writer::BucketEntry SampleBucketWriter::WriteItem(BucketWriter& writer,
     entry.updated = UpdatedDate(updatedRandom);
 
     writer.PutBytes(item.nameKey, bucket_writer::IndexJson::NameFile(entry.names), texts);
+    if (_options.isSourceTree) {
+        JsonWriter about;
+        about.BeginObject()
+            .Key("Kind")
+            .String(*entry.kind)
+            .Key("Updated")
+            .String(*entry.updated)
+            .EndObject();
+        const std::string folder = fs::path(item.nameKey).parent_path().string();
+        writer.PutBytes(folder + "/item.json", about.Finish(), Precompress::None);
+    }
     writer.PutBytes(
         item.descriptionKey,
         bucket_writer::IndexJson::DescriptionFile(Localized(item.description), item.versions),

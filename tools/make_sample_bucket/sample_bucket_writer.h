@@ -18,6 +18,9 @@ struct SampleBucketOptions {
     std::uint64_t seed = 12;
     // The small set packaged with the app: the index at the root of outDir, small pictures.
     bool isPackaged = false;
+    // A source tree for addon-bucket build instead of a bucket: outDir/<slug>/ holds name.json,
+    // description.json, preview.png, screenshots/<n>.jpg, item.json and the item's file.
+    bool isSourceTree = false;
     int threadCount = 0;  // 0: one per hardware thread
 };
 
@@ -47,6 +50,9 @@ struct SampleBucketSummary {
 // are already there are left alone; files below outDir/v12 that the bucket no longer names are
 // removed. The packaged set has its index at outDir/objectsList.json and no gzip copies;
 // nothing else in outDir is touched.
+//
+// As a source tree, the same items are written in the folders addon-bucket build reads, with no
+// index; nothing else in outDir is touched.
 //
 // Items for the edge cases, so that every road of the app has content: item 0 has a description
 // long enough to be split, item 1 has no screenshots, item 2 has an empty versions text.

@@ -23,8 +23,13 @@ namespace ui = engine::ui;
 constexpr float kFieldTop = PageStyle::HeaderHeight + 16;
 constexpr float kChipsTop = kFieldTop + PageStyle::ControlHeight + 24;
 constexpr float kChipsHeight = 104;
-constexpr float kChipWidth = 200;
-constexpr float kSortWidth = 300;
+// Five chips and their gaps (968 units) fit the row of any window (the canvas is at least 1080
+// units wide), so that no chip hides past the row's end; the row still scrolls should it not.
+constexpr float kChipWidth = 184;
+constexpr float kChipGap = 12;
+constexpr float kChipInset = 8;
+// Wide enough for the longest sort name of the four languages ("Mais recentes").
+constexpr float kSortWidth = 360;
 constexpr size_t kMaxQueryLength = 100;
 static_assert(kChipsTop + kChipsHeight + 24 == AddonsListSearchBar::kListTop);
 
@@ -34,8 +39,12 @@ constexpr const char* kChipTexts[] = {"FilterAll", "FilterAddon", "FilterWorld",
 
 ui::TextField& Field(SceneObject& bar) {
     ui::Image& background = PageElementFactory::Panel("SearchField", bar, PageStyle::PanelLight);
-    PageElementFactory::TopBand(background.Object(), kFieldTop, PageStyle::ControlHeight,
-                                PageStyle::Margin);
+    // The sort choice sits at the field's right, so that the chips below get the whole width.
+    engine::scene::RectTransform& box = background.Object().Transform();
+    box.SetAnchors({0, 1}, {1, 1});
+    box.SetPivot({0.5f, 1});
+    box.SetOffsetMin({PageStyle::Margin, -(kFieldTop + PageStyle::ControlHeight)});
+    box.SetOffsetMax({-(PageStyle::Margin + kSortWidth + PageStyle::Spacing), -kFieldTop});
     ui::TextField& field = background.Object().AddComponent<ui::TextField>();
     field.SetTargetGraphic(&background);
     field.SetFontSize(PageStyle::BodySize);
@@ -43,14 +52,14 @@ ui::TextField& Field(SceneObject& bar) {
     return field;
 }
 
-// A sideways-scrolling row of chips, from the left margin to the sort choice.
+// A row of chips from margin to margin, scrolling sideways when the canvas is too narrow.
 void Chips(SceneObject& bar, const app::PageTexts& texts, AddonsListSearchBar::Elements& elements) {
     SceneObject& view = SceneObject::Create("KindFilters", &bar);
     engine::scene::RectTransform& box = view.Transform();
     box.SetAnchors({0, 1}, {1, 1});
     box.SetPivot({0, 1});
     box.SetOffsetMin({PageStyle::Margin, -(kChipsTop + kChipsHeight)});
-    box.SetOffsetMax({-(PageStyle::Margin + kSortWidth + PageStyle::Spacing), -kChipsTop});
+    box.SetOffsetMax({-PageStyle::Margin, -kChipsTop});
     // Catches drags between the chips.
     view.AddComponent<ui::Image>().SetColor({0, 0, 0, 0});
     view.AddComponent<ui::RectMask>();
@@ -65,7 +74,7 @@ void Chips(SceneObject& bar, const app::PageTexts& texts, AddonsListSearchBar::E
     rect.SetPivot({0, 0.5f});
     rect.SetSizeDelta({0, 0});
     auto& group = content.AddComponent<ui::HorizontalLayoutGroup>();
-    group.SetSpacing(16);
+    group.SetSpacing(kChipGap);
     group.SetIsChildControlWidth(false);
     group.SetIsChildControlHeight(false);
     group.SetIsChildForceExpandWidth(false);
@@ -79,8 +88,9 @@ void Chips(SceneObject& bar, const app::PageTexts& texts, AddonsListSearchBar::E
             PageElementFactory::Button(std::string("KindFilter_") + kChipNames[chip], content,
                                        texts.Texts(kChipTexts[chip]), /*isAccent=*/false);
         button.Transform().SetSizeDelta({kChipWidth, kChipsHeight});
-        button.Object().Find("Caption")->GetComponent<ui::Text>()->SetFontSize(
-            PageStyle::SmallSize);
+        SceneObject& caption = *button.Object().Find("Caption");
+        caption.GetComponent<ui::Text>()->SetFontSize(PageStyle::SmallSize);
+        PageElementFactory::Stretch(caption, kChipInset);
         elements.kindFilters[chip] = &button;
     }
 }
@@ -91,8 +101,8 @@ ui::Dropdown& Sort(SceneObject& bar) {
     engine::scene::RectTransform& box = dropdown.Transform();
     box.SetAnchors({1, 1}, {1, 1});
     box.SetPivot({1, 1});
-    box.SetAnchoredPosition({-PageStyle::Margin, -kChipsTop});
-    box.SetSizeDelta({kSortWidth, kChipsHeight});
+    box.SetAnchoredPosition({-PageStyle::Margin, -kFieldTop});
+    box.SetSizeDelta({kSortWidth, PageStyle::ControlHeight});
     return dropdown;
 }
 

@@ -16,9 +16,11 @@
 #include "ads/native/native_containers_pool.h"
 #include "app/page_texts.h"
 #include "catalogue/bucket_data.h"
+#include "catalogue/folder_to_save.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "loaders/cache_limit.h"
 #include "pages/addons_list/browse_test_fixture.h"
 #include "pages/dialogue_box/dialogue_box.h"
 #include "pages/message_box/message_box.h"
@@ -129,6 +131,44 @@ TEST_F(AddonPageTest, ThePageFillsItsGalleryAndDescriptionAsTheFilesArrive) {
                   &page->ElementsContainer().ImagesScrollRect().ScrollRect()->Content()->Object());
     }
     EXPECT_EQ(page->ElementsContainer().ImagesScrollRect().ChildPositions().size(), 3u);
+}
+
+// The cache limit takes no file of an open page, however small it is; once the page has
+// closed, its pictures go like any other.
+TEST_F(AddonPageTest, TheCacheLimitTakesNoPictureOfAnOpenPage) {
+    catalogue::AddonPageData& item = Record(Files("fire-sword"), RewardAdType::InterAd);
+    catalogue::AddonPageData& other = Record(Files("ice-bow"), RewardAdType::InterAd);
+    std::shared_ptr<AddonPage> page = Open(item);
+    ASSERT_TRUE(RunUntilDescribed(*page));
+    ASSERT_TRUE(RunUntilScreenshotsShown(*page));
+    const std::filesystem::path cache = catalogue::FolderToSave::FolderPath();
+    auto isCached = [&](std::string_view key) { return std::filesystem::exists(cache / key); };
+    auto& limit = loaders::CacheLimit::For(cache);
+    // Smaller than any picture: every file that nothing holds goes after the next write.
+    loaders::CacheLimit::SetLimitOverride(1);
+    auto load = [&](const std::shared_ptr<loaders::IFileLoader>& loader) {
+        auto loading = loader->Load();
+        ASSERT_TRUE(RunUntil([&] { return loading.IsDone(); }));
+        ASSERT_TRUE(RunUntil([&] { return !limit.IsEvicting(); }));
+    };
+    for (int i = 0; i < 3; ++i) {
+        load(other.ImageLoader(i));  // let go at once, as a page that closed
+    }
+    EXPECT_FALSE(isCached(other.Keys().ImageKeys[0]));
+    for (std::string_view key : item.Keys().ImageKeys) {
+        EXPECT_TRUE(isCached(key)) << key;
+    }
+    EXPECT_TRUE(isCached(*item.Keys().AddonNameFileKey));
+    EXPECT_TRUE(isCached(*item.Keys().DescriptionKey));
+
+    harness.PressBack();
+    FinishAnimations();
+    ASSERT_TRUE(RunUntil([&] { return item.LiveLoaderCount() == 0; }));
+    load(other.PreviewImageLoader());
+    for (std::string_view key : item.Keys().ImageKeys) {
+        EXPECT_FALSE(isCached(key)) << key;
+    }
+    loaders::CacheLimit::SetLimitOverride(std::nullopt);
 }
 
 // Whatever the entry names, the page holds a few pictures: at most 32 views, the screenshots

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "browse_test_fixture.h"
+#include "catalogue/folder_to_save.h"
 #include "catalogue/store_search_index.h"
 #include "engine/ui/event_system.h"
+#include "loaders/key_path.h"
 #include "pages/addons_list/addons_list_dynamic_scroll_rect_with_native.h"
 #include "pages/addons_list/addons_list_page.h"
 
@@ -30,12 +32,18 @@ class AddonsListSearchTest : public BrowseTestFixture {
 protected:
     AddonsListSearchTest() { BuildScene(); }
 
-    // The items in the store, in this order; with the optional members unless told not to.
-    void Fill(const std::vector<Item>& items, bool isWithOptional = true) {
+    // The items in the store, in this order; with the optional members unless told not to. The
+    // name files of `cachedNames` are in the cache already, as an earlier run left them.
+    void Fill(const std::vector<Item>& items, bool isWithOptional = true,
+              const std::vector<size_t>& cachedNames = {}) {
+        // Keys of their own in each test: the app's loader set outlives a test, and a loader
+        // that an earlier test left running would answer a key of the same name with its file.
+        static int fills = 0;
+        ++fills;
         std::vector<catalogue::AddonPageDataKeys> keys;
         for (size_t i = 0; i < items.size(); ++i) {
             ItemFiles files;
-            files.slug = "item-" + std::to_string(i);
+            files.slug = "fill-" + std::to_string(fills) + "-item-" + std::to_string(i);
             files.name = items[i].name;
             files.screenshotCount = 0;
             catalogue::AddonPageDataKeys entry = Serve(files);
@@ -47,9 +55,17 @@ protected:
             }
             keys.push_back(entry);
         }
+        for (size_t i : cachedNames) {
+            const fs::path file = loaders::KeyPath::Resolve(catalogue::FolderToSave::FolderPath(),
+                                                            *keys.at(i).AddonNameFileKey);
+            fs::create_directories(file.parent_path());
+            std::ofstream(file) << R"({"Name": [{"Language": 10, "Item": ")" << items[i].name
+                                << R"("}]})";
+        }
         AddonPageDataStorage::Instance().SetKeys(keys);
         StoreSearchIndex::Instance().Rebuild(AddonPageDataStorage::Instance(),
-                                             root / "cache" / "search.sqlite3");
+                                             root / "cache" / "search.sqlite3",
+                                             catalogue::FolderToSave::FolderPath());
         ASSERT_TRUE(RunUntil([] { return StoreSearchIndex::Instance().Index() != nullptr; }));
     }
 
@@ -125,14 +141,26 @@ TEST_F(AddonsListSearchTest, TypingFiltersTheListAndBackClearsTheSearchBeforeLea
     EXPECT_EQ(Main().Count(), pages - 1);
 }
 
-// In a landscape window, where the whole chip row is in view.
-TEST_F(AddonsListSearchTest, ChipsFilterByKindAndTheSortOrders) {
-    engine::render::Screen::Instance().SetPixelSize(1280, 720);
+// Portrait windows as well as a landscape one: every chip lies inside its row, where a tap
+// reaches it (a chip past the row's end lay under the sort choice, which took the tap).
+struct WindowSize {
+    int width;
+    int height;
+};
+void PrintTo(const WindowSize& size, std::ostream* out) {
+    *out << size.width << "x" << size.height;
+}
+class AddonsListChipsTest : public AddonsListSearchTest,
+                            public ::testing::WithParamInterface<WindowSize> {};
+
+TEST_P(AddonsListChipsTest, ChipsFilterByKindAndTheSortOrders) {
+    engine::render::Screen::Instance().SetPixelSize(GetParam().width, GetParam().height);
     harness.RunFrames(5);
     Fill(kItems);
     std::shared_ptr<AddonsListPage> page = OpenList();
     ASSERT_TRUE(RunUntilShown(*page, {0, 1, 2, 3, 4, 5}));
 
+    const engine::math::Rect row = Find("KindFilters")->Transform().WorldRect();
     struct Case {
         const char* chip;
         std::vector<size_t> shown;
@@ -145,6 +173,8 @@ TEST_F(AddonsListSearchTest, ChipsFilterByKindAndTheSortOrders) {
                                               {"KindFilter_all", {0, 1, 2, 3, 4, 5}}}) {
         engine::scene::SceneObject* chip = Find(step.chip);
         ASSERT_NE(chip, nullptr);
+        const engine::math::Rect box = chip->Transform().WorldRect();
+        EXPECT_TRUE(box.x >= row.x && box.XMax() <= row.XMax()) << step.chip << " is cut off";
         ASSERT_TRUE(harness.TapObject(step.chip)) << step.chip;
         EXPECT_TRUE(RunUntilShown(*page, step.shown))
             << step.chip << " " << ::testing::PrintToString(Shown(*page));
@@ -152,11 +182,48 @@ TEST_F(AddonsListSearchTest, ChipsFilterByKindAndTheSortOrders) {
 
     engine::ui::Dropdown& sort = *Find("SortDropdown")->GetComponent<engine::ui::Dropdown>();
     ASSERT_EQ(sort.Options().size(), 3u);
-    ASSERT_TRUE(harness.TapObject("KindFilter_shader"));
-    EXPECT_TRUE(RunUntilShown(*page, {3}));
-    sort.SetValue(1);  // newest first, over the shader chip's one item
-    EXPECT_TRUE(RunUntilShown(*page, {3}));
+    sort.SetValue(1);  // newest first
+    EXPECT_TRUE(RunUntilShown(*page, {5, 1, 3, 0, 4, 2}));
+    sort.SetValue(2);  // A–Z
+    EXPECT_TRUE(RunUntilShown(*page, {5, 4, 3, 2, 0, 1}));
+    ASSERT_TRUE(harness.TapObject("KindFilter_world"));
+    EXPECT_TRUE(RunUntilShown(*page, {4, 0}));
 }
+
+// A chip's caption and every sort name fit in their boxes in every language (a chip's wrapped
+// when the chips were narrow, and the longer sort names were cut).
+TEST_F(AddonsListSearchTest, ChipAndSortCaptionsFitInEveryLanguage) {
+    using localization::LanguageId;
+    Fill(kItems);
+    OpenList();
+    for (LanguageId language :
+         {LanguageId::English, LanguageId::Russian, LanguageId::Portuguese, LanguageId::Spanish}) {
+        localization::NowLanguage::Instance().SetLanguage(language);
+        harness.RunFrame();
+        for (const char* chip : {"KindFilter_all", "KindFilter_addon", "KindFilter_world",
+                                 "KindFilter_skin", "KindFilter_shader"}) {
+            const auto& caption =
+                *Find(chip)->FindDeep("Caption")->GetComponent<engine::ui::Text>();
+            EXPECT_LE(caption.PreferredSize(caption.GetText(), 0).x,
+                      caption.Transform().Rect().width)
+                << chip << " " << caption.GetText();
+        }
+        engine::scene::SceneObject& sort = *Find("SortDropdown");
+        const auto& label = *sort.FindDeep("Label")->GetComponent<engine::ui::Text>();
+        for (const auto& option : sort.GetComponent<engine::ui::Dropdown>()->Options()) {
+            EXPECT_LE(label.PreferredSize(option.text, 0).x, label.Transform().Rect().width)
+                << option.text;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, AddonsListChipsTest,
+                         ::testing::Values(WindowSize{540, 960}, WindowSize{540, 720},
+                                           WindowSize{1280, 720}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 TEST_F(AddonsListSearchTest, NothingFoundOffersToClearTheSearch) {
     Fill(kItems);
@@ -215,6 +282,37 @@ TEST_F(AddonsListSearchTest, WithoutTheOptionalMembersTheChipsShowEverything) {
     EXPECT_FALSE(IsActive("NothingFound"));
     // A card without a kind has no kind label.
     EXPECT_FALSE(IsActive("AddonKind"));
+}
+
+// Without "Names" in the index, the search covers the names the cards have read.
+TEST_F(AddonsListSearchTest, WithoutTheOptionalMembersTheLoadedNamesAreSearched) {
+    Fill({{"Dragon Nest"}, {"Tiger Den"}, {"Falcon Tower"}}, /*isWithOptional=*/false);
+    std::shared_ptr<AddonsListPage> page = OpenList();
+    ASSERT_TRUE(RunUntil([] {
+        engine::scene::SceneObject* card = Find("AddonsListCard_2");
+        engine::scene::SceneObject* name = card ? card->FindDeep("AddonName") : nullptr;
+        return name && name->GetComponent<engine::ui::Text>()->GetText() == "Falcon Tower";
+    }));
+    EXPECT_FALSE(StoreSearchIndex::Instance().Index()->HasIndexNames());
+
+    Type("tigre");  // a swapped letter
+    ASSERT_TRUE(RunUntilShown(*page, {1})) << ::testing::PrintToString(Shown(*page));
+    page->Search().ClearText();
+    ASSERT_TRUE(RunUntilShown(*page, {0, 1, 2}));
+    Type("tower");
+    ASSERT_TRUE(RunUntilShown(*page, {2})) << ::testing::PrintToString(Shown(*page));
+}
+
+// Name files that an earlier run left in the cache count as loaded before any card reads them.
+TEST_F(AddonsListSearchTest, WithoutTheOptionalMembersTheNameFilesInTheCacheAreSearched) {
+    Fill({{"Dragon Nest"}, {"Tiger Den"}, {"Falcon Tower"}}, /*isWithOptional=*/false,
+         /*cachedNames=*/{1});
+    const catalogue::SearchIndex& index = *StoreSearchIndex::Instance().Index();
+    catalogue::SearchQuery query;
+    query.Text = "tigre";
+    EXPECT_EQ(index.Query(query), (std::vector<uint32_t>{1}));
+    query.Text = "falcon";
+    EXPECT_TRUE(index.Query(query).empty()) << "a name never loaded is not searched";
 }
 
 TEST_F(AddonsListSearchTest, CardsShowTheirKind) {
