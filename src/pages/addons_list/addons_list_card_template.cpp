@@ -1,12 +1,14 @@
 #include "pages/addons_list/addons_list_card_template.h"
 
 #include "app/page_element_factory.h"
+#include "app/page_texts.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/text.h"
 #include "localization/text_localization.h"
 #include "pages/addons_list/addons_list_card.h"
+#include "pages/downloads/item_marks.h"
 #include "widgets/image_controller_with_loading_element.h"
 #include "widgets/page_style.h"
 #include "widgets/static_rounding_loading_element.h"
@@ -22,6 +24,8 @@ using widgets::PageStyle;
 namespace ui = engine::ui;
 
 constexpr float kSpinnerSize = 140;
+constexpr float kBadgeWidth = 260;
+constexpr float kHeartSize = 112;
 
 widgets::ImageControllerWithLoadingElement& Preview(SceneObject& card) {
     SceneObject& frame = SceneObject::Create("PreviewFrame", &card);
@@ -65,8 +69,11 @@ SceneObject& AddonsListCardTemplate::Build(SceneObject* parent) {
     widgets::ImageControllerWithLoadingElement& preview = Preview(card);
 
     ui::Text& name = PageElementFactory::Label("AddonName", card, "", PageStyle::HeadingSize);
-    PageElementFactory::FromTopLeft(name.Object(), {PageStyle::Margin, PreviewHeight,
-                                                    Width - 2 * PageStyle::Margin, NameHeight});
+    // The heart sits at the name row's right end.
+    PageElementFactory::FromTopLeft(
+        name.Object(),
+        {PageStyle::Margin, PreviewHeight,
+         Width - 2 * PageStyle::Margin - kHeartSize - PageStyle::Spacing, NameHeight});
     // Long names get a smaller font rather than a taller label: every card keeps its height.
     name.SetIsAutoSize(true);
     name.SetAutoSizeRange(PageStyle::SmallSize, PageStyle::HeadingSize);
@@ -83,7 +90,28 @@ SceneObject& AddonsListCardTemplate::Build(SceneObject* parent) {
     auto& kindText = kind.Object().AddComponent<localization::TextLocalization>();
     badge.Object().SetActive(false);
 
+    // Downloaded or update, over the preview's top-right corner.
+    downloads::DownloadBadge& downloadBadge =
+        downloads::DownloadBadge::Build(card, {Width - 24 - kBadgeWidth, 24, kBadgeWidth, 72});
+    downloads::FavouriteToggle& favourite = downloads::FavouriteToggle::Build(
+        card, {Width - PageStyle::Margin - kHeartSize,
+               PreviewHeight + (NameHeight - kHeartSize) / 2, kHeartSize, kHeartSize});
+    ui::Image& gone = PageElementFactory::Panel("GoneNotice", card, PageStyle::Panel);
+    PageElementFactory::FromTopLeft(gone.Object(), {0, PreviewHeight / 2 - 60, Width, 120});
+    gone.SetIsRaycastTarget(false);
+    ui::Text& goneText = PageElementFactory::LocalizedLabel(
+        "GoneNoticeText", gone.Object(),
+        app::PageTexts::Packaged("downloads").Texts("NoLongerInCatalogue"), PageStyle::BodySize,
+        ui::TextAnchor::MiddleCenter);
+    PageElementFactory::Stretch(goneText.Object(), 8);
+    goneText.SetColor(PageStyle::MutedText);
+    goneText.SetIsRaycastTarget(false);
+    gone.Object().SetActive(false);
+
     AddonsListCard::Elements elements;
+    elements.badge = &downloadBadge;
+    elements.favourite = &favourite;
+    elements.goneNotice = &gone.Object();
     elements.kindText = &kindText;
     elements.addonNameText = &nameText;
     elements.previewImage = &preview;
