@@ -122,16 +122,18 @@ TEST_F(KeyboardNavigatorTest, EachPageStartsOnItsMainActionAndTabReadsItInOrder)
     const std::vector<PageFocusCase> cases = {
         {"MainMenuPage",
          "ToAddonsButton",
-         {"ToAddonsButton", "InstructionDropdown", "LanguageDropdown", "ToPrivacyPolicyButton",
-          "AudioToggleButton"}},
+         {"ToAddonsButton", "ToDownloadsButton", "InstructionDropdown", "LanguageDropdown",
+          "ToPrivacyPolicyButton", "AudioToggleButton"}},
         {"AddonsListPage",
          "AddonsListCard_0",
          // The chips past the window's edge are out of view until the row is scrolled.
          {"BackButton", "SearchField", "KindFilter_all", "KindFilter_addon", "KindFilter_world",
-          "SortDropdown", "AddonsListCard_0", "AddonsListCard_1"}},
+          "SortDropdown", "AddonsListCard_0", "FavouriteToggle", "AddonsListCard_1",
+          "FavouriteToggle"}},
         {"AddonPage",
          "RewardButton",
-         {"BackButton", "Screenshot_0", "SupportedVersionsButton", "RewardButton"}},
+         {"BackButton", "FavouriteToggle", "Screenshot_0", "SupportedVersionsButton",
+          "RewardButton"}},
         {"MessageBox", "OkButton", {"OkButton"}},
         {"ScreenshotViewer", "ViewerCloseButton", {"ViewerCloseButton"}},
     };

@@ -69,11 +69,8 @@ SceneObject& AddonsListCardTemplate::Build(SceneObject* parent) {
     widgets::ImageControllerWithLoadingElement& preview = Preview(card);
 
     ui::Text& name = PageElementFactory::Label("AddonName", card, "", PageStyle::HeadingSize);
-    // The heart sits at the name row's right end.
-    PageElementFactory::FromTopLeft(
-        name.Object(),
-        {PageStyle::Margin, PreviewHeight,
-         Width - 2 * PageStyle::Margin - kHeartSize - PageStyle::Spacing, NameHeight});
+    PageElementFactory::FromTopLeft(name.Object(), {PageStyle::Margin, PreviewHeight,
+                                                    Width - 2 * PageStyle::Margin, NameHeight});
     // Long names get a smaller font rather than a taller label: every card keeps its height.
     name.SetIsAutoSize(true);
     name.SetAutoSizeRange(PageStyle::SmallSize, PageStyle::HeadingSize);
@@ -90,12 +87,12 @@ SceneObject& AddonsListCardTemplate::Build(SceneObject* parent) {
     auto& kindText = kind.Object().AddComponent<localization::TextLocalization>();
     badge.Object().SetActive(false);
 
-    // Downloaded or update, over the preview's top-right corner.
-    downloads::DownloadBadge& downloadBadge =
-        downloads::DownloadBadge::Build(card, {Width - 24 - kBadgeWidth, 24, kBadgeWidth, 72});
+    // The heart over the preview's top-right corner, the download badge beside it.
     downloads::FavouriteToggle& favourite = downloads::FavouriteToggle::Build(
-        card, {Width - PageStyle::Margin - kHeartSize,
-               PreviewHeight + (NameHeight - kHeartSize) / 2, kHeartSize, kHeartSize});
+        card, {Width - 24 - kHeartSize, 24, kHeartSize, kHeartSize});
+    downloads::DownloadBadge& downloadBadge = downloads::DownloadBadge::Build(
+        card,
+        {Width - 24 - kHeartSize - 16 - kBadgeWidth, 24 + (kHeartSize - 72) / 2, kBadgeWidth, 72});
     ui::Image& gone = PageElementFactory::Panel("GoneNotice", card, PageStyle::Panel);
     PageElementFactory::FromTopLeft(gone.Object(), {0, PreviewHeight / 2 - 60, Width, 120});
     gone.SetIsRaycastTarget(false);
