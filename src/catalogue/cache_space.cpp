@@ -42,6 +42,11 @@ std::string RecordedKey(std::string_view key) {
     return std::string(key);
 }
 
+bool IsTransfer(std::string_view key) {
+    constexpr std::string_view suffix = ".temp";
+    return key.size() >= suffix.size() && key.substr(key.size() - suffix.size()) == suffix;
+}
+
 bool IsIndexFile(std::string_view key) {
     const std::string& index = BucketData::ObjectsListFileKey();
     return key.substr(0, index.size()) == index;
@@ -117,7 +122,8 @@ uint64_t CacheSpace::ClearPicturesAndTexts(const fs::path& folder,
                                            const std::unordered_set<std::string>& keptKeys) {
     std::vector<fs::path> doomed;
     EachFile(folder, [&](const fs::path& path, const std::string& key) {
-        if (KindOf(key) == FileKind::ItemFile || IsIndexFile(key) ||
+        // A ".temp" file is a transfer under way: its loader renames it into place.
+        if (KindOf(key) == FileKind::ItemFile || IsIndexFile(key) || IsTransfer(key) ||
             keptKeys.count(RecordedKey(key)) != 0) {
             return;
         }

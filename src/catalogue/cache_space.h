@@ -20,9 +20,10 @@ struct CacheUse {
 
 // Measures and frees the space of the fetched files (FolderToSave). Clearing takes the pictures
 // and the item texts only: never an item's file, never the catalogue index (the catalogue on
-// screen is read from it at the next start), and never the file of a loader that lives now (a
-// card, an open page or a download holds it), so nothing on screen loses what it shows or is
-// about to read. A loader made later finds its file gone and fetches it again.
+// screen is read from it at the next start), never a transfer's ".temp" file, and never the file
+// of a loader that lives now (a card, an open page or a download holds it), so nothing on screen
+// loses what it shows or is about to read. A loader made later finds its file gone and fetches it
+// again.
 class CacheSpace {
 public:
     enum class FileKind : uint8_t { ItemFile, Picture, Text };

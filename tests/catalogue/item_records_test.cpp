@@ -194,22 +194,24 @@ TEST_F(ItemRecordsTest, TheCacheIsMeasuredByKindAndClearingKeepsItemFilesTheInde
     Write(folder / "v12/a/description.json", std::string(70, 'd'));
     Write(folder / BucketData::ObjectsListFileKey(), std::string(500, 'i'));
     Write(folder / "v12/b/preview.png", std::string(100, 'p'));
+    Write(folder / "v12/b/k3j9x2.png.temp", std::string(50, 't'));
 
     const CacheUse before = CacheSpace::Measure(folder);
     EXPECT_EQ(before.ItemFiles, 1064u);
     EXPECT_EQ(before.Pictures, 600u);
-    EXPECT_EQ(before.Texts, 600u);
+    EXPECT_EQ(before.Texts, 650u);
 
-    // b's preview is held by a live loader (a card shows it).
+    // b's preview is held by a live loader (a card shows it); a transfer is under way beside it.
     const uint64_t deleted = CacheSpace::ClearPicturesAndTexts(folder, {"v12/b/preview.png"});
     EXPECT_EQ(deleted, 4u);
     EXPECT_EQ(FilesUnder(folder),
               (std::vector<std::string>{"v12/a/.a.addonpack.sha256", "v12/a/a.addonpack",
-                                        "v12/b/preview.png", "v12/objectsList.json"}));
+                                        "v12/b/k3j9x2.png.temp", "v12/b/preview.png",
+                                        "v12/objectsList.json"}));
     const CacheUse after = CacheSpace::Measure(folder);
     EXPECT_EQ(after.ItemFiles, before.ItemFiles);
     EXPECT_EQ(after.Pictures, 100u);
-    EXPECT_EQ(after.Texts, 500u);
+    EXPECT_EQ(after.Texts, 550u);
     // A folder that is not there takes nothing.
     EXPECT_EQ(CacheSpace::Measure(Root() / "none"), CacheUse{});
 }
