@@ -104,8 +104,17 @@ SceneObject& DownloadsPageTemplate::BuildRow(SceneObject* parent) {
     removed.SetIsRaycastTarget(false);
     removed.Object().SetActive(false);
 
-    ui::Button& remove = PageElementFactory::Button(
-        "DeleteDownloadButton", row, texts.Texts("DeleteDownloadButton"), /*isAccent=*/false);
+    // Darker than the row, so that it reads as a button on it.
+    ui::Image& removeBackground =
+        PageElementFactory::Panel("DeleteDownloadButton", row, PageStyle::Panel);
+    ui::Button& remove = removeBackground.Object().AddComponent<ui::Button>();
+    remove.SetTargetGraphic(&removeBackground);
+    remove.SetColors(PageStyle::PanelTints);
+    ui::Text& removeCaption = PageElementFactory::LocalizedLabel(
+        "Caption", removeBackground.Object(), texts.Texts("DeleteDownloadButton"),
+        PageStyle::BodySize, ui::TextAnchor::MiddleCenter);
+    PageElementFactory::Stretch(removeCaption.Object(), 16);
+    remove.AddContentGraphic(&removeCaption);
     PageElementFactory::FromTopLeft(
         remove.Object(), {ContentWidth - kInset - kDeleteWidth, (RowHeight - kDeleteHeight) / 2,
                           kDeleteWidth, kDeleteHeight});
