@@ -18,6 +18,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/toggle.h"
 #include "pages/addon_page/addon_page.h"
+#include "pages/downloads/downloads_page.h"
 #include "widgets/fixed_scroll_rect.h"
 #include "widgets/picture_zoom.h"
 
@@ -136,6 +137,7 @@ TEST_F(KeyboardNavigatorTest, EachPageStartsOnItsMainActionAndTabReadsItInOrder)
           "RewardButton"}},
         {"MessageBox", "OkButton", {"OkButton"}},
         {"ScreenshotViewer", "ViewerCloseButton", {"ViewerCloseButton"}},
+        {"DownloadsPage", "ClearCacheButton", {"BackButton", "ClearCacheButton"}},
     };
     Build(/*isPackaged=*/true);
     // How each row's page is reached from the one before.
@@ -149,6 +151,7 @@ TEST_F(KeyboardNavigatorTest, EachPageStartsOnItsMainActionAndTabReadsItInOrder)
             ASSERT_TRUE(RunUntilTop("AddonPage"));
             Item().OpenScreenshotViewer(0);
         },
+        [&] { Main().ShowPageLast(std::make_shared<pages::downloads::DownloadsPage>(Main())); },
     };
     Press(Key::Tab);  // the first Tab shows the ring where the focus is, and moves nothing
     for (size_t i = 0; i < cases.size(); ++i) {

@@ -75,6 +75,10 @@ AddonsListSearch::~AddonsListSearch() {
     _search.Cancel();
     _subscriptions.clear();
     if (AddonsListDynamicScrollRect* list = _list.Get()) {
+        // The cards let go of the stand-ins before they go.
+        if (!_goneRecords.empty()) {
+            list->ReplaceDataSource({});
+        }
         list->isGone = nullptr;
     }
     AddonsListSearchBar* bar = _bar.Get();
