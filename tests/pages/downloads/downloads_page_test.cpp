@@ -250,6 +250,13 @@ TEST_F(DownloadsTest, ThePageDeletesAFileAfterItsQuestionAndShowsTheEmptyNotice)
     EXPECT_EQ(newest.Badge().State(), DownloadState::Downloaded);
     EXPECT_FALSE(page->ElementsContainer().EmptyNotice().IsActiveSelf());
     const std::string key = newest.Item().Key;
+    // A tap on the row opens the item's page.
+    newest.RowButton().OnClick().Raise();
+    auto* item = Top<addon_page::AddonPage>();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->AddonPageData(), &StoreItem(1));
+    Main().HideLastPage();
+    FinishAnimations();
     // No: nothing goes.
     newest.DeleteButton().OnClick().Raise();
     FinishAnimations();
