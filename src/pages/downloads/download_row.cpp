@@ -14,6 +14,7 @@
 #include "engine/core/operation_canceled_error.h"
 #include "engine/core/task_extensions.h"
 #include "loaders/loader_extensions.h"
+#include "pages/downloads/row_swipe.h"
 #include "widgets/sprite_loader.h"
 
 namespace pages::downloads {
@@ -72,6 +73,9 @@ void DownloadRow::Awake() {
     }
     if (_deleteButton) {
         _deleteButton->AddListener([this] { OnDelete.Raise(); });
+    }
+    if (auto* swipe = Object().GetComponent<RowSwipe>()) {
+        swipe->OnSwipedAway.Subscribe([this] { OnDelete.Raise(); });
     }
 }
 

@@ -24,7 +24,8 @@ namespace pages::downloads {
 
 // One downloaded item on the Downloads page: its preview, name, kind and size, its badge ("File
 // removed" instead when the file has gone) and its delete button. The whole row opens the item
-// page while the item is in the catalogue.
+// page while the item is in the catalogue. A swipe to the left (RowSwipe on the same object) asks
+// to delete, as the button does.
 class DownloadRow : public engine::scene::Component {
 public:
     struct Elements {

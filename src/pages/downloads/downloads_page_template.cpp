@@ -15,6 +15,7 @@
 #include "pages/downloads/download_row.h"
 #include "pages/downloads/downloads_page_elements_container.h"
 #include "pages/downloads/item_marks.h"
+#include "pages/downloads/row_swipe.h"
 #include "widgets/page_style.h"
 
 namespace pages::downloads {
@@ -119,6 +120,7 @@ SceneObject& DownloadsPageTemplate::BuildRow(SceneObject* parent) {
         remove.Object(), {ContentWidth - kInset - kDeleteWidth, (RowHeight - kDeleteHeight) / 2,
                           kDeleteWidth, kDeleteHeight});
 
+    row.AddComponent<RowSwipe>();
     DownloadRow::Elements elements;
     elements.rowButton = &button;
     elements.preview = &preview;

@@ -276,8 +276,18 @@ TEST_F(DownloadsTest, ThePageDeletesAFileAfterItsQuestionAndShowsTheEmptyNotice)
     EXPECT_EQ(page->ElementsContainer().Rows()[0]->Item().Key,
               std::string(*StoreItem(0).Keys().AddonKey));
 
-    page->ElementsContainer().Rows()[0]->DeleteButton().OnClick().Raise();
+    // A swipe to the left asks too; one up the list does not.
+    engine::scene::SceneObject& last = page->ElementsContainer().Rows()[0]->Object();
+    const engine::math::Vector2 middle = engine::testing::EngineHarness::ScreenCenterOf(last);
+    const float width = static_cast<float>(engine::render::Screen::Instance().Width());
+    harness.Drag(middle, middle + engine::math::Vector2{0, 60});
     FinishAnimations();
+    EXPECT_TRUE(page->LocalPageStack().IsEmpty());
+    harness.Drag(middle, middle - engine::math::Vector2{width * 0.5f, 0});
+    FinishAnimations();
+    ASSERT_FALSE(page->LocalPageStack().IsEmpty()) << "the swipe asked nothing";
+    EXPECT_NEAR(engine::testing::EngineHarness::ScreenCenterOf(last).x, middle.x, 1)
+        << "the row came back";
     ASSERT_TRUE(harness.TapObject("YesButton"));
     EXPECT_TRUE(page->ElementsContainer().Rows().empty());
     EXPECT_TRUE(page->ElementsContainer().EmptyNotice().IsActiveSelf());
