@@ -9,6 +9,7 @@
 
 #include "catalogue/content_file_parse_error.h"
 #include "catalogue/content_file_parser.h"
+#include "catalogue/item_records.h"
 #include "engine/core/already_reported_error.h"
 #include "engine/core/log.h"
 #include "engine/core/worker_pool.h"
@@ -162,6 +163,17 @@ std::shared_ptr<loaders::IFileLoader> AddonPageData::LoaderAt(uint32_t slot) {
         expected.size = _keys.Optional.AddonSize;
         expected.sha256 = std::string(_keys.Optional.AddonSha256.value_or(std::string_view()));
         loader = _loaderSet->ContentFile(key, std::move(expected));
+        // Each download that ends well is recorded in the data folder, with the file's size.
+        loaders::IFileLoader* raw = loader.get();
+        loader->OnSuccessLoadEnd.Subscribe([raw, item = ItemSnapshot::Of(_keys)]() mutable {
+            std::error_code error;
+            if (raw->PathToLoadedFile()) {
+                const uintmax_t size = std::filesystem::file_size(*raw->PathToLoadedFile(), error);
+                item.Size = error ? item.Size : static_cast<uint64_t>(size);
+            }
+            item.At = 0;
+            ItemRecords::Instance().RecordDownload(item);
+        });
     } else {
         // Checked whether or not the index was signed: a hash is a cheap check of the transfer
         // and of the cache, and the item file's own is checked either way.

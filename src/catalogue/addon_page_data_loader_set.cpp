@@ -124,6 +124,16 @@ std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Refused(std::strin
     return Shared(key, Kind::Refused);
 }
 
+std::vector<std::string> AddonPageDataLoaderSet::LiveKeys() const {
+    std::vector<std::string> keys;
+    for (const auto& [entry, loader] : _registry->live) {
+        if (!loader.expired() && entry.size() > 1) {
+            keys.push_back(entry.substr(1));
+        }
+    }
+    return keys;
+}
+
 std::shared_ptr<loaders::IFileLoader> AddonPageDataLoaderSet::Shared(
     std::string_view key, Kind kind, platform::web::ExpectedBody expected) {
     // A restarting and a plain loader of one key are two different loaders.

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "loaders/i_file_loader.h"
 #include "platform/web/download_handler_file.h"
@@ -56,6 +57,8 @@ public:
     // keeps what it was made with.
     std::shared_ptr<loaders::IFileLoader> ContentFile(std::optional<std::string_view> key,
                                                       platform::web::ExpectedBody expected = {});
+    // The keys whose loaders live now (someone holds them: a card, a page, a download).
+    std::vector<std::string> LiveKeys() const;
     // False for a key that the loaders refuse (empty, absolute, "..", control characters, ...).
     static bool IsSafeKey(std::string_view key);
 

@@ -18,6 +18,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/toggle.h"
 #include "pages/addon_page/addon_page.h"
+#include "pages/downloads/downloads_page.h"
 #include "widgets/fixed_scroll_rect.h"
 #include "widgets/picture_zoom.h"
 
@@ -122,19 +123,21 @@ TEST_F(KeyboardNavigatorTest, EachPageStartsOnItsMainActionAndTabReadsItInOrder)
     const std::vector<PageFocusCase> cases = {
         {"MainMenuPage",
          "ToAddonsButton",
-         {"ToAddonsButton", "InstructionDropdown", "LanguageDropdown", "ToPrivacyPolicyButton",
-          "AudioToggleButton"}},
+         {"ToAddonsButton", "ToDownloadsButton", "InstructionDropdown", "LanguageDropdown",
+          "ToPrivacyPolicyButton", "AudioToggleButton"}},
         {"AddonsListPage",
          "AddonsListCard_0",
          // The sort choice beside the field, then every chip of the row below.
          {"BackButton", "SearchField", "SortDropdown", "KindFilter_all", "KindFilter_addon",
-          "KindFilter_world", "KindFilter_skin", "KindFilter_shader", "AddonsListCard_0",
-          "AddonsListCard_1"}},
+          "KindFilter_world", "KindFilter_skin", "KindFilter_shader", "KindFilter_favourites",
+          "AddonsListCard_0", "FavouriteToggle", "AddonsListCard_1", "FavouriteToggle"}},
         {"AddonPage",
          "RewardButton",
-         {"BackButton", "Screenshot_0", "SupportedVersionsButton", "RewardButton"}},
+         {"BackButton", "FavouriteToggle", "Screenshot_0", "SupportedVersionsButton",
+          "RewardButton"}},
         {"MessageBox", "OkButton", {"OkButton"}},
         {"ScreenshotViewer", "ViewerCloseButton", {"ViewerCloseButton"}},
+        {"DownloadsPage", "ClearCacheButton", {"BackButton", "ClearCacheButton"}},
     };
     Build(/*isPackaged=*/true);
     // How each row's page is reached from the one before.
@@ -148,6 +151,7 @@ TEST_F(KeyboardNavigatorTest, EachPageStartsOnItsMainActionAndTabReadsItInOrder)
             ASSERT_TRUE(RunUntilTop("AddonPage"));
             Item().OpenScreenshotViewer(0);
         },
+        [&] { Main().ShowPageLast(std::make_shared<pages::downloads::DownloadsPage>(Main())); },
     };
     Press(Key::Tab);  // the first Tab shows the ring where the focus is, and moves nothing
     for (size_t i = 0; i < cases.size(); ++i) {

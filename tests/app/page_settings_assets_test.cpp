@@ -125,7 +125,7 @@ TEST(PageTextsTest, BrokenTextFilesAreRefused) {
 TEST(PageTextsTest, PackagedPageTextsCoverTheFourLanguages) {
     const std::set<LanguageId> languages = {LanguageId::English, LanguageId::Russian,
                                             LanguageId::Portuguese, LanguageId::Spanish};
-    for (const char* name : {"start_loading", "main_menu"}) {
+    for (const char* name : {"start_loading", "main_menu", "downloads"}) {
         PageTexts texts = PageTexts::Load(AssetsDir() / "texts" / (std::string(name) + ".json"));
         ASSERT_FALSE(texts.Keys().empty()) << name;
         for (const std::string& key : texts.Keys()) {

@@ -1,9 +1,10 @@
 // The app in windows of other shapes than the upright phone it was drawn up for: landscape
 // 1280 × 720 and 1000 × 600, and the short 540 × 720. In each, the privacy button, the sound switch
-// (scrolled to with the mouse wheel) and the catalogue button are clicked by a real mouse
-// (xdotool) where the scene dump says they are drawn, and each does its job. The consent page,
-// the menu (at its top and scrolled to its end), the list and an item page are kept as
-// screenshots in e2e-artifacts/sizes/, for a person to look at.
+// (scrolled to with the mouse wheel), the catalogue button and the Downloads page's clear button
+// are clicked by a real mouse (xdotool) where the scene dump says they are drawn, and each does
+// its job. The consent page, the menu (at its top and scrolled to its end), the list, an item
+// page and the Downloads page are kept as screenshots in e2e-artifacts/sizes/, for a person to
+// look at.
 
 #include <gtest/gtest.h>
 
@@ -203,12 +204,39 @@ TEST_P(WindowSizesTest, EveryControlIsWholeAndAClickOnItDoesItsJob) {
     for (const char* control : {"SupportedVersionsButton", "RewardButton"}) {
         EXPECT_TRUE(IsWhole(*item, control, 160)) << control;
     }
+    EXPECT_TRUE(IsWhole(*item, "FavouriteToggle", kControlHeight));
+
+    // Back to the menu (past the interstitial that leaving an item may bring): its Downloads
+    // button opens the page, whose clear button is whole (the wheel brings it up on a short
+    // window) and clears.
+    std::optional<nlohmann::json> menuAgain =
+        Dump(app, "9-menu",
+             "back\nframes 40\ntap-if \"Ad Close Button\" 5\nframes 20\nback\n"
+             "wait ToDownloadsButton 20\nframes 40");
+    ASSERT_TRUE(menuAgain.has_value()) << "back did not return to the menu";
+    ASSERT_TRUE(ScrollUntilWhole(app, menuAgain, "ToDownloadsButton", kControlHeight));
+    ASSERT_NO_FATAL_FAILURE(Click(*menuAgain, "ToDownloadsButton", kControlHeight));
+    std::optional<nlohmann::json> downloads =
+        Dump(app, "10-downloads",
+             "wait ClearCacheButton 20\nframes 40\nscreenshot " + Shot("6-downloads"));
+    ASSERT_TRUE(downloads.has_value()) << "the Downloads button opened no page";
+    EXPECT_TRUE(IsWhole(*downloads, "EmptyText", 0));
+    ASSERT_TRUE(ScrollUntilWhole(app, downloads, "ClearCacheButton", kControlHeight));
+    ASSERT_NO_FATAL_FAILURE(Click(*downloads, "ClearCacheButton", kControlHeight));
+    std::optional<nlohmann::json> cleared = Dump(app, "11-cleared", "frames 40");
+    ASSERT_TRUE(cleared.has_value());
+    const nlohmann::json* space = FindObject(*cleared, "SpaceText");
+    ASSERT_NE(space, nullptr);
+    // No page that holds a picture is open any more.
+    EXPECT_NE((*space)["text"].get<std::string>().find("Pictures 0 B"), std::string::npos)
+        << (*space)["text"];
 
     ASSERT_TRUE(app.Write("quit\n"));
     std::optional<int> status = app.Wait(std::chrono::seconds(30));
     ASSERT_TRUE(status.has_value()) << "the app did not quit";
     EXPECT_EQ(*status, 0);
-    for (const char* shot : {"1-consent", "2-menu", "3-menu-end", "4-list", "5-item"}) {
+    for (const char* shot :
+         {"1-consent", "2-menu", "3-menu-end", "4-list", "5-item", "6-downloads"}) {
         EXPECT_GT(fs::file_size(Shot(shot)), 1000u) << shot;
     }
 #endif

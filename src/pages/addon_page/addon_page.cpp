@@ -13,6 +13,7 @@
 #include "ads/ads_result.h"
 #include "app/page_texts.h"
 #include "catalogue/bucket_data.h"
+#include "catalogue/item_records.h"
 #include "engine/core/event_subscription.h"
 #include "engine/core/log.h"
 #include "engine/core/operation_canceled_error.h"
@@ -63,6 +64,18 @@ void AddonPage::SetData(catalogue::AddonPageData& addonPageData) {
     auto name = LoadAndSetAddonName(Weak<AddonPage>());
     LoadImages(addonPageData);
     SetRewardButtonAction(addonPageData.RewardAdType());
+    _elementsContainer->Badge().Follow(&addonPageData.Keys());
+    _elementsContainer->Favourite().Follow(&addonPageData.Keys());
+    _recordsFollowing = catalogue::ItemRecords::Instance().OnChanged.SubscribeScoped(
+        [this] { ShowDownloadState(); });
+    ShowDownloadState();
+}
+
+void AddonPage::ShowDownloadState() {
+    if (!IsDisposed() && _addonPageData != nullptr) {
+        _elementsContainer->ShowDownloadState(
+            catalogue::ItemRecords::Instance().StateOf(_addonPageData->Keys()));
+    }
 }
 
 // ---- description ----
@@ -467,7 +480,7 @@ void AddonPage::SetRewardButtonAction(catalogue::RewardAdType rewardAdType) {
 }
 
 void AddonPage::AfterServerAnswers(void (AddonPage::*next)()) {
-    if (_isProbingServer) {
+    if (_isProbingServer || OpenDownloadedFile()) {
         return;
     }
     std::shared_ptr<loaders::IFileLoader> addon = _addonPageData->AddonLoader();
@@ -582,6 +595,28 @@ void AddonPage::StartLoadingAddonAndOpenModPage() {
     auto load = addonLoader->Load();
 }
 
+bool AddonPage::OpenDownloadedFile() {
+    if (catalogue::ItemRecords::Instance().StateOf(_addonPageData->Keys()) !=
+        catalogue::DownloadState::Downloaded) {
+        return false;
+    }
+    std::shared_ptr<loaders::IFileLoader> addonLoader = _addonPageData->AddonLoader();
+    if (!addonLoader->IsLoaded() || addonLoader->IsLoading()) {
+        return false;  // the loader does not take the file as current: fetch it as usual
+    }
+    auto page = std::make_shared<open_mod::OpenModPage>(MainStack());
+    const catalogue::IndexEntry& entry = _addonPageData->Keys().Optional;
+    std::vector<localization::LocalizedString> name;
+    for (const catalogue::IndexName& item : entry.Names) {
+        name.emplace_back(item.Language, std::string(item.Item));
+    }
+    page->SetItem(std::move(name), entry.AddonSize);
+    page->SetAddonLoader(addonLoader);
+    page->ShowLoaded();
+    MainStack().ShowPageLast(page);
+    return true;
+}
+
 // ---- supported versions ----
 
 namespace {
@@ -633,6 +668,7 @@ void AddonPage::Dispose() {
     }
     UISimplePage::Dispose();
     _galleryFollowing.Reset();
+    _recordsFollowing.Reset();
     _nameSource.Cancel();
     if (_addonPageData != nullptr) {
         if (_addonTextFillLoader) {

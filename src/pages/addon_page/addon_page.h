@@ -150,6 +150,9 @@ private:
     void ShowInterAdWithRewardAction();
     void ShowVideoAdWithRewardAction();
     void StartLoadingAddonAndOpenModPage();
+    // The item's file is here and current: the open-mod page at once in its success state.
+    bool OpenDownloadedFile();
+    void ShowDownloadState();
 
     AddonPageElementsContainer* _elementsContainer;
     catalogue::AddonPageData* _addonPageData = nullptr;
@@ -173,6 +176,7 @@ private:
     engine::core::EventSubscription _galleryFollowing;
     std::weak_ptr<screenshot_viewer::ScreenshotViewer> _viewer;
     bool _isProbingServer = false;
+    engine::core::EventSubscription _recordsFollowing;
 };
 
 // The page's pool and creator, added beside its container template by the scene set-up.

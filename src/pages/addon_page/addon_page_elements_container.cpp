@@ -25,7 +25,36 @@ AddonPageElementsContainer::AddonPageElementsContainer(Elements elements)
       _descriptionLoadingElement(elements.descriptionLoadingElement),
       _descriptionRetryButton(elements.descriptionRetryButton),
       _watchRewardAdTextLocalizations(std::move(elements.watchRewardAdTextLocalizations)),
-      _watchWholeVideoTextLocalizations(std::move(elements.watchWholeVideoTextLocalizations)) {}
+      _watchWholeVideoTextLocalizations(std::move(elements.watchWholeVideoTextLocalizations)),
+      _downloadCaption(std::move(elements.downloadCaption)),
+      _openCaption(std::move(elements.openCaption)),
+      _updateCaption(std::move(elements.updateCaption)),
+      _badge(elements.badge),
+      _favourite(elements.favourite) {}
+
+void AddonPageElementsContainer::ShowDownloadState(catalogue::DownloadState state) {
+    if (!_rewardButton) {
+        return;
+    }
+    engine::scene::SceneObject* caption = _rewardButton->Object().Find("Caption");
+    auto* text =
+        caption != nullptr ? caption->GetComponent<localization::TextLocalization>() : nullptr;
+    if (text == nullptr) {
+        return;
+    }
+    switch (state) {
+        case catalogue::DownloadState::None:
+            text->SetLocales(_downloadCaption);
+            break;
+        case catalogue::DownloadState::Downloaded:
+            text->SetLocales(_openCaption);
+            break;
+        case catalogue::DownloadState::Update:
+            text->SetLocales(_updateCaption);
+            break;
+    }
+    text->SetTextToActualLanguage();
+}
 
 void AddonPageElementsContainer::SetTitle(const Texts& name) {
     if (localization::TextLocalization* title = _titleText.Get()) {
@@ -133,6 +162,13 @@ void AddonPageElementsContainer::ClearData() {
 void AddonPageElementsContainer::ToBaseState() {
     PooledElementsContainer::ToBaseState();
     SetTitle(_titleTextLocalizations);
+    if (downloads::DownloadBadge* badge = _badge.Get()) {
+        badge->Follow(nullptr);
+    }
+    if (downloads::FavouriteToggle* favourite = _favourite.Get()) {
+        favourite->Follow(nullptr);
+    }
+    ShowDownloadState(catalogue::DownloadState::None);
     for (auto* button : {_backButton.Get(), _rewardButton.Get(), _supportedVersionsButton.Get(),
                          _descriptionRetryButton.Get()}) {
         if (button != nullptr) {

@@ -11,6 +11,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "localization/localized_string.h"
 #include "localization/text_localization.h"
+#include "pages/downloads/item_marks.h"
 #include "widgets/fixed_scroll_rect.h"
 #include "widgets/image_controller_with_loading_element.h"
 #include "widgets/rounding_loading_element.h"
@@ -45,6 +46,13 @@ public:
         engine::ui::Button* descriptionRetryButton = nullptr;
         Texts watchRewardAdTextLocalizations;
         Texts watchWholeVideoTextLocalizations;
+        // The download button's caption for an item not here yet, here, and here in an older
+        // version.
+        Texts downloadCaption;
+        Texts openCaption;
+        Texts updateCaption;
+        downloads::DownloadBadge* badge = nullptr;
+        downloads::FavouriteToggle* favourite = nullptr;
     };
 
     explicit AddonPageElementsContainer(Elements elements);
@@ -53,6 +61,10 @@ public:
     // The item's name in the header, per language.
     void SetTitle(const Texts& name);
     engine::ui::Button& RewardButton() const { return *_rewardButton; }
+    // "Download", "Open" or "Update" on the download button.
+    void ShowDownloadState(catalogue::DownloadState state);
+    downloads::DownloadBadge& Badge() const { return *_badge; }
+    downloads::FavouriteToggle& Favourite() const { return *_favourite; }
     engine::ui::Button& SupportedVersionsButton() const { return *_supportedVersionsButton; }
     widgets::FixedScrollRect& ImagesScrollRect() const { return *_imagesScrollRect; }
     engine::ui::ScrollRect& DescriptionScrollRect() const { return *_descriptionScrollRect; }
@@ -107,6 +119,11 @@ private:
     engine::scene::ObjectRef<engine::ui::Button> _descriptionRetryButton;
     Texts _watchRewardAdTextLocalizations;
     Texts _watchWholeVideoTextLocalizations;
+    Texts _downloadCaption;
+    Texts _openCaption;
+    Texts _updateCaption;
+    engine::scene::ObjectRef<downloads::DownloadBadge> _badge;
+    engine::scene::ObjectRef<downloads::FavouriteToggle> _favourite;
 
     std::vector<widgets::ImageControllerWithLoadingElement*> _images;
     std::vector<localization::TextLocalization*> _descriptions;

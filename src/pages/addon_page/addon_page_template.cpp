@@ -14,6 +14,7 @@
 #include "engine/ui/vertical_layout_group.h"
 #include "localization/text_localization.h"
 #include "pages/addon_page/addon_page_elements_container.h"
+#include "pages/downloads/item_marks.h"
 #include "widgets/fixed_scroll_rect.h"
 #include "widgets/image_controller_with_loading_element.h"
 #include "widgets/linked_scroll_rect.h"
@@ -34,6 +35,8 @@ constexpr float kButtonRowHeight = 160;
 constexpr float kButtonRowBottom = PageStyle::Spacing;
 constexpr float kVersionsButtonWidth = 420;
 constexpr float kSpinnerSize = 160;
+constexpr float kHeartSize = PageStyle::ControlHeight;
+constexpr float kBadgeWidth = 260;
 
 // The page's vertical scroll view; its content keeps each child's own size and stacks them.
 ui::ScrollRect& DescriptionScrollView(SceneObject& root) {
@@ -154,6 +157,20 @@ SceneObject& AddonPageTemplate::Build(SceneObject* parent) {
     SceneObject& header =
         PageElementFactory::Header(root, texts.Texts("Title"), /*isWithBackButton=*/true);
 
+    // The heart at the header's right end, the download badge before it; the title keeps the
+    // rest.
+    using Anchor = downloads::DownloadBadge::Anchor;
+    const float heartRight = PageStyle::Margin / 2;
+    const float badgeRight = heartRight + kHeartSize + PageStyle::Spacing / 2;
+    downloads::FavouriteToggle& favourite = downloads::FavouriteToggle::Build(
+        header, {heartRight, (PageStyle::HeaderHeight - kHeartSize) / 2, kHeartSize, kHeartSize},
+        Anchor::TopRight);
+    downloads::DownloadBadge& badge = downloads::DownloadBadge::Build(
+        header, {badgeRight, (PageStyle::HeaderHeight - 72) / 2, kBadgeWidth, 72},
+        Anchor::TopRight);
+    header.FindDeep("Title")->Transform().SetOffsetMax(
+        {-(badgeRight + kBadgeWidth + PageStyle::Spacing / 2), 0});
+
     ui::ScrollRect& description = DescriptionScrollView(root);
     SceneObject& content = description.Content()->Object();
     widgets::FixedScrollRect& gallery = Gallery(content);
@@ -188,6 +205,11 @@ SceneObject& AddonPageTemplate::Build(SceneObject* parent) {
     elements.descriptionRetryButton = &retry;
     elements.watchRewardAdTextLocalizations = texts.Texts("WatchRewardAdQuestion");
     elements.watchWholeVideoTextLocalizations = texts.Texts("WatchWholeVideoText");
+    elements.downloadCaption = texts.Texts("RewardButton");
+    elements.openCaption = texts.Texts("OpenButton");
+    elements.updateCaption = texts.Texts("UpdateButton");
+    elements.badge = &badge;
+    elements.favourite = &favourite;
     root.AddComponent<AddonPageElementsContainer>(std::move(elements));
     return root;
 }

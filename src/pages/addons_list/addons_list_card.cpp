@@ -14,7 +14,9 @@
 #include "engine/core/operation_canceled_error.h"
 #include "engine/core/when_all.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/text.h"
 #include "loaders/loader_extensions.h"
+#include "widgets/page_style.h"
 #include "widgets/sprite_loader.h"
 
 namespace pages::addons_list {
@@ -27,12 +29,15 @@ AddonsListCard::AddonsListCard(Elements elements)
     : _addonNameText(elements.addonNameText),
       _previewImage(elements.previewImage),
       _onCardButton(elements.onCardButton),
-      _kindText(elements.kindText) {}
+      _kindText(elements.kindText),
+      _badge(elements.badge),
+      _favourite(elements.favourite),
+      _goneNotice(elements.goneNotice) {}
 
 void AddonsListCard::Awake() {
     if (_onCardButton) {
         _onCardButton->AddListener([this] {
-            if (_addonPageData != nullptr) {
+            if (_addonPageData != nullptr && !_isGone) {
                 OnCardClickEvent.Raise(*_addonPageData);
             }
         });
@@ -44,15 +49,20 @@ void AddonsListCard::Awake() {
 Task<> AddonsListCard::SetAddonPageData(catalogue::AddonPageData& addonPageData) {
     Self self(this);
     _addonPageData = &addonPageData;
-    _addonNameLoader = addonPageData.AddonNameLoader();
+    if (!_isGone) {
+        _addonNameLoader = addonPageData.AddonNameLoader();
+    }
     _previewImageLoader = addonPageData.PreviewImageLoader();
     ShowKind(addonPageData.Keys().Optional.Kind);
+    ShowMarks(addonPageData);
     _addonPageDataSetterToken.emplace();
     CancellationSource source = *_addonPageDataSetterToken;
     std::exception_ptr failure;
     try {
         std::vector<Task<>> steps;
-        steps.push_back(LoadAndSetAddonName(source.Token(), self));
+        if (!_isGone) {
+            steps.push_back(LoadAndSetAddonName(source.Token(), self));
+        }
         steps.push_back(LoadAndSetPreviewImage(source.Token(), self));
         auto both = engine::core::WhenAll(std::move(steps));
         co_await both;
@@ -103,6 +113,38 @@ void AddonsListCard::ShowKind(catalogue::ContentKind kind) {
     label->SetLocales(app::PageTexts::Packaged("addons_list").Texts(key));
     badge.SetActive(true);
     label->SetTextToActualLanguage();
+}
+
+void AddonsListCard::SetIsGone(bool isGone) {
+    _isGone = isGone;
+}
+
+// A gone item has no name file to read: the names the records kept stand in for it.
+void AddonsListCard::ShowMarks(catalogue::AddonPageData& addonPageData) {
+    const catalogue::AddonPageDataKeys& keys = addonPageData.Keys();
+    if (downloads::DownloadBadge* badge = _badge.Get()) {
+        badge->Follow(_isGone ? nullptr : &keys);
+    }
+    if (downloads::FavouriteToggle* favourite = _favourite.Get()) {
+        favourite->Follow(&keys);
+    }
+    if (engine::scene::SceneObject* notice = _goneNotice.Get()) {
+        notice->SetActive(_isGone);
+    }
+    if (_onCardButton) {
+        _onCardButton->SetIsInteractable(!_isGone);
+    }
+    if (_isGone) {
+        std::vector<localization::LocalizedString> names;
+        for (const catalogue::IndexName& name : keys.Optional.Names) {
+            names.emplace_back(name.Language, std::string(name.Item));
+        }
+        _addonNameText->SetLocales(names);
+        _addonNameText->SetTextToActualLanguage();
+    }
+    if (auto* label = _addonNameText->Object().GetComponent<engine::ui::Text>()) {
+        label->SetColor(_isGone ? widgets::PageStyle::MutedText : widgets::PageStyle::Text);
+    }
 }
 
 // After a load the card goes on only while it lives and shows this item (not recycled).
@@ -197,6 +239,13 @@ Task<> AddonsListCard::SetPreviewImageFromFile(CancellationToken token, Self sel
 
 void AddonsListCard::ToBaseState() {
     OnCardClickEvent.RemoveAll();
+    if (downloads::DownloadBadge* badge = _badge.Get()) {
+        badge->Follow(nullptr);
+    }
+    if (downloads::FavouriteToggle* favourite = _favourite.Get()) {
+        favourite->Follow(nullptr);
+    }
+    _isGone = false;
     if (_addonNameText) {
         _addonNameText->ClearLocales();
     }

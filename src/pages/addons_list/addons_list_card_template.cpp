@@ -1,12 +1,14 @@
 #include "pages/addons_list/addons_list_card_template.h"
 
 #include "app/page_element_factory.h"
+#include "app/page_texts.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/text.h"
 #include "localization/text_localization.h"
 #include "pages/addons_list/addons_list_card.h"
+#include "pages/downloads/item_marks.h"
 #include "widgets/image_controller_with_loading_element.h"
 #include "widgets/page_style.h"
 #include "widgets/static_rounding_loading_element.h"
@@ -23,6 +25,8 @@ namespace ui = engine::ui;
 
 constexpr float kSpinnerSize = 140;
 constexpr float kRetrySize = 140;
+constexpr float kBadgeWidth = 260;
+constexpr float kHeartSize = 112;
 
 widgets::ImageControllerWithLoadingElement& Preview(SceneObject& card) {
     SceneObject& frame = SceneObject::Create("PreviewFrame", &card);
@@ -85,7 +89,28 @@ SceneObject& AddonsListCardTemplate::Build(SceneObject* parent) {
     auto& kindText = kind.Object().AddComponent<localization::TextLocalization>();
     badge.Object().SetActive(false);
 
+    // The heart over the preview's top-right corner, the download badge beside it.
+    downloads::FavouriteToggle& favourite = downloads::FavouriteToggle::Build(
+        card, {Width - 24 - kHeartSize, 24, kHeartSize, kHeartSize});
+    downloads::DownloadBadge& downloadBadge = downloads::DownloadBadge::Build(
+        card,
+        {Width - 24 - kHeartSize - 16 - kBadgeWidth, 24 + (kHeartSize - 72) / 2, kBadgeWidth, 72});
+    ui::Image& gone = PageElementFactory::Panel("GoneNotice", card, PageStyle::Panel);
+    PageElementFactory::FromTopLeft(gone.Object(), {0, PreviewHeight / 2 - 60, Width, 120});
+    gone.SetIsRaycastTarget(false);
+    ui::Text& goneText = PageElementFactory::LocalizedLabel(
+        "GoneNoticeText", gone.Object(),
+        app::PageTexts::Packaged("downloads").Texts("NoLongerInCatalogue"), PageStyle::BodySize,
+        ui::TextAnchor::MiddleCenter);
+    PageElementFactory::Stretch(goneText.Object(), 8);
+    goneText.SetColor(PageStyle::MutedText);
+    goneText.SetIsRaycastTarget(false);
+    gone.Object().SetActive(false);
+
     AddonsListCard::Elements elements;
+    elements.badge = &downloadBadge;
+    elements.favourite = &favourite;
+    elements.goneNotice = &gone.Object();
     elements.kindText = &kindText;
     elements.addonNameText = &nameText;
     elements.previewImage = &preview;

@@ -193,7 +193,9 @@ AddonsListCard& AddonsListDynamicScrollRect::AttachCard(int32_t index, bool isAt
         // The content's layout places it; a card shown in a row before comes back full size.
         card.Transform().SetLocalScale({1, 1, 1});
     }
-    auto filling = card.SetAddonPageData(*DataSource[static_cast<size_t>(index)]);
+    catalogue::AddonPageData& item = *DataSource[static_cast<size_t>(index)];
+    card.SetIsGone(isGone && isGone(item));
+    auto filling = card.SetAddonPageData(item);
     engine::core::TaskExtensions::DontIgnoreException(filling);
     card.OnCardClickEvent.Subscribe([this](catalogue::AddonPageData& addonPageData) {
         ShowAddonPageWithAddonData(addonPageData);

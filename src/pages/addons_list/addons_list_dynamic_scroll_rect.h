@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -40,6 +41,10 @@ public:
 
     // Scene-set: what new cards are made from.
     engine::scene::Template cardTemplate;
+
+    // Which items are favourites the catalogue has dropped (their cards are greyed out); none
+    // when unset.
+    std::function<bool(const catalogue::AddonPageData&)> isGone;
 
     // Raised after every attach at the end.
     engine::core::Event<> OnLastElementAdded;

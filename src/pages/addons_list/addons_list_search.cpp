@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/page_texts.h"
+#include "catalogue/addon_page_data_from_server.h"
 #include "catalogue/store_search_index.h"
 #include "localization/now_language.h"
 
@@ -26,7 +27,7 @@ AddonsListSearch::AddonsListSearch(AddonsListSearchBar& bar, AddonsListDynamicSc
         _query.Text = std::move(text);
         Ask();
     }));
-    for (size_t chip = 0; chip < AddonsListSearchBar::kChipKinds.size(); ++chip) {
+    for (size_t chip = 0; chip < AddonsListSearchBar::kChipCount; ++chip) {
         _chipListeners.push_back(
             bar.KindFilter(chip).AddListener([this, chip] { ChooseChip(chip); }));
     }
@@ -53,12 +54,33 @@ AddonsListSearch::AddonsListSearch(AddonsListSearchBar& bar, AddonsListDynamicSc
                 Ask();
             }
         }));
+    // A heart tapped while the favourites show changes what they are.
+    _subscriptions.push_back(catalogue::ItemRecords::Instance().OnChanged.SubscribeScoped([this] {
+        if (_isFavourites) {
+            Ask();
+        }
+    }));
+    list.isGone = [this](const catalogue::AddonPageData& record) {
+        for (const auto& gone : _goneRecords) {
+            if (gone.get() == &record) {
+                return true;
+            }
+        }
+        return false;
+    };
     ApplyLanguage();
 }
 
 AddonsListSearch::~AddonsListSearch() {
     _search.Cancel();
     _subscriptions.clear();
+    if (AddonsListDynamicScrollRect* list = _list.Get()) {
+        // The cards let go of the stand-ins before they go.
+        if (!_goneRecords.empty()) {
+            list->ReplaceDataSource({});
+        }
+        list->isGone = nullptr;
+    }
     AddonsListSearchBar* bar = _bar.Get();
     if (bar == nullptr) {
         return;
@@ -84,7 +106,8 @@ bool AddonsListSearch::HasText() const {
 }
 
 bool AddonsListSearch::IsPlain() const {
-    return !HasText() && _query.Kinds.IsEmpty() && _query.Sort == SearchSort::Shuffled;
+    return !HasText() && _query.Kinds.IsEmpty() && _query.Sort == SearchSort::Shuffled &&
+           !_isFavourites;
 }
 
 void AddonsListSearch::ClearText() {
@@ -101,17 +124,21 @@ void AddonsListSearch::Refresh() {
 }
 
 void AddonsListSearch::ChooseChip(size_t chip) {
+    const bool isFavourites = chip == AddonsListSearchBar::kFavouritesChip;
     catalogue::KindFilter kinds;
-    if (const auto kind = AddonsListSearchBar::kChipKinds.at(chip)) {
-        kinds.Add(*kind);
+    if (!isFavourites) {
+        if (const auto kind = AddonsListSearchBar::kChipKinds.at(chip)) {
+            kinds.Add(*kind);
+        }
     }
     if (AddonsListSearchBar* bar = _bar.Get()) {
         bar->ShowChosenChip(chip);
     }
-    if (kinds == _query.Kinds) {
+    if (kinds == _query.Kinds && isFavourites == _isFavourites) {
         return;
     }
     _query.Kinds = kinds;
+    _isFavourites = isFavourites;
     Ask();
 }
 
@@ -145,6 +172,11 @@ void AddonsListSearch::Ask() {
     // An index of another set of records would name the wrong items.
     const bool isIndexOfStore = index && index->Count() == _storage->Count();
     _search.SetIndex(isIndexOfStore ? index : nullptr);
+    if (_isFavourites && (!HasText() || !isIndexOfStore)) {
+        _search.Cancel();
+        ShowFavourites();
+        return;
+    }
     if (IsPlain() || !isIndexOfStore) {
         _search.Cancel();
         if (_isFiltered || !IsShowingStore()) {
@@ -186,9 +218,16 @@ void AddonsListSearch::ShowAll() {
 void AddonsListSearch::Show(const std::vector<uint32_t>& found) {
     std::vector<catalogue::AddonPageData*> items;
     items.reserve(found.size());
+    const std::unordered_set<std::string> favourites =
+        _isFavourites ? FavouriteKeys() : std::unordered_set<std::string>();
     for (uint32_t item : found) {
-        if (item < _storage->Count()) {
-            items.push_back(&_storage->At(item));
+        if (item >= _storage->Count()) {
+            continue;
+        }
+        catalogue::AddonPageData& record = _storage->At(item);
+        if (!_isFavourites ||
+            favourites.count(catalogue::ItemSnapshot::KeyOf(record.Keys())) != 0) {
+            items.push_back(&record);
         }
     }
     _isFiltered = true;
@@ -198,6 +237,67 @@ void AddonsListSearch::Show(const std::vector<uint32_t>& found) {
         bar->NothingFound().SetActive(isEmpty);
     }
     OnShownChanged.Raise();
+}
+
+std::unordered_set<std::string> AddonsListSearch::FavouriteKeys() const {
+    std::unordered_set<std::string> keys;
+    for (const catalogue::ItemSnapshot& item : catalogue::ItemRecords::Instance().Favourites()) {
+        keys.insert(item.Key);
+    }
+    return keys;
+}
+
+// The store's favourites in the store's order (the sort applies through a search), then those
+// the catalogue no longer has, newest first.
+void AddonsListSearch::ShowFavourites() {
+    const std::unordered_set<std::string> favourites = FavouriteKeys();
+    std::unordered_set<std::string> inStore;
+    std::vector<catalogue::AddonPageData*> items;
+    for (const auto& record : _storage->AddonPageData()) {
+        const std::string key = catalogue::ItemSnapshot::KeyOf(record->Keys());
+        if (favourites.count(key) != 0) {
+            inStore.insert(key);
+            items.push_back(record.get());
+        }
+    }
+    // The list lets go of the earlier stand-ins before they are made again.
+    _list->ReplaceDataSource(items);
+    MakeGoneRecords(inStore);
+    for (const auto& gone : _goneRecords) {
+        items.push_back(gone.get());
+    }
+    _isFiltered = true;
+    const bool isEmpty = items.empty();
+    _list->ReplaceDataSource(std::move(items));
+    if (AddonsListSearchBar* bar = _bar.Get()) {
+        bar->NothingFound().SetActive(isEmpty);
+    }
+    OnShownChanged.Raise();
+}
+
+void AddonsListSearch::MakeGoneRecords(const std::unordered_set<std::string>& inStore) {
+    _goneRecords.clear();
+    _goneItems.clear();
+    for (catalogue::ItemSnapshot& item : catalogue::ItemRecords::Instance().Favourites()) {
+        if (inStore.count(item.Key) == 0) {
+            _goneItems.push_back(std::move(item));
+        }
+    }
+    for (const catalogue::ItemSnapshot& item : _goneItems) {
+        catalogue::AddonPageDataKeys keys;
+        // Its file key stands for the item; nothing is fetched of it but a preview the cache
+        // may still hold.
+        keys.AddonKey = item.Key;
+        if (!item.PreviewKey.empty()) {
+            keys.PreviewImageKey = item.PreviewKey;
+        }
+        keys.Optional.Kind = item.Kind;
+        for (const localization::LocalizedString& name : item.Names) {
+            keys.Optional.Names.push_back({name.Language, name.Item});
+        }
+        _goneRecords.push_back(std::make_unique<catalogue::AddonPageDataFromServer>(
+            keys, catalogue::RewardAdType::InterAd));
+    }
 }
 
 }  // namespace pages::addons_list

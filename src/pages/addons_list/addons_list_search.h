@@ -2,10 +2,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "catalogue/addon_page_data_storage.h"
 #include "catalogue/catalogue_search.h"
+#include "catalogue/item_records.h"
 #include "catalogue/search_query.h"
 #include "engine/core/event.h"
 #include "engine/core/event_handle.h"
@@ -43,6 +48,10 @@ public:
     // The store or its index was replaced: the list follows the new one.
     void Refresh();
 
+    // True while the favourites chip is chosen: the list shows the favourites only (those the
+    // catalogue has, then, without search text, those it has dropped, greyed out).
+    bool IsShowingFavourites() const { return _isFavourites; }
+
     // After the list has been given a new set of items.
     engine::core::Event<> OnShownChanged;
 
@@ -55,6 +64,10 @@ private:
     bool IsShowingStore() const;
     void ShowAll();
     void Show(const std::vector<uint32_t>& items);
+    void ShowFavourites();
+    // Each favourite's key, and the record of each favourite that left the catalogue.
+    std::unordered_set<std::string> FavouriteKeys() const;
+    void MakeGoneRecords(const std::unordered_set<std::string>& inStore);
 
     engine::scene::ObjectRef<AddonsListSearchBar> _bar;
     engine::scene::ObjectRef<AddonsListDynamicScrollRect> _list;
@@ -62,6 +75,11 @@ private:
     catalogue::SearchQuery _query;
     catalogue::CatalogueSearch _search;
     bool _isFiltered = false;
+    bool _isFavourites = false;
+    // What stands in the list for favourites the catalogue dropped: their snapshots (which the
+    // records' keys point into) and records made of them.
+    std::deque<catalogue::ItemSnapshot> _goneItems;
+    std::vector<std::unique_ptr<catalogue::AddonPageData>> _goneRecords;
     std::vector<engine::core::EventHandle> _chipListeners;
     engine::core::EventHandle _clearListener{};
     std::vector<engine::core::EventSubscription> _subscriptions;

@@ -1,5 +1,7 @@
 #include "pages/addons_list/addons_list_search_bar.h"
 
+#include <iterator>
+
 #include <string>
 
 #include "app/page_element_factory.h"
@@ -33,9 +35,10 @@ constexpr float kSortWidth = 360;
 constexpr size_t kMaxQueryLength = 100;
 static_assert(kChipsTop + kChipsHeight + 24 == AddonsListSearchBar::kListTop);
 
-constexpr const char* kChipNames[] = {"all", "addon", "world", "skin", "shader"};
-constexpr const char* kChipTexts[] = {"FilterAll", "FilterAddon", "FilterWorld", "FilterSkin",
-                                      "FilterShader"};
+constexpr const char* kChipNames[] = {"all", "addon", "world", "skin", "shader", "favourites"};
+constexpr const char* kChipTexts[] = {"FilterAll",  "FilterAddon",  "FilterWorld",
+                                      "FilterSkin", "FilterShader", "FilterFavourites"};
+static_assert(std::size(kChipNames) == AddonsListSearchBar::kChipCount);
 
 ui::TextField& Field(SceneObject& bar) {
     ui::Image& background = PageElementFactory::Panel("SearchField", bar, PageStyle::PanelLight);
@@ -83,7 +86,7 @@ void Chips(SceneObject& bar, const app::PageTexts& texts, AddonsListSearchBar::E
     content.AddComponent<ui::ContentSizeFitter>().SetHorizontalFit(ui::FitMode::PreferredSize);
     scroll.SetContent(&content);
 
-    for (size_t chip = 0; chip < AddonsListSearchBar::kChipKinds.size(); ++chip) {
+    for (size_t chip = 0; chip < AddonsListSearchBar::kChipCount; ++chip) {
         ui::Button& button =
             PageElementFactory::Button(std::string("KindFilter_") + kChipNames[chip], content,
                                        texts.Texts(kChipTexts[chip]), /*isAccent=*/false);
@@ -132,7 +135,7 @@ AddonsListSearchBar::AddonsListSearchBar(Elements elements)
       _sortDropdown(elements.sortDropdown),
       _nothingFound(elements.nothingFound),
       _clearSearchButton(elements.clearSearchButton) {
-    for (size_t chip = 0; chip < kChipKinds.size(); ++chip) {
+    for (size_t chip = 0; chip < kChipCount; ++chip) {
         _kindFilters[chip] = elements.kindFilters[chip];
     }
 }
@@ -152,7 +155,7 @@ AddonsListSearchBar& AddonsListSearchBar::Build(SceneObject& root) {
 }
 
 void AddonsListSearchBar::ShowChosenChip(size_t chosen) const {
-    for (size_t chip = 0; chip < kChipKinds.size(); ++chip) {
+    for (size_t chip = 0; chip < kChipCount; ++chip) {
         if (ui::Button* button = _kindFilters[chip].Get()) {
             if (auto* image = button->Object().GetComponent<ui::Image>()) {
                 image->SetColor(chip == chosen ? PageStyle::Accent : PageStyle::PanelLight);

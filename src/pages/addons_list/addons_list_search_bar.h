@@ -16,7 +16,8 @@
 namespace pages::addons_list {
 
 // The list page's search controls, between its header and its list: the search field
-// ("SearchField"), a row of kind chips ("KindFilter_all", "KindFilter_addon", …) that scrolls
+// ("SearchField"), a row of kind chips ("KindFilter_all", "KindFilter_addon", …, then
+// "KindFilter_favourites") that scrolls
 // sideways on a narrow window, the sort choice ("SortDropdown": shuffled, newest first, A–Z),
 // and the "Nothing found" notice over the list with its "ClearSearchButton". It holds the
 // controls only; AddonsListSearch acts on them.
@@ -28,12 +29,15 @@ public:
     static constexpr std::array<std::optional<catalogue::ContentKind>, 5> kChipKinds = {
         std::nullopt, catalogue::ContentKind::Addon, catalogue::ContentKind::World,
         catalogue::ContentKind::Skin, catalogue::ContentKind::Shader};
+    // After the kind chips, "KindFilter_favourites": the items the user keeps.
+    static constexpr size_t kFavouritesChip = kChipKinds.size();
+    static constexpr size_t kChipCount = kChipKinds.size() + 1;
     // The sort choice's options, in the order of catalogue::SearchSort.
     static constexpr size_t kSortOptions = 3;
 
     struct Elements {
         engine::ui::TextField* searchField = nullptr;
-        std::array<engine::ui::Button*, kChipKinds.size()> kindFilters{};
+        std::array<engine::ui::Button*, kChipCount> kindFilters{};
         engine::ui::Dropdown* sortDropdown = nullptr;
         engine::scene::SceneObject* nothingFound = nullptr;
         engine::ui::Button* clearSearchButton = nullptr;
@@ -56,7 +60,7 @@ public:
 
 private:
     engine::scene::ObjectRef<engine::ui::TextField> _searchField;
-    std::array<engine::scene::ObjectRef<engine::ui::Button>, kChipKinds.size()> _kindFilters;
+    std::array<engine::scene::ObjectRef<engine::ui::Button>, kChipCount> _kindFilters;
     engine::scene::ObjectRef<engine::ui::Dropdown> _sortDropdown;
     engine::scene::ObjectRef<engine::scene::SceneObject> _nothingFound;
     engine::scene::ObjectRef<engine::ui::Button> _clearSearchButton;

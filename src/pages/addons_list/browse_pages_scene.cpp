@@ -14,6 +14,8 @@
 #include "pages/addons_list/addons_list_page_template.h"
 #include "pages/dialogue_box/dialogue_box.h"
 #include "pages/dialogue_box/dialogue_box_template.h"
+#include "pages/downloads/downloads_page.h"
+#include "pages/downloads/downloads_page_template.h"
 #include "pages/message_box/message_box.h"
 #include "pages/message_box/message_box_template.h"
 #include "pages/open_mod/open_mod_page.h"
@@ -62,6 +64,8 @@ void BrowsePagesScene::Build(app::CanvasPool& canvasPool) {
     AddPagePool<screenshot_viewer::ScreenshotViewerPool,
                 screenshot_viewer::ScreenshotViewerCreator>(
         "ScreenshotViewerPool", canvasPool, screenshot_viewer::ScreenshotViewerTemplate::Build);
+    AddPagePool<downloads::DownloadsPagePool, downloads::DownloadsPageCreator>(
+        "DownloadsPagePool", canvasPool, downloads::DownloadsPageTemplate::Build);
     BuildNativeContainersPool();
     SceneObject::Create("AddonsListOpener").AddComponent<AddonsListOpener>();
 }

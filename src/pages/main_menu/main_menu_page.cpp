@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "localization/now_language.h"
+#include "pages/downloads/downloads_page.h"
 #include "pages/instructions/instruction_type.h"
 #include "pages/instructions/short_instruction_page.h"
 #include "pages/privacy_policy/privacy_policy_page.h"
@@ -42,6 +43,7 @@ MainMenuPage::MainMenuPage(app::PageStack& mainPageStack) : UISimplePage(mainPag
         [this](int value) { OnInstructionButtonClick.Raise(value); });
     _elementsContainer->ToPrivacyPolicyButton().AddListener(
         [this] { OnPrivacyPolicyButtonClick.Raise(); });
+    _elementsContainer->ToDownloadsButton().AddListener([this] { ShowDownloads(); });
 
     OnAddonsButtonClick.Subscribe([this] { ShowAddonsList(); });
     OnInstructionButtonClick.Subscribe([this](int index) { ShowShortInstruction(index); });
@@ -89,6 +91,11 @@ void MainMenuPage::ShowShortInstruction(int instructionTypeIndex) {
 
 void MainMenuPage::ShowPrivacyPolicy() {
     auto page = std::make_shared<privacy_policy::PrivacyPolicyPage>(MainStack());
+    MainStack().ShowPageLast(page);
+}
+
+void MainMenuPage::ShowDownloads() {
+    auto page = std::make_shared<downloads::DownloadsPage>(MainStack());
     MainStack().ShowPageLast(page);
 }
 

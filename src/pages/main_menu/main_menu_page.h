@@ -35,6 +35,7 @@ public:
     void ShowAddonsList();
     void ShowShortInstruction(int instructionTypeIndex);
     void ShowPrivacyPolicy();
+    void ShowDownloads();
     // Raises OnDispose, frees the container and stops following the language.
     void Dispose() override;
 

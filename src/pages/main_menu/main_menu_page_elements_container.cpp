@@ -6,6 +6,7 @@ namespace pages::main_menu {
 
 MainMenuPageElementsContainer::MainMenuPageElementsContainer(Elements elements)
     : _toAddonsButton(elements.toAddonsButton),
+      _toDownloadsButton(elements.toDownloadsButton),
       _instructionDropdown(elements.instructionDropdown),
       _toPrivacyPolicyButton(elements.toPrivacyPolicyButton),
       _addonButtonText(std::move(elements.addonButtonText)),
@@ -17,6 +18,9 @@ void MainMenuPageElementsContainer::ToBaseState() {
     PooledElementsContainer::ToBaseState();
     if (_toAddonsButton) {
         _toAddonsButton->RemoveAllListeners();
+    }
+    if (_toDownloadsButton) {
+        _toDownloadsButton->RemoveAllListeners();
     }
     if (_instructionDropdown) {
         _instructionDropdown->ClearOptions();

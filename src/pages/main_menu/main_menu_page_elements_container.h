@@ -18,6 +18,7 @@ public:
 
     struct Elements {
         engine::ui::Button* toAddonsButton = nullptr;
+        engine::ui::Button* toDownloadsButton = nullptr;
         engine::ui::Dropdown* instructionDropdown = nullptr;
         engine::ui::Button* toPrivacyPolicyButton = nullptr;
         Texts addonButtonText;
@@ -29,6 +30,7 @@ public:
     explicit MainMenuPageElementsContainer(Elements elements);
 
     engine::ui::Button& ToAddonsButton() const { return *_toAddonsButton; }
+    engine::ui::Button& ToDownloadsButton() const { return *_toDownloadsButton; }
     engine::ui::Dropdown& InstructionDropdown() const { return *_instructionDropdown; }
     engine::ui::Button& ToPrivacyPolicyButton() const { return *_toPrivacyPolicyButton; }
     // The option texts of the dropdown (addons, worlds, skins), one entry per language.
@@ -42,6 +44,7 @@ public:
 
 private:
     engine::scene::ObjectRef<engine::ui::Button> _toAddonsButton;
+    engine::scene::ObjectRef<engine::ui::Button> _toDownloadsButton;
     engine::scene::ObjectRef<engine::ui::Dropdown> _instructionDropdown;
     engine::scene::ObjectRef<engine::ui::Button> _toPrivacyPolicyButton;
     Texts _addonButtonText;

@@ -22,7 +22,8 @@ namespace ui = engine::ui;
 constexpr float kSubtitleTop = 40;
 constexpr float kAddonsTop = kSubtitleTop + 160;
 constexpr float kAddonsHeight = 200;
-constexpr float kInstructionHeadingTop = kAddonsTop + kAddonsHeight + 80;
+constexpr float kDownloadsTop = kAddonsTop + kAddonsHeight + PageStyle::Spacing;
+constexpr float kInstructionHeadingTop = kDownloadsTop + PageStyle::ControlHeight + 64;
 constexpr float kInstructionTop = kInstructionHeadingTop + 80;
 constexpr float kLanguageHeadingTop = kInstructionTop + PageStyle::ControlHeight + 64;
 constexpr float kLanguageTop = kLanguageHeadingTop + 80;
@@ -58,6 +59,11 @@ SceneObject& MainMenuPageTemplate::Build(SceneObject* parent) {
     PageElementFactory::TopBand(toAddons.Object(), kAddonsTop, kAddonsHeight, PageStyle::Margin);
     toAddons.Object().Find("Caption")->GetComponent<ui::Text>()->SetFontSize(PageStyle::TitleSize);
 
+    ui::Button& toDownloads = PageElementFactory::Button(
+        "ToDownloadsButton", body, texts.Texts("ToDownloadsButton"), /*isAccent=*/false);
+    PageElementFactory::TopBand(toDownloads.Object(), kDownloadsTop, PageStyle::ControlHeight,
+                                PageStyle::Margin);
+
     Heading(body, "InstructionHeading", texts, kInstructionHeadingTop);
     ui::Dropdown& instructions = PageElementFactory::Dropdown(
         "InstructionDropdown", body, texts.Texts("InstructionPlaceholder"));
@@ -88,6 +94,7 @@ SceneObject& MainMenuPageTemplate::Build(SceneObject* parent) {
 
     MainMenuPageElementsContainer::Elements elements;
     elements.toAddonsButton = &toAddons;
+    elements.toDownloadsButton = &toDownloads;
     elements.instructionDropdown = &instructions;
     elements.toPrivacyPolicyButton = &toPrivacy;
     elements.addonButtonText = texts.Texts("AddonOption");

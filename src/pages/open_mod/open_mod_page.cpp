@@ -128,6 +128,14 @@ void OpenModPage::OnLoadingStart() {
     ShowLoadingButtons(true);
 }
 
+void OpenModPage::ShowLoaded() {
+    ShowResultText(_elementsContainer->SuccessLoadingLocalizedText());
+    _elementsContainer->OpenAddonButton().SetIsInteractable(true);
+    _elementsContainer->LoadingBar().SetLoadingBarProgres(100);
+    ShowProgressLine(100);
+    ShowLoadingButtons(false);
+}
+
 void OpenModPage::OnLoadingProgressUpdate(int32_t percents) {
     _elementsContainer->LoadingBar().SetLoadingBarProgres(percents);
     _shownPercents = percents;

@@ -51,6 +51,9 @@ public:
     // progress line then reads "42 %  3.4 of 8.0 MB").
     void SetItem(std::vector<localization::LocalizedString> name, std::optional<uint64_t> size);
 
+    // The file is here already: the success state without a load (call after SetAddonLoader).
+    void ShowLoaded();
+
     // The progress line of a percent: "42 %", and the size part when the size is known.
     // unitBytes is what one unit of the format's sizes holds (a megabyte or a kilobyte).
     static std::string SizeLine(const std::string& format, int32_t percents, uint64_t size,

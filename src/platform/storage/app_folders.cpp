@@ -65,7 +65,11 @@ void AppFolders::Configure(const AppFolderOptions& options) {
     _cacheFolder = WithoutTrailingSeparator(Absolute(_cacheFolder));
     _dataFolder = WithoutTrailingSeparator(Absolute(_dataFolder));
     _assetsFolder = WithoutTrailingSeparator(Absolute(_assetsFolder));
-    _generation.fetch_add(1, std::memory_order_acq_rel);
+    // Counted across every instance (each app context has its own): a path kept from one
+    // context's folders must not pass for the next one's.
+    static std::atomic<uint64_t> configurations{0};
+    _generation.store(configurations.fetch_add(1, std::memory_order_acq_rel) + 1,
+                      std::memory_order_release);
 }
 
 std::filesystem::path AppFolders::CacheFolder() const {

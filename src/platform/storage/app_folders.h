@@ -26,7 +26,8 @@ public:
     void Configure(const AppFolderOptions& options);
 
     std::filesystem::path CacheFolder() const;
-    // Counts the Configure calls: a path derived from a folder stays right while this holds.
+    // Counts the Configure calls of every instance: a path derived from a folder stays right
+    // while this holds.
     uint64_t Generation() const { return _generation.load(std::memory_order_acquire); }
     std::filesystem::path DataFolder() const;
     std::filesystem::path AssetsFolder() const;
