@@ -25,10 +25,14 @@ namespace ui = engine::ui;
 constexpr float kFieldTop = PageStyle::HeaderHeight + 16;
 constexpr float kChipsTop = kFieldTop + PageStyle::ControlHeight + 24;
 constexpr float kChipsHeight = 104;
-// Five chips and their gaps (968 units) fit the row of any window (the canvas is at least 1080
-// units wide), so that no chip hides past the row's end; the row still scrolls should it not.
-constexpr float kChipWidth = 184;
-constexpr float kChipGap = 12;
+// The kind chips, the favourites' heart and their gaps (976 units) fit the row of any window
+// (the canvas is at least 1080 units wide, 984 between the margins), so that no chip hides past
+// the row's end; the row still scrolls should it not. "All" is short in every language, and
+// "Шейдеры" the longest caption.
+constexpr float kChipWidth = 180;
+constexpr float kAllChipWidth = 112;
+constexpr float kHeartChipWidth = 104;
+constexpr float kChipGap = 8;
 constexpr float kChipInset = 8;
 // Wide enough for the longest sort name of the four languages ("Mais recentes").
 constexpr float kSortWidth = 360;
@@ -87,13 +91,24 @@ void Chips(SceneObject& bar, const app::PageTexts& texts, AddonsListSearchBar::E
     scroll.SetContent(&content);
 
     for (size_t chip = 0; chip < AddonsListSearchBar::kChipCount; ++chip) {
-        ui::Button& button =
-            PageElementFactory::Button(std::string("KindFilter_") + kChipNames[chip], content,
-                                       texts.Texts(kChipTexts[chip]), /*isAccent=*/false);
-        button.Transform().SetSizeDelta({kChipWidth, kChipsHeight});
-        SceneObject& caption = *button.Object().Find("Caption");
-        caption.GetComponent<ui::Text>()->SetFontSize(PageStyle::SmallSize);
-        PageElementFactory::Stretch(caption, kChipInset);
+        const bool isHeart = std::string_view(kChipNames[chip]) == "favourites";
+        // The favourites' chip is a heart, as on the cards: its name would not fit beside the
+        // kinds' in every language.
+        PageElementFactory::Texts caption = texts.Texts(kChipTexts[chip]);
+        if (isHeart) {
+            for (localization::LocalizedString& text : caption) {
+                text.Item = "\u2665";
+            }
+        }
+        ui::Button& button = PageElementFactory::Button(
+            std::string("KindFilter_") + kChipNames[chip], content, caption, /*isAccent=*/false);
+        const bool isAll = std::string_view(kChipNames[chip]) == "all";
+        button.Transform().SetSizeDelta(
+            {isHeart ? kHeartChipWidth : (isAll ? kAllChipWidth : kChipWidth), kChipsHeight});
+        SceneObject& captionObject = *button.Object().Find("Caption");
+        captionObject.GetComponent<ui::Text>()->SetFontSize(isHeart ? PageStyle::TitleSize
+                                                                    : PageStyle::SmallSize);
+        PageElementFactory::Stretch(captionObject, kChipInset);
         elements.kindFilters[chip] = &button;
     }
 }

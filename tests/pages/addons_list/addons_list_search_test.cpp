@@ -161,6 +161,10 @@ TEST_P(AddonsListChipsTest, ChipsFilterByKindAndTheSortOrders) {
     ASSERT_TRUE(RunUntilShown(*page, {0, 1, 2, 3, 4, 5}));
 
     const engine::math::Rect row = Find("KindFilters")->Transform().WorldRect();
+    for (const char* chip : {"KindFilter_shader", "KindFilter_favourites"}) {
+        const engine::math::Rect box = Find(chip)->Transform().WorldRect();
+        EXPECT_TRUE(box.x >= row.x && box.XMax() <= row.XMax() + 0.5f) << chip << " is cut off";
+    }
     struct Case {
         const char* chip;
         std::vector<size_t> shown;
