@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,6 +129,9 @@ bool ReadImageKeys(size_t entry, element value, KeyStorage& storage,
     }
     simdjson::dom::array array = value.get_array().value_unsafe();
     keys.clear();
+    keys.reserve(array.size());
+    // A short list is searched as it stands; a set (one allocation per key) only for long ones.
+    constexpr size_t SearchedInPlace = 16;
     std::unordered_set<std::string_view> seen;
     size_t index = 0;
     for (element key : array) {
@@ -137,7 +141,16 @@ bool ReadImageKeys(size_t entry, element value, KeyStorage& storage,
                                   "]: expected a string, found " + JsonTypeName(key.type()));
         }
         std::string_view text = key.get_string().value_unsafe();  // the type was tested
-        if (seen.insert(text).second) {
+        bool isNew = false;
+        if (keys.size() < SearchedInPlace) {
+            isNew = std::find(keys.begin(), keys.end(), text) == keys.end();
+        } else {
+            if (seen.empty()) {
+                seen.insert(keys.begin(), keys.end());
+            }
+            isNew = seen.insert(text).second;
+        }
+        if (isNew) {
             keys.push_back(storage.Add(text));
         }
         ++index;

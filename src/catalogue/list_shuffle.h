@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -17,14 +19,39 @@ public:
         Shuffle(list, random);
     }
 
+    // The swaps are made on the elements' places, then every element is moved once to where they
+    // sent it: an index entry is a few hundred bytes, and three moves a swap over 100,000 of them
+    // in random order cost tens of milliseconds at start.
     template <class T>
     static void Shuffle(std::vector<T>& list, engine::core::Random& random) {
         const int count = static_cast<int>(list.size());
+        if (count < 2) {
+            return;
+        }
+        // source[i]: the place whose element ends at i.
+        std::vector<uint32_t> source(list.size());
+        std::iota(source.begin(), source.end(), 0u);
         for (int i = 0; i < count - 1; ++i) {
             int j = random.Next(i, count);
             if (j != i) {
-                std::swap(list[i], list[j]);
+                std::swap(source[i], source[j]);
             }
+        }
+        // One cycle of the permutation at a time; a place is marked done by pointing at itself.
+        for (uint32_t start = 0; start < source.size(); ++start) {
+            if (source[start] == start) {
+                continue;
+            }
+            T held = std::move(list[start]);
+            uint32_t place = start;
+            while (source[place] != start) {
+                const uint32_t from = source[place];
+                list[place] = std::move(list[from]);
+                source[place] = place;
+                place = from;
+            }
+            list[place] = std::move(held);
+            source[place] = place;
         }
     }
 };

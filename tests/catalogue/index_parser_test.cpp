@@ -32,6 +32,21 @@ TEST(IndexParserTest, ReadsEntriesByMemberNameInAnyLetterCase) {
     AddonPageDataKeys full{
         "a/name.txt", "a/description.txt", "a/icon.png", {"a/1.png", "a/2.png"}, "a/addon.mcpack"};
     AddonPageDataKeys onlyImages;
+    // 20 screenshots, then each of them again: a repeat is found among the first ones and
+    // past them alike.
+    std::string longList;
+    AddonPageDataKeys longKeys;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 20; ++i) {
+            longList +=
+                std::string(longList.empty() ? "" : ",") + "\"s/" + std::to_string(i) + "\"";
+        }
+    }
+    std::vector<std::string> longTexts;
+    for (int i = 0; i < 20; ++i) {
+        longTexts.push_back("s/" + std::to_string(i));
+    }
+    longKeys.ImageKeys.assign(longTexts.begin(), longTexts.end());
     std::vector<GoodCase> cases = {
         {"empty array", "[]", {}},
         {"exact names",
@@ -56,6 +71,12 @@ TEST(IndexParserTest, ReadsEntriesByMemberNameInAnyLetterCase) {
         {"utf-8 byte-order mark and text outside ASCII",
          "\xEF\xBB\xBF[{\"AddonKey\":\"v12/СКР/ключ.zip\",\"ImageKeys\":[\"\\u00e9.png\"]}]",
          {AddonPageDataKeys{{}, {}, {}, {"\xC3\xA9.png"}, "v12/СКР/ключ.zip"}}},
+        {"a screenshot named again is kept once, at its first place",
+         R"([{"ImageKeys":["a/1.png","a/2.png","a/1.png","a/2.png","a/3.png"]}])",
+         {AddonPageDataKeys{{}, {}, {}, {"a/1.png", "a/2.png", "a/3.png"}, {}}}},
+        {"a long screenshot list named twice over",
+         "[{\"ImageKeys\":[" + longList + "]}]",
+         {longKeys}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
