@@ -48,53 +48,83 @@ catalogue::AddonPageData& AddonPageDataStorage::At(size_t index) const {
 }
 
 void AddonPageDataStorage::SetKeys(const std::vector<AddonPageDataKeys>& keys) {
-    engine::core::Random random;
-    ++_fillGeneration;
-    _addonPageData = Fill(keys, false, random);
+    Replace(std::make_shared<const std::vector<AddonPageDataKeys>>(keys), false);
 }
 
 void AddonPageDataStorage::SetKeysFromStreamingAssets(const std::vector<AddonPageDataKeys>& keys) {
+    Replace(std::make_shared<const std::vector<AddonPageDataKeys>>(keys), true);
+}
+
+void AddonPageDataStorage::Replace(SharedEntries keys, bool isFromStreamingAssets) {
     engine::core::Random random;
     ++_fillGeneration;
-    _addonPageData = Fill(keys, true, random);
+    _addonPageData = Fill(keys, isFromStreamingAssets, random);
+    _entries = std::move(keys);
 }
 
 engine::core::Task<> AddonPageDataStorage::SetKeysAsync(const std::vector<AddonPageDataKeys>& keys,
                                                         bool isFromStreamingAssets) {
+    // The store's own copy is made on the worker, with the records.
+    return FillAsync(nullptr, &keys, isFromStreamingAssets);
+}
+
+engine::core::Task<> AddonPageDataStorage::SetKeysAsync(
+    std::shared_ptr<const std::vector<AddonPageDataKeys>> keys, bool isFromStreamingAssets) {
+    if (!keys) {
+        throw std::invalid_argument("SetKeysAsync needs a list of entries");
+    }
+    return FillAsync(std::move(keys), nullptr, isFromStreamingAssets);
+}
+
+engine::core::Task<> AddonPageDataStorage::FillAsync(SharedEntries keys,
+                                                     const std::vector<AddonPageDataKeys>* copied,
+                                                     bool isFromStreamingAssets) {
     const uint64_t generation = ++_fillGeneration;
     // Made here: its seed comes from the app's generator, which a test may have seeded.
     auto random = std::make_shared<engine::core::Random>();
     // The sets are made on first use; make them here, not on the worker.
     (isFromStreamingAssets ? AddonPageDataLoaderSet::FromStreamingAssets()
                            : AddonPageDataLoaderSet::FromServer());
-    const std::vector<AddonPageDataKeys>* source = &keys;
-    // Shared: a task's result is copied out of it.
-    auto build = [source, isFromStreamingAssets, random] {
-        return std::make_shared<Records>(Fill(*source, isFromStreamingAssets, *random));
+    struct Built {
+        SharedEntries entries;
+        Records records;
+    };
+    auto build = [keys, copied, isFromStreamingAssets, random]() {
+        auto built = std::make_shared<Built>();
+        built->entries = copied != nullptr
+                             ? std::make_shared<const std::vector<AddonPageDataKeys>>(*copied)
+                             : keys;
+        built->records = Fill(built->entries, isFromStreamingAssets, *random);
+        return built;
     };
     auto building = engine::core::RunOnWorker(std::move(build));
-    std::shared_ptr<Records> records = co_await building;
+    std::shared_ptr<Built> built = co_await building;
     if (generation == _fillGeneration) {
-        _addonPageData = std::move(*records);
+        _addonPageData = std::move(built->records);
+        _entries = std::move(built->entries);
     }
 }
 
-AddonPageDataStorage::Records AddonPageDataStorage::Fill(const std::vector<AddonPageDataKeys>& keys,
+AddonPageDataStorage::Records AddonPageDataStorage::Fill(const SharedEntries& keys,
                                                          bool isFromStreamingAssets,
                                                          engine::core::Random& random) {
     Records records;
-    records.reserve(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i) {
+    records.reserve(keys->size());
+    for (size_t i = 0; i < keys->size(); ++i) {
+        const AddonPageDataKeys& entry = (*keys)[i];
         auto type = static_cast<catalogue::RewardAdType>(random.Next(0, 2));
-        std::string missing = MissingMembers(keys[i]);
+        std::string missing = MissingMembers(entry);
         if (!missing.empty()) {
             Log::Error("Catalogue entry [" + std::to_string(i) + "] has no " + missing +
                        ": loading those files fails");
         }
+        // Shares the list's ownership, pointing at its entry.
+        std::shared_ptr<const AddonPageDataKeys> shared(keys, &entry);
         if (isFromStreamingAssets) {
-            records.push_back(std::make_unique<AddonPageDataFromStreamingAssets>(keys[i], type));
+            records.push_back(
+                std::make_unique<AddonPageDataFromStreamingAssets>(std::move(shared), type));
         } else {
-            records.push_back(std::make_unique<AddonPageDataFromServer>(keys[i], type));
+            records.push_back(std::make_unique<AddonPageDataFromServer>(std::move(shared), type));
         }
     }
     return records;

@@ -91,7 +91,7 @@ Task<LoadStatus> BucketObjectsLoader::Load() {
             if (!self) {
                 co_return LoadStatus::Cancel;
             }
-            _bucketObjects = std::move(*entries);
+            _bucketObjects = std::move(entries);
         } catch (...) {
             failure = std::current_exception();
         }

@@ -1,6 +1,7 @@
 #include "catalogue/store_search_index.h"
 
 #include <exception>
+#include <functional>
 
 #include "catalogue/addon_page_data_storage.h"
 #include "catalogue/search_database.h"
@@ -30,27 +31,24 @@ void StoreSearchIndex::Rebuild(const AddonPageDataStorage& storage,
                                std::filesystem::path databasePath) {
     _source.Cancel();
     _source = engine::core::CancellationSource();
-    _items.clear();
     _pendingNames.clear();
-    std::vector<AddonPageDataKeys> keys;
-    keys.reserve(storage.Count());
-    for (const auto& record : storage.AddonPageData()) {
-        _items.emplace(record.get(), static_cast<uint32_t>(keys.size()));
-        keys.push_back(record->Keys());
+    // The records' own entries, shared: nothing is copied on the frame thread.
+    _entries = storage.Entries();
+    if (!_entries) {
+        _entries = std::make_shared<const std::vector<AddonPageDataKeys>>();
     }
     // The old index describes other records.
     _index.reset();
     _isBuilding = true;
     engine::core::TaskExtensions::DontIgnoreException(
-        Build(this, std::move(keys), std::move(databasePath), _source.Token()));
+        Build(this, _entries, std::move(databasePath), _source.Token()));
 }
 
 // `self` is touched only while the token is not cancelled: the destructor and a newer
 // Rebuild cancel it.
-engine::core::Task<> StoreSearchIndex::Build(StoreSearchIndex* self,
-                                             std::vector<AddonPageDataKeys> keys,
-                                             std::filesystem::path databasePath,
-                                             engine::core::CancellationToken token) {
+engine::core::Task<> StoreSearchIndex::Build(
+    StoreSearchIndex* self, std::shared_ptr<const std::vector<AddonPageDataKeys>> keys,
+    std::filesystem::path databasePath, engine::core::CancellationToken token) {
     std::shared_ptr<SearchIndex> index;
     try {
         auto building = SearchIndex::BuildAsync(std::move(keys), std::move(databasePath), token);
@@ -75,11 +73,17 @@ engine::core::Task<> StoreSearchIndex::Build(StoreSearchIndex* self,
 }
 
 std::optional<uint32_t> StoreSearchIndex::ItemOf(const AddonPageData& record) const {
-    auto found = _items.find(&record);
-    if (found == _items.end()) {
+    if (!_entries || _entries->empty()) {
         return std::nullopt;
     }
-    return found->second;
+    const AddonPageDataKeys* entry = &record.Keys();
+    const AddonPageDataKeys* first = _entries->data();
+    const AddonPageDataKeys* end = first + _entries->size();
+    const std::less<const AddonPageDataKeys*> before;
+    if (before(entry, first) || !before(entry, end)) {
+        return std::nullopt;
+    }
+    return static_cast<uint32_t>(entry - first);
 }
 
 void StoreSearchIndex::AddLoadedName(const AddonPageData& record, const AddonName& name) {
