@@ -3,11 +3,14 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_set>
+#include <vector>
 
 #include "catalogue/index_entry_reader.h"
 #include "catalogue/index_parse_error.h"
@@ -25,6 +28,9 @@ using simdjson::dom::element_type;
 enum class Member { None, AddonNameFileKey, DescriptionKey, PreviewImageKey, ImageKeys, AddonKey };
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+// Below this many entries one thread reads them all; above it, up to this many threads.
+constexpr size_t EntriesForParallelRead = 16384;
+constexpr size_t MaxParallelReads = 4;
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -160,7 +166,16 @@ bool ReadImageKeys(size_t entry, element value, KeyStorage& storage,
 
 // Every key once, while the index is read: a refused key is logged here, once, and noted in the
 // entry, so its record never points a loader at it.
-void CheckKeys(size_t entry, AddonPageDataKeys& keys) {
+// An error entry for the log, or for `deferred` when given (see IndexEntryReader::ReadMember).
+void ReportError(std::vector<std::string>* deferred, std::string text) {
+    if (deferred != nullptr) {
+        deferred->push_back(std::move(text));
+    } else {
+        engine::core::Log::Error(text);
+    }
+}
+
+void CheckKeys(size_t entry, AddonPageDataKeys& keys, std::vector<std::string>* deferred) {
     auto memberOf = [](uint32_t slot) -> std::string {
         switch (slot) {
             case AddonPageDataKeys::Name:
@@ -183,16 +198,16 @@ void CheckKeys(size_t entry, AddonPageDataKeys& keys) {
         }
         if (auto reason = loaders::KeyPath::Check(*key)) {
             keys.RefusedSlots.push_back(slot);
-            engine::core::Log::Error(loaders::KeyPath::RefusalMessage(*key, *reason) +
-                                     " (catalogue index entry [" + std::to_string(entry) + "], " +
-                                     memberOf(slot) + ")");
+            ReportError(deferred, loaders::KeyPath::RefusalMessage(*key, *reason) +
+                                      " (catalogue index entry [" + std::to_string(entry) + "], " +
+                                      memberOf(slot) + ")");
         }
     }
     keys.IsChecked = true;
 }
 
-AddonPageDataKeys ReadEntry(size_t entry, element value,
-                            const std::shared_ptr<KeyStorage>& storage) {
+AddonPageDataKeys ReadEntry(size_t entry, element value, const std::shared_ptr<KeyStorage>& storage,
+                            std::vector<std::string>* deferred) {
     if (value.type() != element_type::OBJECT) {
         throw IndexParseError("catalogue index entry [" + std::to_string(entry) +
                               "]: expected an object, found " + JsonTypeName(value.type()));
@@ -222,16 +237,17 @@ AddonPageDataKeys ReadEntry(size_t entry, element value,
                 hasImageKeys = ReadImageKeys(entry, field.value, text, keys.ImageKeys);
                 break;
             case Member::None:
-                IndexEntryReader::ReadMember(entry, field.key, field.value, text, keys.Optional);
+                IndexEntryReader::ReadMember(entry, field.key, field.value, text, keys.Optional,
+                                             deferred);
                 break;
         }
     }
     if (!hasImageKeys) {
         // One entry without its screenshot list must not cost the user the whole catalogue.
-        engine::core::Log::Error("catalogue index entry [" + std::to_string(entry) +
-                                 "] has no ImageKeys; it is shown without screenshots");
+        ReportError(deferred, "catalogue index entry [" + std::to_string(entry) +
+                                  "] has no ImageKeys; it is shown without screenshots");
     }
-    CheckKeys(entry, keys);
+    CheckKeys(entry, keys, deferred);
     return keys;
 }
 
@@ -251,19 +267,67 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
                               JsonTypeName(root.type()));
     }
     simdjson::dom::array array = root.get_array().value_unsafe();
-    std::vector<AddonPageDataKeys> entries;
-    entries.reserve(array.size());
-    auto storage = std::make_shared<KeyStorage>(size);
-    size_t index = 0;
+    std::vector<element> values;
+    values.reserve(array.size());
     for (element value : array) {
-        // One broken entry must not cost the user the whole catalogue: it alone is left out.
-        try {
-            entries.push_back(ReadEntry(index, value, storage));
-        } catch (const IndexParseError& error) {
-            engine::core::Log::Error(std::string(error.what()) + "; the entry is skipped");
-        }
-        ++index;
+        values.push_back(value);
     }
+    // Each entry is read into its place; a large index in a few parts side by side, each with
+    // its own key storage, their error entries written afterwards in the index's order.
+    std::vector<AddonPageDataKeys> entries(values.size());
+    std::vector<char> isSkipped(values.size(), 0);
+    const size_t parts =
+        values.size() < EntriesForParallelRead
+            ? 1
+            : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, MaxParallelReads);
+    std::vector<std::vector<std::string>> deferred(parts);
+    std::vector<std::exception_ptr> failures(parts);
+    auto readPart = [&](size_t part) {
+        try {
+            const size_t first = values.size() * part / parts;
+            const size_t end = values.size() * (part + 1) / parts;
+            auto storage = std::make_shared<KeyStorage>(parts == 1 ? size : size / parts * 2);
+            std::vector<std::string>* errors = parts == 1 ? nullptr : &deferred[part];
+            for (size_t index = first; index < end; ++index) {
+                // One broken entry must not cost the user the whole catalogue: it alone is left
+                // out.
+                try {
+                    entries[index] = ReadEntry(index, values[index], storage, errors);
+                } catch (const IndexParseError& error) {
+                    isSkipped[index] = 1;
+                    ReportError(errors, std::string(error.what()) + "; the entry is skipped");
+                }
+            }
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t part = 1; part < parts; ++part) {
+        helpers.emplace_back(readPart, part);
+    }
+    readPart(0);
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    for (size_t part = 0; part < parts; ++part) {
+        if (failures[part]) {
+            std::rethrow_exception(failures[part]);
+        }
+        for (const std::string& text : deferred[part]) {
+            engine::core::Log::Error(text);
+        }
+    }
+    size_t kept = 0;
+    for (size_t index = 0; index < entries.size(); ++index) {
+        if (!isSkipped[index]) {
+            if (kept != index) {
+                entries[kept] = std::move(entries[index]);
+            }
+            ++kept;
+        }
+    }
+    entries.resize(kept);
     return entries;
 }
 

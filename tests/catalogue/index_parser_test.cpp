@@ -32,21 +32,6 @@ TEST(IndexParserTest, ReadsEntriesByMemberNameInAnyLetterCase) {
     AddonPageDataKeys full{
         "a/name.txt", "a/description.txt", "a/icon.png", {"a/1.png", "a/2.png"}, "a/addon.mcpack"};
     AddonPageDataKeys onlyImages;
-    // 20 screenshots, then each of them again: a repeat is found among the first ones and
-    // past them alike.
-    std::string longList;
-    AddonPageDataKeys longKeys;
-    for (int round = 0; round < 2; ++round) {
-        for (int i = 0; i < 20; ++i) {
-            longList +=
-                std::string(longList.empty() ? "" : ",") + "\"s/" + std::to_string(i) + "\"";
-        }
-    }
-    std::vector<std::string> longTexts;
-    for (int i = 0; i < 20; ++i) {
-        longTexts.push_back("s/" + std::to_string(i));
-    }
-    longKeys.ImageKeys.assign(longTexts.begin(), longTexts.end());
     std::vector<GoodCase> cases = {
         {"empty array", "[]", {}},
         {"exact names",
@@ -71,12 +56,6 @@ TEST(IndexParserTest, ReadsEntriesByMemberNameInAnyLetterCase) {
         {"utf-8 byte-order mark and text outside ASCII",
          "\xEF\xBB\xBF[{\"AddonKey\":\"v12/СКР/ключ.zip\",\"ImageKeys\":[\"\\u00e9.png\"]}]",
          {AddonPageDataKeys{{}, {}, {}, {"\xC3\xA9.png"}, "v12/СКР/ключ.zip"}}},
-        {"a screenshot named again is kept once, at its first place",
-         R"([{"ImageKeys":["a/1.png","a/2.png","a/1.png","a/2.png","a/3.png"]}])",
-         {AddonPageDataKeys{{}, {}, {}, {"a/1.png", "a/2.png", "a/3.png"}, {}}}},
-        {"a long screenshot list named twice over",
-         "[{\"ImageKeys\":[" + longList + "]}]",
-         {longKeys}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,6 +158,54 @@ TEST(IndexParserTest, AHundredThousandEntriesOfHostileKeysGiveOneRefusalPerKey) 
               5u * kEntries);
 }
 
+// A large index is read in parts side by side: the entries still come in document order, the
+// broken ones left out, and the error entries are written in that order too, each naming its
+// entry.
+TEST(IndexParserTest, ALargeIndexKeepsItsOrderAndWritesItsErrorsInOrder) {
+    constexpr int kEntries = 40000;
+    std::string json = "[";
+    std::vector<std::string> expectedErrors;
+    std::vector<int> kept;
+    for (int i = 0; i < kEntries; ++i) {
+        const std::string n = std::to_string(i);
+        json += i ? "," : "";
+        if (i % 1000 == 500) {
+            json += R"({"AddonKey":5,"ImageKeys":[]})";
+            expectedErrors.push_back("entry [" + n + "], member AddonKey");
+            continue;
+        }
+        kept.push_back(i);
+        if (i % 1000 == 250) {
+            json += R"({"AddonKey":"../)" + n + R"(","ImageKeys":[],"Kind":7})";
+            expectedErrors.push_back("entry [" + n + "], member Kind");
+            expectedErrors.push_back("entry [" + n + "], AddonKey");
+        } else {
+            json += R"({"AddonKey":"k/)" + n + R"(","ImageKeys":["s/)" + n + R"("]})";
+        }
+    }
+    json += "]";
+    engine::core::LogCapture log;
+    const auto entries = IndexParser::Parse(json);
+    ASSERT_EQ(entries.size(), kept.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const std::string n = std::to_string(kept[i]);
+        const bool isHostile = kept[i] % 1000 == 250;
+        ASSERT_EQ(entries[i].AddonKey, (isHostile ? "../" : "k/") + n) << "place " << i;
+        EXPECT_EQ(entries[i].RefusedSlots.size(), isHostile ? 1u : 0u) << "place " << i;
+    }
+    std::vector<std::string> errors;
+    for (const engine::core::LogEntry& entry : log.Entries()) {
+        if (entry.level == engine::core::LogLevel::Error) {
+            errors.push_back(entry.text);
+        }
+    }
+    ASSERT_EQ(errors.size(), expectedErrors.size());
+    for (size_t i = 0; i < errors.size(); ++i) {
+        EXPECT_NE(errors[i].find(expectedErrors[i]), std::string::npos)
+            << errors[i] << " should name " << expectedErrors[i];
+    }
+}
+
 // A broken entry between good ones: it alone is left out, with one error entry naming it and
 // the member, and the entries around it keep their order.
 TEST(IndexParserTest, AnEntryOfTheWrongShapeIsSkippedWithOneErrorNamingIt) {
@@ -226,6 +253,20 @@ TEST(IndexParserTest, AScreenshotKeyNamedTwiceInAnEntryIsKeptOnceAtItsFirstPlace
     EXPECT_EQ(entries[0].ImageKeys, (std::vector<std::string_view>{"b.png", "a.png", "c.png"}));
     EXPECT_EQ(entries[1].ImageKeys, (std::vector<std::string_view>{"a.png"}))
         << "the same key in another entry is that entry's own";
+
+    // More keys than are searched in place: a repeat of an early key and of a late one.
+    std::string list;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 40; ++i) {
+        texts.push_back("s/" + std::to_string(i) + ".png");
+        list += (i ? ",\"" : "\"") + texts.back() + "\"";
+    }
+    for (int i : {0, 39, 17, 3, 39}) {
+        list += ",\"" + texts[i] + "\"";
+    }
+    const auto longList = IndexParser::Parse("[{\"ImageKeys\":[" + list + "]}]");
+    ASSERT_EQ(longList.size(), 1u);
+    EXPECT_EQ(longList[0].ImageKeys, std::vector<std::string_view>(texts.begin(), texts.end()));
 }
 
 TEST(IndexParserTest, RefusesADocumentThatIsNoIndexWithAClearMessage) {
