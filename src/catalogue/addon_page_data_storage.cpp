@@ -1,7 +1,11 @@
 #include "catalogue/addon_page_data_storage.h"
 
+#include <algorithm>
+#include <exception>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "catalogue/addon_page_data_from_server.h"
 #include "catalogue/addon_page_data_from_streaming_assets.h"
@@ -16,6 +20,10 @@ namespace catalogue {
 namespace {
 
 using engine::core::Log;
+
+// Below this many records one thread makes them all; above it, up to this many threads.
+constexpr size_t RecordsForParallelFill = 16384;
+constexpr size_t MaxParallelFills = 4;
 
 // The members of the entry that are left out, "AddonNameFileKey, AddonKey"; empty when none.
 std::string MissingMembers(const AddonPageDataKeys& keys) {
@@ -108,23 +116,57 @@ engine::core::Task<> AddonPageDataStorage::FillAsync(SharedEntries keys,
 AddonPageDataStorage::Records AddonPageDataStorage::Fill(const SharedEntries& keys,
                                                          bool isFromStreamingAssets,
                                                          engine::core::Random& random) {
-    Records records;
-    records.reserve(keys->size());
-    for (size_t i = 0; i < keys->size(); ++i) {
-        const AddonPageDataKeys& entry = (*keys)[i];
-        auto type = static_cast<catalogue::RewardAdType>(random.Next(0, 2));
-        std::string missing = MissingMembers(entry);
+    const size_t count = keys->size();
+    // The draws and the log in entry order first; then the records, a large list in parts side
+    // by side.
+    std::vector<catalogue::RewardAdType> types(count);
+    for (size_t i = 0; i < count; ++i) {
+        types[i] = static_cast<catalogue::RewardAdType>(random.Next(0, 2));
+        std::string missing = MissingMembers((*keys)[i]);
         if (!missing.empty()) {
             Log::Error("Catalogue entry [" + std::to_string(i) + "] has no " + missing +
                        ": loading those files fails");
         }
-        // Shares the list's ownership, pointing at its entry.
-        std::shared_ptr<const AddonPageDataKeys> shared(keys, &entry);
-        if (isFromStreamingAssets) {
-            records.push_back(
-                std::make_unique<AddonPageDataFromStreamingAssets>(std::move(shared), type));
-        } else {
-            records.push_back(std::make_unique<AddonPageDataFromServer>(std::move(shared), type));
+    }
+    Records records(count);
+    auto build = [&](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            // Shares the list's ownership, pointing at its entry.
+            std::shared_ptr<const AddonPageDataKeys> shared(keys, &(*keys)[i]);
+            if (isFromStreamingAssets) {
+                records[i] =
+                    std::make_unique<AddonPageDataFromStreamingAssets>(std::move(shared), types[i]);
+            } else {
+                records[i] = std::make_unique<AddonPageDataFromServer>(std::move(shared), types[i]);
+            }
+        }
+    };
+    const size_t parts =
+        count < RecordsForParallelFill
+            ? 1
+            : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, MaxParallelFills);
+    std::vector<std::exception_ptr> failures(parts);
+    std::vector<std::thread> helpers;
+    for (size_t part = 1; part < parts; ++part) {
+        helpers.emplace_back([&, part] {
+            try {
+                build(count * part / parts, count * (part + 1) / parts);
+            } catch (...) {
+                failures[part] = std::current_exception();
+            }
+        });
+    }
+    try {
+        build(0, count / parts);
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
         }
     }
     return records;
