@@ -15,6 +15,7 @@
 #include "catalogue/index_entry_reader.h"
 #include "catalogue/index_parse_error.h"
 #include "catalogue/json_type_name.h"
+#include "catalogue/list_shuffle.h"
 #include "engine/core/log.h"
 #include "loaders/key_path.h"
 
@@ -251,7 +252,8 @@ AddonPageDataKeys ReadEntry(size_t entry, element value, const std::shared_ptr<K
     return keys;
 }
 
-std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool isPadded) {
+std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool isPadded,
+                                           std::optional<uint32_t> seed) {
     if (size >= Utf8Bom.size() && std::string_view(data, Utf8Bom.size()) == Utf8Bom) {
         data += Utf8Bom.size();
         size -= Utf8Bom.size();
@@ -272,8 +274,18 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
     for (element value : array) {
         values.push_back(value);
     }
-    // Each entry is read into its place; a large index in a few parts side by side, each with
-    // its own key storage, their error entries written afterwards in the index's order.
+    // Each entry is read into its place (its shuffled one when shuffling, as if no entry were
+    // left out); a large index in a few parts side by side, each with its own key storage, their
+    // error entries written afterwards in the index's order.
+    std::vector<uint32_t> places;
+    if (seed) {
+        engine::core::Random random(*seed);
+        const std::vector<uint32_t> sources = ListShuffle::Sources(values.size(), random);
+        places.resize(values.size());
+        for (uint32_t place = 0; place < sources.size(); ++place) {
+            places[sources[place]] = place;
+        }
+    }
     std::vector<AddonPageDataKeys> entries(values.size());
     std::vector<char> isSkipped(values.size(), 0);
     const size_t parts =
@@ -292,7 +304,8 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
                 // One broken entry must not cost the user the whole catalogue: it alone is left
                 // out.
                 try {
-                    entries[index] = ReadEntry(index, values[index], storage, errors);
+                    entries[places.empty() ? index : places[index]] =
+                        ReadEntry(index, values[index], storage, errors);
                 } catch (const IndexParseError& error) {
                     isSkipped[index] = 1;
                     ReportError(errors, std::string(error.what()) + "; the entry is skipped");
@@ -318,6 +331,18 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
             engine::core::Log::Error(text);
         }
     }
+    const bool isAnySkipped = std::find(isSkipped.begin(), isSkipped.end(), 1) != isSkipped.end();
+    if (!places.empty()) {
+        if (!isAnySkipped) {
+            return entries;
+        }
+        // The shuffle is of the entries kept: back to the document's order, then as below.
+        std::vector<AddonPageDataKeys> inOrder(entries.size());
+        for (size_t index = 0; index < entries.size(); ++index) {
+            inOrder[index] = std::move(entries[places[index]]);
+        }
+        entries = std::move(inOrder);
+    }
     size_t kept = 0;
     for (size_t index = 0; index < entries.size(); ++index) {
         if (!isSkipped[index]) {
@@ -328,6 +353,10 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
         }
     }
     entries.resize(kept);
+    if (seed) {
+        engine::core::Random random(*seed);
+        ListShuffle::Shuffle(entries, random);
+    }
     return entries;
 }
 
@@ -335,7 +364,12 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
 
 std::vector<AddonPageDataKeys> IndexParser::Parse(const std::string& json) {
     bool isPadded = json.capacity() >= json.size() + simdjson::SIMDJSON_PADDING;
-    return ParsePadded(json.data(), json.size(), isPadded);
+    return ParsePadded(json.data(), json.size(), isPadded, std::nullopt);
+}
+
+std::vector<AddonPageDataKeys> IndexParser::ParseShuffled(const std::string& json, uint32_t seed) {
+    bool isPadded = json.capacity() >= json.size() + simdjson::SIMDJSON_PADDING;
+    return ParsePadded(json.data(), json.size(), isPadded, seed);
 }
 
 }  // namespace catalogue

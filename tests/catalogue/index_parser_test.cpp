@@ -9,7 +9,9 @@
 #include <sstream>
 
 #include "catalogue/index_parse_error.h"
+#include "catalogue/list_shuffle.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "loaders/loader_test_paths.h"
 
 namespace catalogue {
@@ -203,6 +205,46 @@ TEST(IndexParserTest, ALargeIndexKeepsItsOrderAndWritesItsErrorsInOrder) {
     for (size_t i = 0; i < errors.size(); ++i) {
         EXPECT_NE(errors[i].find(expectedErrors[i]), std::string::npos)
             << errors[i] << " should name " << expectedErrors[i];
+    }
+}
+
+// Entries read straight into their shuffled places end where the shuffle of the parsed list
+// puts them, for the same seed; also when broken entries are left out, which changes the
+// shuffle's length.
+TEST(IndexParserTest, AShuffledReadGivesTheShuffleOfTheParsedEntries) {
+    auto document = [](int count, int brokenEvery) {
+        std::string json = "[";
+        for (int i = 0; i < count; ++i) {
+            json += i ? "," : "";
+            json += brokenEvery != 0 && i % brokenEvery == 3
+                        ? R"({"AddonKey":[],"ImageKeys":[]})"
+                        : R"({"AddonKey":"k/)" + std::to_string(i) + R"(","ImageKeys":[]})";
+        }
+        return json + "]";
+    };
+    const struct {
+        const char* name;
+        int count;
+        int brokenEvery;
+    } cases[] = {
+        {"empty", 0, 0},          {"one entry", 1, 0}, {"small", 50, 0},
+        {"small, broken", 50, 7}, {"large", 30000, 0}, {"large, broken", 30000, 4999},
+        {"all broken", 40, 1},
+    };
+    for (const auto& c : cases) {
+        for (uint32_t seed : {5u, 77u}) {
+            SCOPED_TRACE(testing::Message() << c.name << " seed " << seed);
+            engine::core::LogCapture log;
+            const std::string json = document(c.count, c.brokenEvery);
+            std::vector<AddonPageDataKeys> expected = IndexParser::Parse(json);
+            engine::core::Random random(seed);
+            ListShuffle::Shuffle(expected, random);
+            const std::vector<AddonPageDataKeys> shuffled = IndexParser::ParseShuffled(json, seed);
+            ASSERT_EQ(shuffled.size(), expected.size());
+            for (size_t i = 0; i < expected.size(); ++i) {
+                ASSERT_EQ(shuffled[i].AddonKey, expected[i].AddonKey) << "place " << i;
+            }
+        }
     }
 }
 
