@@ -38,7 +38,8 @@ std::vector<AddonPageDataKeys> BucketObjectsLoader::ReadIndex(const std::filesys
                                                            platform::storage::TextEncoding::Utf8);
         }
         // Seeded as ListShuffle::Shuffle seeds its own generator.
-        entries = IndexParser::ParseShuffled(bytes, engine::core::Random::Instance().NextSeed());
+        entries = IndexParser::ParseShuffled(std::move(bytes),
+                                             engine::core::Random::Instance().NextSeed());
     }
     return entries;
 }

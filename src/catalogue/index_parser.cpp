@@ -252,8 +252,10 @@ AddonPageDataKeys ReadEntry(size_t entry, element value, const std::shared_ptr<K
     return keys;
 }
 
+// `text`, when given, holds the document and is emptied (its memory freed) once the DOM is built:
+// the DOM keeps its own copy of every string, and a large index's text is tens of megabytes.
 std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool isPadded,
-                                           std::optional<uint32_t> seed) {
+                                           std::optional<uint32_t> seed, std::string* text) {
     if (size >= Utf8Bom.size() && std::string_view(data, Utf8Bom.size()) == Utf8Bom) {
         data += Utf8Bom.size();
         size -= Utf8Bom.size();
@@ -263,6 +265,10 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
     if (auto error = parser.parse(data, size, !isPadded).get(root)) {
         throw IndexParseError(std::string("catalogue index is not valid JSON: ") +
                               simdjson::error_message(error));
+    }
+    if (text != nullptr) {
+        std::string().swap(*text);
+        data = nullptr;
     }
     if (root.type() != element_type::ARRAY) {
         throw IndexParseError(std::string("catalogue index: expected an array of entries, found ") +
@@ -364,12 +370,14 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
 
 std::vector<AddonPageDataKeys> IndexParser::Parse(const std::string& json) {
     bool isPadded = json.capacity() >= json.size() + simdjson::SIMDJSON_PADDING;
-    return ParsePadded(json.data(), json.size(), isPadded, std::nullopt);
+    return ParsePadded(json.data(), json.size(), isPadded, std::nullopt, nullptr);
 }
 
-std::vector<AddonPageDataKeys> IndexParser::ParseShuffled(const std::string& json, uint32_t seed) {
+std::vector<AddonPageDataKeys> IndexParser::ParseShuffled(std::string json, uint32_t seed) {
     bool isPadded = json.capacity() >= json.size() + simdjson::SIMDJSON_PADDING;
-    return ParsePadded(json.data(), json.size(), isPadded, seed);
+    const char* data = json.data();
+    const size_t size = json.size();
+    return ParsePadded(data, size, isPadded, seed, &json);
 }
 
 }  // namespace catalogue

@@ -24,8 +24,9 @@ public:
     // capacity leaves no room for the parser's padding.
     static std::vector<AddonPageDataKeys> Parse(const std::string& json);
     // The same entries in the order ListShuffle::Shuffle gives them with Random(seed). Each
-    // entry is read straight into its shuffled place: no second pass over a large index.
-    static std::vector<AddonPageDataKeys> ParseShuffled(const std::string& json, uint32_t seed);
+    // entry is read straight into its shuffled place: no second pass over a large index. The
+    // text is let go as soon as the document is read, before the entries are.
+    static std::vector<AddonPageDataKeys> ParseShuffled(std::string json, uint32_t seed);
 };
 
 }  // namespace catalogue
