@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "catalogue/json_type_name.h"
 #include "catalogue/list_shuffle.h"
 #include "engine/core/log.h"
+#include "engine/core/worker_pool.h"
 #include "loaders/key_path.h"
 
 namespace catalogue {
@@ -32,6 +34,8 @@ constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 // Below this many entries one thread reads them all; above it, up to this many threads.
 constexpr size_t EntriesForParallelRead = 16384;
 constexpr size_t MaxParallelReads = 4;
+// The DOM of a document this large is let go on a worker.
+constexpr size_t BytesReleasedAside = size_t(4) << 20;
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -260,9 +264,9 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
         data += Utf8Bom.size();
         size -= Utf8Bom.size();
     }
-    simdjson::dom::parser parser;
+    auto parser = std::make_shared<simdjson::dom::parser>();
     element root;
-    if (auto error = parser.parse(data, size, !isPadded).get(root)) {
+    if (auto error = parser->parse(data, size, !isPadded).get(root)) {
         throw IndexParseError(std::string("catalogue index is not valid JSON: ") +
                               simdjson::error_message(error));
     }
@@ -283,6 +287,26 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
     // Each entry is read into its place (its shuffled one when shuffling, as if no entry were
     // left out); a large index in a few parts side by side, each with its own key storage, their
     // error entries written afterwards in the index's order.
+    const size_t parts =
+        values.size() < EntriesForParallelRead
+            ? 1
+            : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, MaxParallelReads);
+    // The entries' memory is touched first by the threads that will read them, side by side
+    // while the shuffle's places are drawn here: a fresh page costs a fault, and 100,000
+    // entries are tens of megabytes of them.
+    std::vector<AddonPageDataKeys> entries;
+    entries.reserve(values.size());
+    std::vector<std::jthread> touching;
+    if (parts > 1) {
+        auto* raw = reinterpret_cast<unsigned char*>(entries.data());
+        const size_t bytes = values.size() * sizeof(AddonPageDataKeys);
+        for (size_t part = 0; part < parts; ++part) {
+            touching.emplace_back([raw, bytes, part, parts] {
+                const size_t first = bytes * part / parts;
+                std::memset(raw + first, 0, bytes * (part + 1) / parts - first);
+            });
+        }
+    }
     std::vector<uint32_t> places;
     if (seed) {
         engine::core::Random random(*seed);
@@ -292,12 +316,9 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
             places[sources[place]] = place;
         }
     }
-    std::vector<AddonPageDataKeys> entries(values.size());
+    touching.clear();
+    entries.resize(values.size());
     std::vector<char> isSkipped(values.size(), 0);
-    const size_t parts =
-        values.size() < EntriesForParallelRead
-            ? 1
-            : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, MaxParallelReads);
     std::vector<std::vector<std::string>> deferred(parts);
     std::vector<std::exception_ptr> failures(parts);
     auto readPart = [&](size_t part) {
@@ -362,6 +383,12 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
     if (seed) {
         engine::core::Random random(*seed);
         ListShuffle::Shuffle(entries, random);
+    }
+    if (size >= BytesReleasedAside) {
+        // The DOM of a large index is tens of megabytes whose unmapping the caller need not wait
+        // for: a worker lets it go.
+        engine::core::WorkerPool::Instance().Enqueue(
+            [held = std::move(parser)]() mutable { held.reset(); });
     }
     return entries;
 }
