@@ -13,6 +13,8 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/service_slots.h"
+#include "engine/core/synchronization_context.h"
+#include "engine/core/task_completion_source.h"
 #include "engine/core/worker_pool.h"
 
 namespace catalogue {
@@ -97,16 +99,33 @@ engine::core::Task<> AddonPageDataStorage::FillAsync(SharedEntries keys,
         SharedEntries entries;
         Records records;
     };
-    auto build = [keys, copied, isFromStreamingAssets, random]() {
-        auto built = std::make_shared<Built>();
-        built->entries = copied != nullptr
-                             ? std::make_shared<const std::vector<AddonPageDataKeys>>(*copied)
-                             : keys;
-        built->records = Fill(built->entries, isFromStreamingAssets, *random);
-        return built;
+    // Handed over through the frame queue, never inline: however soon the worker is done, the
+    // store changes in a later frame than the call, not within it.
+    engine::core::TaskCompletionSource<std::shared_ptr<Built>> handover;
+    auto arrived = handover.Task();
+    auto build = [keys, copied, isFromStreamingAssets, random, handover]() {
+        std::shared_ptr<Built> built;
+        std::exception_ptr failure;
+        try {
+            built = std::make_shared<Built>();
+            built->entries = copied != nullptr
+                                 ? std::make_shared<const std::vector<AddonPageDataKeys>>(*copied)
+                                 : keys;
+            built->records = Fill(built->entries, isFromStreamingAssets, *random);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        engine::core::SynchronizationContext::FrameThread().Post(
+            [handover, built, failure]() mutable {
+                if (failure) {
+                    handover.TrySetException(failure);
+                } else {
+                    handover.TrySetResult(std::move(built));
+                }
+            });
     };
-    auto building = engine::core::RunOnWorker(std::move(build));
-    std::shared_ptr<Built> built = co_await building;
+    engine::core::WorkerPool::Instance().Enqueue(std::move(build));
+    std::shared_ptr<Built> built = co_await arrived;
     if (generation == _fillGeneration) {
         _addonPageData = std::move(built->records);
         _entries = std::move(built->entries);

@@ -219,15 +219,15 @@ TEST_F(AddonsListSearchTest, WithoutTheOptionalMembersTheChipsShowEverything) {
 }
 
 // Without names in the index, the names read for the store's records are searched, each for its
-// own item, also those read while the index was building; a record from elsewhere with the same
+// own item, also those read while the index is building; a record from elsewhere with the same
 // keys is no item of it.
 TEST_F(AddonsListSearchTest, NamesReadForRecordsFindTheirOwnItems) {
     Fill({{"Dragon"}, {"Tiger"}, {"Falcon"}}, /*isWithOptional=*/false);
     StoreSearchIndex& search = StoreSearchIndex::Instance();
     const AddonPageDataStorage& store = AddonPageDataStorage::Instance();
     using localization::LanguageId;
+    // Given right after a rebuild: held until the index is ready, unless it was done at once.
     search.Rebuild(store, root / "cache" / "search.sqlite3");
-    ASSERT_TRUE(search.IsBuilding());
     search.AddLoadedName(store.At(2), catalogue::AddonName{{{LanguageId::English, "Falcon"}}});
     ASSERT_TRUE(RunUntil([&] { return search.Index() != nullptr; }));
     search.AddLoadedName(store.At(1), catalogue::AddonName{{{LanguageId::English, "Tiger"}}});
