@@ -24,6 +24,7 @@
 #include "engine/core/app_context.h"
 #include "engine/core/engine_context.h"
 #include "engine/core/log.h"
+#include "engine/core/task_extensions.h"
 #include "engine/math/rect.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene.h"
@@ -225,6 +226,9 @@ void ConfigureServices(const AppOptions& options) {
     engine::core::Analytics::SetFile(data / "analytics.jsonl");
     // The ad stand-ins draw their house ads from the packaged folder wherever we were started.
     platform::ads_sdk::HouseAdLibrary::SetFolder(folders.AssetsFolder() / "ads");
+    // Decoded while the catalogue loads, not in the frame where the first ad fills.
+    engine::core::TaskExtensions::DontIgnoreException(
+        platform::ads_sdk::HouseAdLibrary::DecodePicturesAhead());
 
     platform::web::WebClientSettings web = platform::web::WebClient::Instance().Settings();
     web.userAgent = std::string(kProgram) + "/" + ADDON_VERSION;

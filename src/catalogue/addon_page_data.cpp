@@ -120,7 +120,17 @@ Task<T> ReadAndParseOnWorker(std::filesystem::path path, CancellationToken token
 
 AddonPageData::AddonPageData(const AddonPageDataKeys& links, catalogue::RewardAdType rewardAdType,
                              std::shared_ptr<AddonPageDataLoaderSet> loaderSet)
-    : _keys(links), _rewardAdType(rewardAdType), _loaderSet(std::move(loaderSet)) {}
+    : AddonPageData(std::make_shared<const AddonPageDataKeys>(links), rewardAdType,
+                    std::move(loaderSet)) {}
+
+AddonPageData::AddonPageData(std::shared_ptr<const AddonPageDataKeys> links,
+                             catalogue::RewardAdType rewardAdType,
+                             std::shared_ptr<AddonPageDataLoaderSet> loaderSet)
+    : _keys(std::move(links)), _rewardAdType(rewardAdType), _loaderSet(std::move(loaderSet)) {
+    if (!_keys) {
+        throw std::invalid_argument("AddonPageData needs its index entry");
+    }
+}
 
 uint32_t AddonPageData::ImageSlot(int32_t index) const {
     if (index < 0 || index >= ImagesCount()) {
@@ -131,10 +141,10 @@ uint32_t AddonPageData::ImageSlot(int32_t index) const {
 }
 
 bool AddonPageData::IsRefused(uint32_t slot) const {
-    if (_keys.IsChecked) {
-        return std::binary_search(_keys.RefusedSlots.begin(), _keys.RefusedSlots.end(), slot);
+    if (_keys->IsChecked) {
+        return std::binary_search(_keys->RefusedSlots.begin(), _keys->RefusedSlots.end(), slot);
     }
-    auto key = _keys.KeyAt(slot);
+    auto key = _keys->KeyAt(slot);
     return key && !AddonPageDataLoaderSet::IsSafeKey(*key);
 }
 
@@ -151,17 +161,17 @@ std::shared_ptr<loaders::IFileLoader> AddonPageData::LoaderAt(uint32_t slot) {
     }
     if (!_live) {
         _live = std::make_shared<LiveLoaders>();
-        _live->slots.resize(Slot::FirstImage + _keys.ImageKeys.size());
+        _live->slots.resize(Slot::FirstImage + _keys->ImageKeys.size());
     }
-    std::optional<std::string_view> key = _keys.KeyAt(slot);
+    std::optional<std::string_view> key = _keys->KeyAt(slot);
     const bool isRefused = IsRefused(slot);
     std::shared_ptr<loaders::IFileLoader> loader;
-    if (isRefused && _keys.IsChecked) {
+    if (isRefused && _keys->IsChecked) {
         loader = _loaderSet->Refused(*key);  // the index check has logged it
     } else if (slot == Slot::Addon) {
         platform::web::ExpectedBody expected;
-        expected.size = _keys.Optional.AddonSize;
-        expected.sha256 = std::string(_keys.Optional.AddonSha256.value_or(std::string_view()));
+        expected.size = _keys->Optional.AddonSize;
+        expected.sha256 = std::string(_keys->Optional.AddonSha256.value_or(std::string_view()));
         loader = _loaderSet->ContentFile(key, std::move(expected));
         // Each download that ends well is recorded in the data folder, with the file's size.
         loaders::IFileLoader* raw = loader.get();

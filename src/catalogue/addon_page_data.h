@@ -33,7 +33,7 @@ public:
     AddonPageData& operator=(const AddonPageData&) = delete;
 
     catalogue::RewardAdType RewardAdType() const { return _rewardAdType; }
-    const AddonPageDataKeys& Keys() const { return _keys; }
+    const AddonPageDataKeys& Keys() const { return *_keys; }
 
     // The live loader of each file, or a new one. Name, preview, description and screenshots
     // restart after errors; the downloadable file does not.
@@ -50,7 +50,7 @@ public:
     // Raised with the screenshot's index when its loader ends with Success.
     engine::core::Event<int32_t> OnImageLoaded;
 
-    int32_t ImagesCount() const { return static_cast<int32_t>(_keys.ImageKeys.size()); }
+    int32_t ImagesCount() const { return static_cast<int32_t>(_keys->ImageKeys.size()); }
     // False while no loader of the screenshot lives; std::out_of_range outside the screenshots.
     bool IsImageLoaded(int32_t index) const;
     // How many of this record's loaders live now.
@@ -77,6 +77,11 @@ public:
 protected:
     AddonPageData(const AddonPageDataKeys& links, catalogue::RewardAdType rewardAdType,
                   std::shared_ptr<AddonPageDataLoaderSet> loaderSet);
+    // Shares the entry with its list (the store's) instead of a copy of its own: 100,000 copies
+    // of the index at start are time and tens of megabytes. Not null.
+    AddonPageData(std::shared_ptr<const AddonPageDataKeys> links,
+                  catalogue::RewardAdType rewardAdType,
+                  std::shared_ptr<AddonPageDataLoaderSet> loaderSet);
 
 private:
     using Slot = AddonPageDataKeys::Slot;
@@ -92,7 +97,7 @@ private:
     std::shared_ptr<loaders::IFileLoader> LiveLoaderAt(uint32_t slot) const;
     bool IsRefused(uint32_t slot) const;
 
-    AddonPageDataKeys _keys;
+    std::shared_ptr<const AddonPageDataKeys> _keys;
     catalogue::RewardAdType _rewardAdType;
     std::shared_ptr<AddonPageDataLoaderSet> _loaderSet;
     std::shared_ptr<LiveLoaders> _live;

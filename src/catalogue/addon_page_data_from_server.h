@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "catalogue/addon_page_data.h"
 #include "catalogue/addon_page_data_keys.h"
 
@@ -10,6 +12,8 @@ namespace catalogue {
 class AddonPageDataFromServer : public AddonPageData {
 public:
     AddonPageDataFromServer(const AddonPageDataKeys& links, catalogue::RewardAdType rewardAdType);
+    AddonPageDataFromServer(std::shared_ptr<const AddonPageDataKeys> links,
+                            catalogue::RewardAdType rewardAdType);
 };
 
 }  // namespace catalogue

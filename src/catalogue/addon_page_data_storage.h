@@ -46,16 +46,32 @@ public:
     // store alone.
     engine::core::Task<> SetKeysAsync(const std::vector<AddonPageDataKeys>& keys,
                                       bool isFromStreamingAssets = false);
+    // The same with the records sharing the entries of `keys` (not null) rather than copying
+    // them; the list is kept as it is (Entries).
+    engine::core::Task<> SetKeysAsync(std::shared_ptr<const std::vector<AddonPageDataKeys>> keys,
+                                      bool isFromStreamingAssets = false);
+
+    // The entries the records were made from, record i from entry i (its Keys() is entry i
+    // itself); null until the first fill.
+    const std::shared_ptr<const std::vector<AddonPageDataKeys>>& Entries() const {
+        return _entries;
+    }
 
 private:
     using Records = std::vector<std::unique_ptr<catalogue::AddonPageData>>;
 
     AddonPageDataStorage() = default;
     // Any thread: touches nothing but its arguments (and the log).
-    static Records Fill(const std::vector<AddonPageDataKeys>& keys, bool isFromStreamingAssets,
+    using SharedEntries = std::shared_ptr<const std::vector<AddonPageDataKeys>>;
+    static Records Fill(const SharedEntries& keys, bool isFromStreamingAssets,
                         engine::core::Random& random);
+    void Replace(SharedEntries keys, bool isFromStreamingAssets);
+    // From `keys`, or from a copy of `copied` (made on the worker) when that is not null.
+    engine::core::Task<> FillAsync(SharedEntries keys, const std::vector<AddonPageDataKeys>* copied,
+                                   bool isFromStreamingAssets);
 
     Records _addonPageData;
+    SharedEntries _entries;
     uint64_t _fillGeneration = 0;
 };
 

@@ -6,9 +6,9 @@
 
 #include "catalogue/index_parse_error.h"
 #include "catalogue/index_parser.h"
-#include "catalogue/list_shuffle.h"
 #include "engine/core/analytics.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/worker_pool.h"
 #include "loaders/file_extensions.h"
 #include "platform/storage/file_system.h"
@@ -37,9 +37,10 @@ std::vector<AddonPageDataKeys> BucketObjectsLoader::ReadIndex(const std::filesys
             bytes = platform::storage::TextDecoder::Decode(bytes,
                                                            platform::storage::TextEncoding::Utf8);
         }
-        entries = IndexParser::Parse(bytes);
+        // Seeded as ListShuffle::Shuffle seeds its own generator.
+        entries = IndexParser::ParseShuffled(std::move(bytes),
+                                             engine::core::Random::Instance().NextSeed());
     }
-    ListShuffle::Shuffle(entries);
     return entries;
 }
 
@@ -91,7 +92,7 @@ Task<LoadStatus> BucketObjectsLoader::Load() {
             if (!self) {
                 co_return LoadStatus::Cancel;
             }
-            _bucketObjects = std::move(*entries);
+            _bucketObjects = std::move(entries);
         } catch (...) {
             failure = std::current_exception();
         }

@@ -29,12 +29,13 @@ public:
     BucketObjectsLoader& operator=(const BucketObjectsLoader&) = delete;
 
     bool IsLoading() const override { return _objectsListLoader->IsLoading(); }
-    bool IsLoaded() const override { return _bucketObjects.has_value(); }
+    bool IsLoaded() const override { return _bucketObjects != nullptr; }
     engine::core::Task<loaders::LoadStatus> Load() override;
     void Cancel() override { _objectsListLoader->Cancel(); }
 
-    // The parsed and shuffled index; none until the first success, replaced by every later one.
-    const std::optional<std::vector<AddonPageDataKeys>>& BucketObjects() const {
+    // The parsed and shuffled index; null until the first success, replaced by every later one.
+    // Shared, so that the store's records point into it instead of copying it.
+    const std::shared_ptr<const std::vector<AddonPageDataKeys>>& BucketObjects() const {
         return _bucketObjects;
     }
     loaders::IFileLoader& ObjectsListLoader() { return *_objectsListLoader; }
@@ -48,7 +49,7 @@ private:
     engine::core::Task<loaders::LoadStatus> FailBrokenIndex(std::exception_ptr failure);
 
     std::unique_ptr<loaders::IFileLoader> _objectsListLoader;
-    std::optional<std::vector<AddonPageDataKeys>> _bucketObjects;
+    std::shared_ptr<const std::vector<AddonPageDataKeys>> _bucketObjects;
     engine::core::Lifetime _lifetime;  // last member: its handles go missing first
 };
 

@@ -309,7 +309,7 @@ Task<> CatalogueRefresh::ApplyPendingAsync() {
     std::shared_ptr<std::vector<AddonPageDataKeys>> earlier = std::move(_applied);
     _applied = std::move(_pending);
     _pending.reset();
-    auto fill = AddonPageDataStorage::Instance().SetKeysAsync(*_applied);
+    auto fill = AddonPageDataStorage::Instance().SetKeysAsync(_applied);
     co_await fill;
     earlier.reset();
 }

@@ -331,7 +331,8 @@ std::optional<int64_t> IndexEntryReader::ParseIsoDate(std::string_view text) {
 }
 
 bool IndexEntryReader::ReadMember(size_t entry, std::string_view name, element value,
-                                  KeyStorage& storage, IndexEntry& read) {
+                                  KeyStorage& storage, IndexEntry& read,
+                                  std::vector<std::string>* deferred) {
     const char* member = nullptr;
     try {
         if (IsMember(name, "Kind")) {
@@ -374,8 +375,13 @@ bool IndexEntryReader::ReadMember(size_t entry, std::string_view name, element v
             return false;
         }
     } catch (const MemberError& error) {
-        engine::core::Log::Error("catalogue index entry [" + std::to_string(entry) + "], member " +
-                                 member + ": " + error.what() + "; the member is ignored");
+        std::string text = "catalogue index entry [" + std::to_string(entry) + "], member " +
+                           member + ": " + error.what() + "; the member is ignored";
+        if (deferred != nullptr) {
+            deferred->push_back(std::move(text));
+        } else {
+            engine::core::Log::Error(text);
+        }
     }
     return true;
 }

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/index_entry.h"
 #include "catalogue/key_storage.h"
@@ -22,8 +24,11 @@ namespace catalogue {
 class IndexEntryReader {
 public:
     // False when `name` is none of the optional members (the caller reads it or ignores it).
+    // The error entry goes to `deferred` instead of the log when that is given, for a caller
+    // that writes them later in the index's order.
     static bool ReadMember(size_t entry, std::string_view name, simdjson::dom::element value,
-                           KeyStorage& storage, IndexEntry& read);
+                           KeyStorage& storage, IndexEntry& read,
+                           std::vector<std::string>* deferred = nullptr);
 
     // An ISO 8601 date ("2026-03-01") or date-time ("2026-03-01T12:30", with seconds, a
     // fraction, "Z" or an offset such as "+03:00"), as seconds since 1970-01-01 UTC; none for

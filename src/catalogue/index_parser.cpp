@@ -2,16 +2,23 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
+#include <cstring>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_set>
+#include <vector>
 
 #include "catalogue/index_entry_reader.h"
 #include "catalogue/index_parse_error.h"
 #include "catalogue/json_type_name.h"
+#include "catalogue/list_shuffle.h"
 #include "engine/core/log.h"
+#include "engine/core/worker_pool.h"
 #include "loaders/key_path.h"
 
 namespace catalogue {
@@ -24,6 +31,11 @@ using simdjson::dom::element_type;
 enum class Member { None, AddonNameFileKey, DescriptionKey, PreviewImageKey, ImageKeys, AddonKey };
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+// Below this many entries one thread reads them all; above it, up to this many threads.
+constexpr size_t EntriesForParallelRead = 16384;
+constexpr size_t MaxParallelReads = 4;
+// The DOM of a document this large is let go on a worker.
+constexpr size_t BytesReleasedAside = size_t(4) << 20;
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -128,6 +140,9 @@ bool ReadImageKeys(size_t entry, element value, KeyStorage& storage,
     }
     simdjson::dom::array array = value.get_array().value_unsafe();
     keys.clear();
+    keys.reserve(array.size());
+    // A short list is searched as it stands; a set (one allocation per key) only for long ones.
+    constexpr size_t SearchedInPlace = 16;
     std::unordered_set<std::string_view> seen;
     size_t index = 0;
     for (element key : array) {
@@ -137,7 +152,16 @@ bool ReadImageKeys(size_t entry, element value, KeyStorage& storage,
                                   "]: expected a string, found " + JsonTypeName(key.type()));
         }
         std::string_view text = key.get_string().value_unsafe();  // the type was tested
-        if (seen.insert(text).second) {
+        bool isNew = false;
+        if (keys.size() < SearchedInPlace) {
+            isNew = std::find(keys.begin(), keys.end(), text) == keys.end();
+        } else {
+            if (seen.empty()) {
+                seen.insert(keys.begin(), keys.end());
+            }
+            isNew = seen.insert(text).second;
+        }
+        if (isNew) {
             keys.push_back(storage.Add(text));
         }
         ++index;
@@ -147,7 +171,16 @@ bool ReadImageKeys(size_t entry, element value, KeyStorage& storage,
 
 // Every key once, while the index is read: a refused key is logged here, once, and noted in the
 // entry, so its record never points a loader at it.
-void CheckKeys(size_t entry, AddonPageDataKeys& keys) {
+// An error entry for the log, or for `deferred` when given (see IndexEntryReader::ReadMember).
+void ReportError(std::vector<std::string>* deferred, std::string text) {
+    if (deferred != nullptr) {
+        deferred->push_back(std::move(text));
+    } else {
+        engine::core::Log::Error(text);
+    }
+}
+
+void CheckKeys(size_t entry, AddonPageDataKeys& keys, std::vector<std::string>* deferred) {
     auto memberOf = [](uint32_t slot) -> std::string {
         switch (slot) {
             case AddonPageDataKeys::Name:
@@ -170,16 +203,16 @@ void CheckKeys(size_t entry, AddonPageDataKeys& keys) {
         }
         if (auto reason = loaders::KeyPath::Check(*key)) {
             keys.RefusedSlots.push_back(slot);
-            engine::core::Log::Error(loaders::KeyPath::RefusalMessage(*key, *reason) +
-                                     " (catalogue index entry [" + std::to_string(entry) + "], " +
-                                     memberOf(slot) + ")");
+            ReportError(deferred, loaders::KeyPath::RefusalMessage(*key, *reason) +
+                                      " (catalogue index entry [" + std::to_string(entry) + "], " +
+                                      memberOf(slot) + ")");
         }
     }
     keys.IsChecked = true;
 }
 
-AddonPageDataKeys ReadEntry(size_t entry, element value,
-                            const std::shared_ptr<KeyStorage>& storage) {
+AddonPageDataKeys ReadEntry(size_t entry, element value, const std::shared_ptr<KeyStorage>& storage,
+                            std::vector<std::string>* deferred) {
     if (value.type() != element_type::OBJECT) {
         throw IndexParseError("catalogue index entry [" + std::to_string(entry) +
                               "]: expected an object, found " + JsonTypeName(value.type()));
@@ -209,47 +242,153 @@ AddonPageDataKeys ReadEntry(size_t entry, element value,
                 hasImageKeys = ReadImageKeys(entry, field.value, text, keys.ImageKeys);
                 break;
             case Member::None:
-                IndexEntryReader::ReadMember(entry, field.key, field.value, text, keys.Optional);
+                IndexEntryReader::ReadMember(entry, field.key, field.value, text, keys.Optional,
+                                             deferred);
                 break;
         }
     }
     if (!hasImageKeys) {
         // One entry without its screenshot list must not cost the user the whole catalogue.
-        engine::core::Log::Error("catalogue index entry [" + std::to_string(entry) +
-                                 "] has no ImageKeys; it is shown without screenshots");
+        ReportError(deferred, "catalogue index entry [" + std::to_string(entry) +
+                                  "] has no ImageKeys; it is shown without screenshots");
     }
-    CheckKeys(entry, keys);
+    CheckKeys(entry, keys, deferred);
     return keys;
 }
 
-std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool isPadded) {
+// `text`, when given, holds the document and is emptied (its memory freed) once the DOM is built:
+// the DOM keeps its own copy of every string, and a large index's text is tens of megabytes.
+std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool isPadded,
+                                           std::optional<uint32_t> seed, std::string* text) {
     if (size >= Utf8Bom.size() && std::string_view(data, Utf8Bom.size()) == Utf8Bom) {
         data += Utf8Bom.size();
         size -= Utf8Bom.size();
     }
-    simdjson::dom::parser parser;
+    auto parser = std::make_shared<simdjson::dom::parser>();
     element root;
-    if (auto error = parser.parse(data, size, !isPadded).get(root)) {
+    if (auto error = parser->parse(data, size, !isPadded).get(root)) {
         throw IndexParseError(std::string("catalogue index is not valid JSON: ") +
                               simdjson::error_message(error));
+    }
+    if (text != nullptr) {
+        std::string().swap(*text);
+        data = nullptr;
     }
     if (root.type() != element_type::ARRAY) {
         throw IndexParseError(std::string("catalogue index: expected an array of entries, found ") +
                               JsonTypeName(root.type()));
     }
     simdjson::dom::array array = root.get_array().value_unsafe();
-    std::vector<AddonPageDataKeys> entries;
-    entries.reserve(array.size());
-    auto storage = std::make_shared<KeyStorage>(size);
-    size_t index = 0;
+    std::vector<element> values;
+    values.reserve(array.size());
     for (element value : array) {
-        // One broken entry must not cost the user the whole catalogue: it alone is left out.
-        try {
-            entries.push_back(ReadEntry(index, value, storage));
-        } catch (const IndexParseError& error) {
-            engine::core::Log::Error(std::string(error.what()) + "; the entry is skipped");
+        values.push_back(value);
+    }
+    // Each entry is read into its place (its shuffled one when shuffling, as if no entry were
+    // left out); a large index in a few parts side by side, each with its own key storage, their
+    // error entries written afterwards in the index's order.
+    const size_t parts =
+        values.size() < EntriesForParallelRead
+            ? 1
+            : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, MaxParallelReads);
+    // The entries' memory is touched first by the threads that will read them, side by side
+    // while the shuffle's places are drawn here: a fresh page costs a fault, and 100,000
+    // entries are tens of megabytes of them.
+    std::vector<AddonPageDataKeys> entries;
+    entries.reserve(values.size());
+    std::vector<std::jthread> touching;
+    if (parts > 1) {
+        auto* raw = reinterpret_cast<unsigned char*>(entries.data());
+        const size_t bytes = values.size() * sizeof(AddonPageDataKeys);
+        for (size_t part = 0; part < parts; ++part) {
+            touching.emplace_back([raw, bytes, part, parts] {
+                const size_t first = bytes * part / parts;
+                std::memset(raw + first, 0, bytes * (part + 1) / parts - first);
+            });
         }
-        ++index;
+    }
+    std::vector<uint32_t> places;
+    if (seed) {
+        engine::core::Random random(*seed);
+        const std::vector<uint32_t> sources = ListShuffle::Sources(values.size(), random);
+        places.resize(values.size());
+        for (uint32_t place = 0; place < sources.size(); ++place) {
+            places[sources[place]] = place;
+        }
+    }
+    touching.clear();
+    entries.resize(values.size());
+    std::vector<char> isSkipped(values.size(), 0);
+    std::vector<std::vector<std::string>> deferred(parts);
+    std::vector<std::exception_ptr> failures(parts);
+    auto readPart = [&](size_t part) {
+        try {
+            const size_t first = values.size() * part / parts;
+            const size_t end = values.size() * (part + 1) / parts;
+            auto storage = std::make_shared<KeyStorage>(parts == 1 ? size : size / parts * 2);
+            std::vector<std::string>* errors = parts == 1 ? nullptr : &deferred[part];
+            for (size_t index = first; index < end; ++index) {
+                // One broken entry must not cost the user the whole catalogue: it alone is left
+                // out.
+                try {
+                    entries[places.empty() ? index : places[index]] =
+                        ReadEntry(index, values[index], storage, errors);
+                } catch (const IndexParseError& error) {
+                    isSkipped[index] = 1;
+                    ReportError(errors, std::string(error.what()) + "; the entry is skipped");
+                }
+            }
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t part = 1; part < parts; ++part) {
+        helpers.emplace_back(readPart, part);
+    }
+    readPart(0);
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    for (size_t part = 0; part < parts; ++part) {
+        if (failures[part]) {
+            std::rethrow_exception(failures[part]);
+        }
+        for (const std::string& text : deferred[part]) {
+            engine::core::Log::Error(text);
+        }
+    }
+    const bool isAnySkipped = std::find(isSkipped.begin(), isSkipped.end(), 1) != isSkipped.end();
+    if (!places.empty()) {
+        if (!isAnySkipped) {
+            return entries;
+        }
+        // The shuffle is of the entries kept: back to the document's order, then as below.
+        std::vector<AddonPageDataKeys> inOrder(entries.size());
+        for (size_t index = 0; index < entries.size(); ++index) {
+            inOrder[index] = std::move(entries[places[index]]);
+        }
+        entries = std::move(inOrder);
+    }
+    size_t kept = 0;
+    for (size_t index = 0; index < entries.size(); ++index) {
+        if (!isSkipped[index]) {
+            if (kept != index) {
+                entries[kept] = std::move(entries[index]);
+            }
+            ++kept;
+        }
+    }
+    entries.resize(kept);
+    if (seed) {
+        engine::core::Random random(*seed);
+        ListShuffle::Shuffle(entries, random);
+    }
+    if (size >= BytesReleasedAside) {
+        // The DOM of a large index is tens of megabytes whose unmapping the caller need not wait
+        // for: a worker lets it go.
+        engine::core::WorkerPool::Instance().Enqueue(
+            [held = std::move(parser)]() mutable { held.reset(); });
     }
     return entries;
 }
@@ -258,7 +397,14 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
 
 std::vector<AddonPageDataKeys> IndexParser::Parse(const std::string& json) {
     bool isPadded = json.capacity() >= json.size() + simdjson::SIMDJSON_PADDING;
-    return ParsePadded(json.data(), json.size(), isPadded);
+    return ParsePadded(json.data(), json.size(), isPadded, std::nullopt, nullptr);
+}
+
+std::vector<AddonPageDataKeys> IndexParser::ParseShuffled(std::string json, uint32_t seed) {
+    bool isPadded = json.capacity() >= json.size() + simdjson::SIMDJSON_PADDING;
+    const char* data = json.data();
+    const size_t size = json.size();
+    return ParsePadded(data, size, isPadded, seed, &json);
 }
 
 }  // namespace catalogue

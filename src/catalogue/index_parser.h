@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ public:
     // A UTF-8 byte-order mark at the start is skipped. The text is copied only when its
     // capacity leaves no room for the parser's padding.
     static std::vector<AddonPageDataKeys> Parse(const std::string& json);
+    // The same entries in the order ListShuffle::Shuffle gives them with Random(seed). Each
+    // entry is read straight into its shuffled place: no second pass over a large index. The
+    // text is let go as soon as the document is read, before the entries are.
+    static std::vector<AddonPageDataKeys> ParseShuffled(std::string json, uint32_t seed);
 };
 
 }  // namespace catalogue

@@ -107,6 +107,15 @@ engine::core::Task<std::shared_ptr<SearchIndex>> SearchIndex::BuildAsync(
     return engine::core::RunOnWorker(std::move(job));
 }
 
+engine::core::Task<std::shared_ptr<SearchIndex>> SearchIndex::BuildAsync(
+    std::shared_ptr<const std::vector<AddonPageDataKeys>> entries,
+    std::filesystem::path databasePath, CancellationToken token) {
+    auto job = [entries = std::move(entries), databasePath = std::move(databasePath), token] {
+        return Build(*entries, databasePath, token);
+    };
+    return engine::core::RunOnWorker(std::move(job));
+}
+
 void SearchIndex::FoldNames(const std::vector<AddonPageDataKeys>& entries,
                             const CancellationToken& token) {
     const size_t count = entries.size();

@@ -49,6 +49,10 @@ public:
     static engine::core::Task<std::shared_ptr<SearchIndex>> BuildAsync(
         std::vector<AddonPageDataKeys> entries, std::filesystem::path databasePath,
         engine::core::CancellationToken token = {});
+    // The same over a list that others share (not null), read in place.
+    static engine::core::Task<std::shared_ptr<SearchIndex>> BuildAsync(
+        std::shared_ptr<const std::vector<AddonPageDataKeys>> entries,
+        std::filesystem::path databasePath, engine::core::CancellationToken token = {});
 
     ~SearchIndex();
     SearchIndex(const SearchIndex&) = delete;

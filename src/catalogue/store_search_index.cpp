@@ -1,6 +1,7 @@
 #include "catalogue/store_search_index.h"
 
 #include <exception>
+#include <functional>
 
 #include "catalogue/addon_page_data_storage.h"
 #include "catalogue/content_file_parser.h"
@@ -37,19 +38,17 @@ void StoreSearchIndex::Rebuild(const AddonPageDataStorage& storage,
                                std::filesystem::path contentFolder) {
     _source.Cancel();
     _source = engine::core::CancellationSource();
-    _items.clear();
     _pendingNames.clear();
-    std::vector<AddonPageDataKeys> keys;
-    keys.reserve(storage.Count());
-    for (const auto& record : storage.AddonPageData()) {
-        _items.emplace(record.get(), static_cast<uint32_t>(keys.size()));
-        keys.push_back(record->Keys());
+    // The records' own entries, shared: nothing is copied on the frame thread.
+    _entries = storage.Entries();
+    if (!_entries) {
+        _entries = std::make_shared<const std::vector<AddonPageDataKeys>>();
     }
     // The old index describes other records.
     _index.reset();
     _isBuilding = true;
-    engine::core::TaskExtensions::DontIgnoreException(Build(
-        this, std::move(keys), std::move(databasePath), std::move(contentFolder), _source.Token()));
+    engine::core::TaskExtensions::DontIgnoreException(
+        Build(this, _entries, std::move(databasePath), std::move(contentFolder), _source.Token()));
 }
 
 namespace {
@@ -85,27 +84,25 @@ void ReadCachedNames(SearchIndex& index,
 
 // `self` is touched only while the token is not cancelled: the destructor and a newer
 // Rebuild cancel it.
-engine::core::Task<> StoreSearchIndex::Build(StoreSearchIndex* self,
-                                             std::vector<AddonPageDataKeys> keys,
-                                             std::filesystem::path databasePath,
-                                             std::filesystem::path contentFolder,
-                                             engine::core::CancellationToken token) {
-    // The name files of the entries without names of their own.
-    std::vector<std::pair<uint32_t, std::string>> nameKeys;
-    if (!contentFolder.empty()) {
-        for (size_t i = 0; i < keys.size(); ++i) {
-            if (keys[i].Optional.Names.empty() && keys[i].AddonNameFileKey) {
-                nameKeys.emplace_back(static_cast<uint32_t>(i),
-                                      std::string(*keys[i].AddonNameFileKey));
-            }
-        }
-    }
+engine::core::Task<> StoreSearchIndex::Build(
+    StoreSearchIndex* self, std::shared_ptr<const std::vector<AddonPageDataKeys>> keys,
+    std::filesystem::path databasePath, std::filesystem::path contentFolder,
+    engine::core::CancellationToken token) {
     std::shared_ptr<SearchIndex> index;
     try {
-        auto building = SearchIndex::BuildAsync(std::move(keys), std::move(databasePath), token);
+        auto building = SearchIndex::BuildAsync(keys, std::move(databasePath), token);
         index = co_await building;
-        if (index && !nameKeys.empty()) {
-            auto read = [index, nameKeys = std::move(nameKeys), contentFolder, token] {
+        if (index && !contentFolder.empty()) {
+            auto read = [index, keys, contentFolder, token] {
+                // The name files of the entries without names of their own.
+                std::vector<std::pair<uint32_t, std::string>> nameKeys;
+                for (size_t i = 0; i < keys->size(); ++i) {
+                    const AddonPageDataKeys& entry = (*keys)[i];
+                    if (entry.Optional.Names.empty() && entry.AddonNameFileKey) {
+                        nameKeys.emplace_back(static_cast<uint32_t>(i),
+                                              std::string(*entry.AddonNameFileKey));
+                    }
+                }
                 ReadCachedNames(*index, nameKeys, contentFolder, token);
             };
             auto reading = engine::core::RunOnWorker(std::move(read));
@@ -131,11 +128,17 @@ engine::core::Task<> StoreSearchIndex::Build(StoreSearchIndex* self,
 }
 
 std::optional<uint32_t> StoreSearchIndex::ItemOf(const AddonPageData& record) const {
-    auto found = _items.find(&record);
-    if (found == _items.end()) {
+    if (!_entries || _entries->empty()) {
         return std::nullopt;
     }
-    return found->second;
+    const AddonPageDataKeys* entry = &record.Keys();
+    const AddonPageDataKeys* first = _entries->data();
+    const AddonPageDataKeys* end = first + _entries->size();
+    const std::less<const AddonPageDataKeys*> before;
+    if (before(entry, first) || !before(entry, end)) {
+        return std::nullopt;
+    }
+    return static_cast<uint32_t>(entry - first);
 }
 
 void StoreSearchIndex::AddLoadedName(const AddonPageData& record, const AddonName& name) {

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,8 +47,8 @@ public:
     const std::shared_ptr<SearchIndex>& Index() const { return _index; }
     // True while a build is under way.
     bool IsBuilding() const { return _isBuilding; }
-    // The item of a record of the last Rebuild; none for another record (only its address is
-    // kept, never read).
+    // The item of a record of the store at the last Rebuild (where its entry sits in the store's
+    // entries); none for another record.
     std::optional<uint32_t> ItemOf(const AddonPageData& record) const;
 
     // A name the app has read for a record.
@@ -59,13 +58,15 @@ public:
     engine::core::Event<> OnIndexChanged;
 
 private:
-    static engine::core::Task<> Build(StoreSearchIndex* self, std::vector<AddonPageDataKeys> keys,
+    static engine::core::Task<> Build(StoreSearchIndex* self,
+                                      std::shared_ptr<const std::vector<AddonPageDataKeys>> keys,
                                       std::filesystem::path databasePath,
                                       std::filesystem::path contentFolder,
                                       engine::core::CancellationToken token);
 
     std::shared_ptr<SearchIndex> _index;
-    std::unordered_map<const AddonPageData*, uint32_t> _items;
+    // The store's entries at the last Rebuild: a record's item is where its entry sits in them.
+    std::shared_ptr<const std::vector<AddonPageDataKeys>> _entries;
     // Names read while the index was building, given to it when it is ready.
     std::vector<std::pair<uint32_t, AddonName>> _pendingNames;
     bool _isBuilding = false;

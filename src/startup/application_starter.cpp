@@ -104,7 +104,7 @@ void ApplicationStarter::FillStoreThenShowMainMenu(BucketObjectsLoader& loader,
 engine::core::Task<> ApplicationStarter::FillStoreAndShowMainMenu(
     BucketObjectsLoader* loader, engine::scene::ObjectRef<ApplicationStarter> self,
     bool isFromStreamingAssets) {
-    auto fill = AddonPageDataStorage::Instance().SetKeysAsync(loader->BucketObjects().value(),
+    auto fill = AddonPageDataStorage::Instance().SetKeysAsync(loader->BucketObjects(),
                                                               isFromStreamingAssets);
     co_await fill;
     // Built on a worker while the menu shows: nothing on the way in waits for the search.

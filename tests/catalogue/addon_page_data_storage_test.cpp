@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -212,6 +213,40 @@ TEST_F(AddonPageDataStorageTest, AnAsyncFillHandsTheRecordsOverWholeAndTheLastFi
     ASSERT_TRUE(RunUntilDone(last));
     ASSERT_EQ(Storage().Count(), 1u);
     EXPECT_NE(dynamic_cast<const AddonPageDataFromStreamingAssets*>(&Storage().At(0)), nullptr);
+}
+
+// A shared list is not copied: each record reads its own entry of it, and the list lives as long
+// as the records do, after its last other holder let it go. A list passed by reference is the
+// store's own copy once the fill is done, so the caller may drop it.
+TEST_F(AddonPageDataStorageTest, RecordsShareTheEntriesOfTheListTheyWereFilledFrom) {
+    auto list = std::make_shared<std::vector<AddonPageDataKeys>>();
+    for (int i = 0; i < 3; ++i) {
+        list->push_back(Entry("shared" + std::to_string(i), i));
+    }
+    std::weak_ptr<std::vector<AddonPageDataKeys>> watched = list;
+    auto fill = Storage().SetKeysAsync(list);
+    ASSERT_TRUE(RunUntilDone(fill));
+    ASSERT_EQ(Storage().Count(), 3u);
+    EXPECT_EQ(Storage().Entries().get(), list.get());
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(&Storage().At(i).Keys(), &(*list)[i]) << "record " << i;
+    }
+    list.reset();
+    EXPECT_FALSE(watched.expired()) << "the store's records hold the list";
+    EXPECT_EQ(NameKeyOf(Storage().At(2)), "v12/shared2/addon_name.txt");
+    EXPECT_EQ(Storage().At(2).ImagesCount(), 2);
+
+    {
+        std::vector<AddonPageDataKeys> borrowed = {Entry("borrowed", 1)};
+        auto copying = Storage().SetKeysAsync(borrowed);
+        ASSERT_TRUE(RunUntilDone(copying));
+        EXPECT_NE(&Storage().At(0).Keys(), &borrowed[0]);
+        borrowed.clear();
+    }
+    EXPECT_TRUE(watched.expired()) << "the replaced records let the list go";
+    ASSERT_EQ(Storage().Count(), 1u);
+    EXPECT_EQ(NameKeyOf(Storage().At(0)), "v12/borrowed/addon_name.txt");
+    EXPECT_EQ(Storage().At(0).ImagesCount(), 1);
 }
 
 }  // namespace

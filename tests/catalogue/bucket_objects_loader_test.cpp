@@ -61,7 +61,7 @@ TEST_F(BucketObjectsLoaderTest, TheServerIndexLoadsAsAShuffledPermutationOfItsEn
     // A small index may be done before the first poll, which then raises no progress.
     EXPECT_TRUE(events.Progress().empty() || events.Progress().front() == 0);
     EXPECT_TRUE(loader.IsLoaded());
-    ASSERT_TRUE(loader.BucketObjects().has_value());
+    ASSERT_NE(loader.BucketObjects(), nullptr);
     const auto inDocumentOrder = IndexParser::Parse(FixtureIndex());
     ASSERT_EQ(inDocumentOrder.size(), 6u);
     EXPECT_EQ(SortedByAddonKey(*loader.BucketObjects()), SortedByAddonKey(inDocumentOrder));
@@ -91,7 +91,7 @@ TEST_F(BucketObjectsLoaderTest, AnEmptyIndexLoadsAsAnEmptyList) {
     auto load = loader.Load();
     ASSERT_TRUE(RunUntilDone(load));
     EXPECT_EQ(load.Result(), LoadStatus::Success);
-    ASSERT_TRUE(loader.BucketObjects().has_value());
+    ASSERT_NE(loader.BucketObjects(), nullptr);
     EXPECT_TRUE(loader.BucketObjects()->empty());
     EXPECT_TRUE(loader.IsLoaded());
 }
@@ -110,7 +110,7 @@ TEST_F(BucketObjectsLoaderTest, AFailedFetchPassesItsStatusOnWithoutASuccessEven
         ASSERT_TRUE(RunUntilDone(load));
         EXPECT_EQ(load.Result(), expected);
         EXPECT_EQ(events.Milestones(), (Events{"start", "end " + std::string(ToString(expected))}));
-        EXPECT_FALSE(loader.BucketObjects().has_value());
+        EXPECT_EQ(loader.BucketObjects(), nullptr);
         EXPECT_FALSE(loader.IsLoaded());
     }
 }
@@ -141,7 +141,7 @@ TEST_F(BucketObjectsLoaderTest, AnIndexWithOneBrokenEntryLoadsTheOthers) {
     auto load = loader.Load();
     ASSERT_TRUE(RunUntilDone(load));
     EXPECT_EQ(load.Result(), LoadStatus::Success);
-    ASSERT_TRUE(loader.BucketObjects().has_value());
+    ASSERT_NE(loader.BucketObjects(), nullptr);
     ASSERT_EQ(loader.BucketObjects()->size(), 1u);
     EXPECT_EQ((*loader.BucketObjects())[0].AddonKey, "a.pack");
     EXPECT_EQ(log.CountContaining(LogLevel::Error, "entry [1], member AddonKey"), 1u);

@@ -203,7 +203,7 @@ TEST_F(CatalogueRefreshTest, ACompressedIndexCrossesTheWireSmallerAndLandsDecode
               std::string::npos);
     EXPECT_EQ(Read(CachedIndex()), body);
     EXPECT_LT(server.BodyBytesSent(indexPath) * 5, body.size());
-    ASSERT_TRUE(loader.BucketObjects().has_value());
+    ASSERT_NE(loader.BucketObjects(), nullptr);
     EXPECT_EQ(loader.BucketObjects()->size(), 200u);
 }
 

@@ -9,7 +9,9 @@
 #include <sstream>
 
 #include "catalogue/index_parse_error.h"
+#include "catalogue/list_shuffle.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "loaders/loader_test_paths.h"
 
 namespace catalogue {
@@ -158,6 +160,94 @@ TEST(IndexParserTest, AHundredThousandEntriesOfHostileKeysGiveOneRefusalPerKey) 
               5u * kEntries);
 }
 
+// A large index is read in parts side by side: the entries still come in document order, the
+// broken ones left out, and the error entries are written in that order too, each naming its
+// entry.
+TEST(IndexParserTest, ALargeIndexKeepsItsOrderAndWritesItsErrorsInOrder) {
+    constexpr int kEntries = 40000;
+    std::string json = "[";
+    std::vector<std::string> expectedErrors;
+    std::vector<int> kept;
+    for (int i = 0; i < kEntries; ++i) {
+        const std::string n = std::to_string(i);
+        json += i ? "," : "";
+        if (i % 1000 == 500) {
+            json += R"({"AddonKey":5,"ImageKeys":[]})";
+            expectedErrors.push_back("entry [" + n + "], member AddonKey");
+            continue;
+        }
+        kept.push_back(i);
+        if (i % 1000 == 250) {
+            json += R"({"AddonKey":"../)" + n + R"(","ImageKeys":[],"Kind":7})";
+            expectedErrors.push_back("entry [" + n + "], member Kind");
+            expectedErrors.push_back("entry [" + n + "], AddonKey");
+        } else {
+            json += R"({"AddonKey":"k/)" + n + R"(","ImageKeys":["s/)" + n + R"("]})";
+        }
+    }
+    json += "]";
+    engine::core::LogCapture log;
+    const auto entries = IndexParser::Parse(json);
+    ASSERT_EQ(entries.size(), kept.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const std::string n = std::to_string(kept[i]);
+        const bool isHostile = kept[i] % 1000 == 250;
+        ASSERT_EQ(entries[i].AddonKey, (isHostile ? "../" : "k/") + n) << "place " << i;
+        EXPECT_EQ(entries[i].RefusedSlots.size(), isHostile ? 1u : 0u) << "place " << i;
+    }
+    std::vector<std::string> errors;
+    for (const engine::core::LogEntry& entry : log.Entries()) {
+        if (entry.level == engine::core::LogLevel::Error) {
+            errors.push_back(entry.text);
+        }
+    }
+    ASSERT_EQ(errors.size(), expectedErrors.size());
+    for (size_t i = 0; i < errors.size(); ++i) {
+        EXPECT_NE(errors[i].find(expectedErrors[i]), std::string::npos)
+            << errors[i] << " should name " << expectedErrors[i];
+    }
+}
+
+// Entries read straight into their shuffled places end where the shuffle of the parsed list
+// puts them, for the same seed; also when broken entries are left out, which changes the
+// shuffle's length.
+TEST(IndexParserTest, AShuffledReadGivesTheShuffleOfTheParsedEntries) {
+    auto document = [](int count, int brokenEvery) {
+        std::string json = "[";
+        for (int i = 0; i < count; ++i) {
+            json += i ? "," : "";
+            json += brokenEvery != 0 && i % brokenEvery == 3
+                        ? R"({"AddonKey":[],"ImageKeys":[]})"
+                        : R"({"AddonKey":"k/)" + std::to_string(i) + R"(","ImageKeys":[]})";
+        }
+        return json + "]";
+    };
+    const struct {
+        const char* name;
+        int count;
+        int brokenEvery;
+    } cases[] = {
+        {"empty", 0, 0},          {"one entry", 1, 0}, {"small", 50, 0},
+        {"small, broken", 50, 7}, {"large", 30000, 0}, {"large, broken", 30000, 4999},
+        {"all broken", 40, 1},
+    };
+    for (const auto& c : cases) {
+        for (uint32_t seed : {5u, 77u}) {
+            SCOPED_TRACE(testing::Message() << c.name << " seed " << seed);
+            engine::core::LogCapture log;
+            const std::string json = document(c.count, c.brokenEvery);
+            std::vector<AddonPageDataKeys> expected = IndexParser::Parse(json);
+            engine::core::Random random(seed);
+            ListShuffle::Shuffle(expected, random);
+            const std::vector<AddonPageDataKeys> shuffled = IndexParser::ParseShuffled(json, seed);
+            ASSERT_EQ(shuffled.size(), expected.size());
+            for (size_t i = 0; i < expected.size(); ++i) {
+                ASSERT_EQ(shuffled[i].AddonKey, expected[i].AddonKey) << "place " << i;
+            }
+        }
+    }
+}
+
 // A broken entry between good ones: it alone is left out, with one error entry naming it and
 // the member, and the entries around it keep their order.
 TEST(IndexParserTest, AnEntryOfTheWrongShapeIsSkippedWithOneErrorNamingIt) {
@@ -205,6 +295,20 @@ TEST(IndexParserTest, AScreenshotKeyNamedTwiceInAnEntryIsKeptOnceAtItsFirstPlace
     EXPECT_EQ(entries[0].ImageKeys, (std::vector<std::string_view>{"b.png", "a.png", "c.png"}));
     EXPECT_EQ(entries[1].ImageKeys, (std::vector<std::string_view>{"a.png"}))
         << "the same key in another entry is that entry's own";
+
+    // More keys than are searched in place: a repeat of an early key and of a late one.
+    std::string list;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 40; ++i) {
+        texts.push_back("s/" + std::to_string(i) + ".png");
+        list += (i ? ",\"" : "\"") + texts.back() + "\"";
+    }
+    for (int i : {0, 39, 17, 3, 39}) {
+        list += ",\"" + texts[i] + "\"";
+    }
+    const auto longList = IndexParser::Parse("[{\"ImageKeys\":[" + list + "]}]");
+    ASSERT_EQ(longList.size(), 1u);
+    EXPECT_EQ(longList[0].ImageKeys, std::vector<std::string_view>(texts.begin(), texts.end()));
 }
 
 TEST(IndexParserTest, RefusesADocumentThatIsNoIndexWithAClearMessage) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
+#include <string>
+#include <utility>
 
 namespace catalogue {
 namespace {
@@ -62,6 +65,37 @@ TEST(ListShuffleTest, FreshGeneratorsFollowTheSeededInstance) {
     ListShuffle::Shuffle(second);
     EXPECT_EQ(first, second);
     EXPECT_NE(first, Iota(50));
+}
+
+// The elements are moved along the cycles of the swaps' permutation rather than swapped: the
+// order must be the one the plain swaps give for the same draws, for elements that are only
+// movable as much as for numbers.
+TEST(ListShuffleTest, MovesElementsWhereThePlainSwapsWould) {
+    for (int n : {2, 3, 10, 1000}) {
+        for (uint32_t seed : {1u, 99u}) {
+            SCOPED_TRACE(testing::Message() << "n " << n << " seed " << seed);
+            std::vector<std::string> expected;
+            std::vector<std::unique_ptr<std::string>> moved;
+            for (int i = 0; i < n; ++i) {
+                expected.push_back("item " + std::to_string(i));
+                moved.push_back(std::make_unique<std::string>(expected.back()));
+            }
+            engine::core::Random reference(seed);
+            for (int i = 0; i < n - 1; ++i) {
+                int j = reference.Next(i, n);
+                if (j != i) {
+                    std::swap(expected[i], expected[j]);
+                }
+            }
+            engine::core::Random random(seed);
+            ListShuffle::Shuffle(moved, random);
+            ASSERT_EQ(moved.size(), expected.size());
+            for (int i = 0; i < n; ++i) {
+                ASSERT_NE(moved[i], nullptr) << "place " << i;
+                EXPECT_EQ(*moved[i], expected[i]) << "place " << i;
+            }
+        }
+    }
 }
 
 }  // namespace

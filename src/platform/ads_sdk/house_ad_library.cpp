@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -11,14 +14,34 @@
 #include "engine/core/ascii.h"
 #include "engine/core/log.h"
 #include "engine/core/service_slots.h"
+#include "engine/core/worker_pool.h"
+#include "engine/render/decoded_image.h"
 
 namespace platform::ads_sdk {
 
 namespace {
 
+// Pictures decoded on a worker, by path, until the library takes them.
+struct DecodedPictures {
+    std::mutex mutex;
+    std::map<std::filesystem::path, engine::render::DecodedImage> images;
+
+    std::optional<engine::render::DecodedImage> Take(const std::filesystem::path& path) {
+        std::lock_guard lock(mutex);
+        auto found = images.find(path);
+        if (found == images.end()) {
+            return std::nullopt;
+        }
+        engine::render::DecodedImage image = std::move(found->second);
+        images.erase(found);
+        return image;
+    }
+};
+
 struct LibraryState {
     std::unique_ptr<HouseAdLibrary> library;
     std::filesystem::path folder;
+    std::shared_ptr<DecodedPictures> decoded;
 };
 
 LibraryState& State() {
@@ -28,8 +51,10 @@ LibraryState& State() {
 // Reads one creatives file; every fault names the file.
 class CreativesReader {
 public:
-    explicit CreativesReader(std::filesystem::path folder)
-        : _folder(std::move(folder)), _file(_folder / HouseAdLibrary::FileName) {}
+    explicit CreativesReader(std::filesystem::path folder, DecodedPictures* decoded = nullptr)
+        : _folder(std::move(folder)),
+          _file(_folder / HouseAdLibrary::FileName),
+          _decoded(decoded) {}
 
     std::unique_ptr<HouseAdLibrary> Read() {
         std::string bytes = ReadFile();
@@ -90,8 +115,19 @@ private:
             Fail(std::string(what) + " must name a picture inside the folder");
         }
         std::string error;
-        engine::render::TexturePtr texture =
-            engine::render::Texture::LoadFromFile(_folder / name, &error);
+        engine::render::TexturePtr texture;
+        std::optional<engine::render::DecodedImage> decoded;
+        if (_decoded != nullptr) {
+            decoded = _decoded->Take(_folder / name);
+        }
+        if (decoded) {
+            texture = engine::render::Texture::FromDecoded(*decoded);
+            if (!texture) {
+                error = "cannot be made into a texture";
+            }
+        } else {
+            texture = engine::render::Texture::LoadFromFile(_folder / name, &error);
+        }
         if (!texture) {
             Fail(std::string(what) + " \"" + name + "\": " + error);
         }
@@ -155,6 +191,7 @@ private:
 
     std::filesystem::path _folder;
     std::filesystem::path _file;
+    DecodedPictures* _decoded;
 };
 
 }  // namespace
@@ -163,8 +200,10 @@ HouseAdLibrary& HouseAdLibrary::Instance() {
     auto& state = State();
     if (!state.library) {
         try {
-            state.library = LoadFromFolder(Folder());
+            state.library = CreativesReader(Folder(), state.decoded.get()).Read();
+            state.decoded.reset();
         } catch (const std::exception& error) {
+            state.decoded.reset();
             engine::core::Log::Error(error.what());
             state.library = std::make_unique<HouseAdLibrary>();
         }
@@ -174,6 +213,7 @@ HouseAdLibrary& HouseAdLibrary::Instance() {
 
 void HouseAdLibrary::SetInstance(std::unique_ptr<HouseAdLibrary> library) {
     State().library = std::move(library);
+    State().decoded.reset();
 }
 
 std::filesystem::path HouseAdLibrary::Folder() {
@@ -189,6 +229,33 @@ std::filesystem::path HouseAdLibrary::Folder() {
 
 void HouseAdLibrary::SetFolder(std::filesystem::path folder) {
     State().folder = std::move(folder);
+    State().decoded.reset();
+}
+
+engine::core::Task<> HouseAdLibrary::DecodePicturesAhead() {
+    auto decoded = std::make_shared<DecodedPictures>();
+    State().decoded = decoded;
+    // Every picture file of the folder: the creatives file names only pictures beside it.
+    auto job = [decoded, folder = Folder()] {
+        std::error_code error;
+        for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+            const std::string extension =
+                engine::core::ToLowerAscii(item.path().extension().string());
+            if (extension != ".png" && extension != ".jpg" && extension != ".jpeg" &&
+                extension != ".webp") {
+                continue;
+            }
+            try {
+                engine::render::DecodedImage image = engine::render::DecodeImageFile(item.path());
+                std::lock_guard lock(decoded->mutex);
+                decoded->images.emplace(item.path(), std::move(image));
+            } catch (const engine::render::ImageDecodeError&) {
+                // Decoded again, and refused with its reason, when the library is read.
+            }
+        }
+    };
+    auto work = engine::core::RunOnWorker(std::move(job));
+    co_await work;
 }
 
 std::unique_ptr<HouseAdLibrary> HouseAdLibrary::LoadFromFolder(

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/task.h"
 #include "engine/render/texture.h"
 #include "platform/ads_sdk/house_ad_creative.h"
 
@@ -30,6 +31,10 @@ public:
     // ./assets/ads.
     static std::filesystem::path Folder();
     static void SetFolder(std::filesystem::path folder);
+    // Decodes the pictures of Folder() on a worker, so that the first Instance() only uploads
+    // them: decoding them there is a frame of tens of milliseconds. Instance() waits for
+    // nothing; a picture not decoded yet is decoded then. The task ends when the worker is done.
+    static engine::core::Task<> DecodePicturesAhead();
 
     // Reads a folder; throws std::runtime_error naming the file and the fault.
     static std::unique_ptr<HouseAdLibrary> LoadFromFolder(const std::filesystem::path& folder);

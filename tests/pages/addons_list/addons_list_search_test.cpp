@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "browse_test_fixture.h"
+#include "catalogue/addon_page_data_from_server.h"
 #include "catalogue/folder_to_save.h"
 #include "catalogue/store_search_index.h"
 #include "engine/ui/event_system.h"
@@ -317,6 +318,38 @@ TEST_F(AddonsListSearchTest, WithoutTheOptionalMembersTheNameFilesInTheCacheAreS
     EXPECT_EQ(index.Query(query), (std::vector<uint32_t>{1}));
     query.Text = "falcon";
     EXPECT_TRUE(index.Query(query).empty()) << "a name never loaded is not searched";
+}
+
+// Without names in the index, the names read for the store's records are searched, each for its
+// own item, also those read while the index is building; a record from elsewhere with the same
+// keys is no item of it.
+TEST_F(AddonsListSearchTest, NamesReadForRecordsFindTheirOwnItems) {
+    Fill({{"Dragon"}, {"Tiger"}, {"Falcon"}}, /*isWithOptional=*/false);
+    StoreSearchIndex& search = StoreSearchIndex::Instance();
+    const AddonPageDataStorage& store = AddonPageDataStorage::Instance();
+    using localization::LanguageId;
+    // Given right after a rebuild: held until the index is ready, unless it was done at once.
+    search.Rebuild(store, root / "cache" / "search.sqlite3");
+    search.AddLoadedName(store.At(2), catalogue::AddonName{{{LanguageId::English, "Falcon"}}});
+    ASSERT_TRUE(RunUntil([&] { return search.Index() != nullptr; }));
+    search.AddLoadedName(store.At(1), catalogue::AddonName{{{LanguageId::English, "Tiger"}}});
+    catalogue::AddonPageDataFromServer stranger(store.At(0).Keys(),
+                                                catalogue::RewardAdType::InterAd);
+    EXPECT_EQ(search.ItemOf(stranger), std::nullopt);
+    search.AddLoadedName(stranger, catalogue::AddonName{{{LanguageId::English, "Dragon"}}});
+    for (uint32_t item = 0; item < store.Count(); ++item) {
+        EXPECT_EQ(search.ItemOf(store.At(item)), item);
+    }
+    const struct {
+        const char* text;
+        std::vector<uint32_t> found;
+    } cases[] = {{"falcon", {2}}, {"tiger", {1}}, {"dragon", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        catalogue::SearchQuery query;
+        query.Text = c.text;
+        EXPECT_EQ(search.Index()->Query(query), c.found);
+    }
 }
 
 TEST_F(AddonsListSearchTest, CardsShowTheirKind) {

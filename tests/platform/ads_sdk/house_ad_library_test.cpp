@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/log.h"
+#include "sdk_test_engine.h"
 
 namespace platform::ads_sdk {
 namespace {
@@ -99,6 +102,51 @@ TEST(HouseAdLibraryTest, AFolderThatCannotBeReadGivesAnEmptyLibraryAndAnErrorEnt
     EXPECT_EQ(log.CountContaining(engine::core::LogLevel::Error, "cannot be read"), 1u);
     HouseAdLibrary::SetFolder({});
     HouseAdLibrary::SetInstance(nullptr);
+}
+
+// Decoded ahead on a worker, the pictures are what the library is made of: a picture spoilt on
+// disk after that still comes out whole, with its size, and the rest is as a plain read gives.
+class HouseAdLibraryAheadTest : public testing::SdkTest {};
+
+TEST_F(HouseAdLibraryAheadTest, PicturesDecodedAheadAreTheOnesTheLibraryUses) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("house-ads-ahead-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(PackagedFolder(), folder);
+    HouseAdLibrary::SetFolder(folder);
+    HouseAdLibrary::SetInstance(nullptr);
+    auto ahead = HouseAdLibrary::DecodePicturesAhead();
+    // The worker decodes in real time, while frames take none.
+    for (int wait = 0; wait < 5000 && !ahead.IsDone(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        RunFrame();
+    }
+    ASSERT_TRUE(ahead.IsDone());
+    EXPECT_TRUE(ahead.IsCompletedSuccessfully());
+    const auto plain = HouseAdLibrary::LoadFromFolder(folder);
+    std::ofstream(folder / "close.png", std::ios::trunc) << "not a picture";
+
+    engine::core::LogCapture log;
+    const HouseAdLibrary& library = HouseAdLibrary::Instance();
+    EXPECT_EQ(log.Count(engine::core::LogLevel::Error), 0u);
+    ASSERT_NE(library.CloseIcon(), nullptr);
+    EXPECT_EQ(library.CloseIcon()->Width(), plain->CloseIcon()->Width());
+    EXPECT_EQ(library.CloseIcon()->Height(), plain->CloseIcon()->Height());
+    ASSERT_EQ(library.Count(), plain->Count());
+    for (size_t i = 0; i < library.Count(); ++i) {
+        SCOPED_TRACE(library.At(i).name);
+        ASSERT_NE(library.At(i).image, nullptr);
+        EXPECT_EQ(library.At(i).image->Width(), plain->At(i).image->Width());
+        EXPECT_EQ(library.At(i).banner->Height(), plain->At(i).banner->Height());
+    }
+
+    // Each picture is taken once: a fresh read decodes the files as they are now.
+    HouseAdLibrary::SetInstance(nullptr);
+    EXPECT_EQ(HouseAdLibrary::Instance().Count(), 0u);
+    EXPECT_EQ(log.CountContaining(engine::core::LogLevel::Error, "close.png"), 1u);
+    HouseAdLibrary::SetFolder({});
+    HouseAdLibrary::SetInstance(nullptr);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
