@@ -178,6 +178,9 @@ SceneObject& PageElementFactory::Header(SceneObject& parent, const Texts& title,
         left = widgets::PageStyle::Margin / 2 + size + widgets::PageStyle::Spacing;
     }
     ui::Text& text = LocalizedLabel("Title", bar.Object(), title, widgets::PageStyle::TitleSize);
+    // A long title at a large text size gets smaller instead of running out of the bar.
+    text.SetIsAutoSize(true);
+    text.SetAutoSizeRange(widgets::PageStyle::SmallSize, widgets::PageStyle::TitleSize);
     engine::scene::RectTransform& transform = text.Transform();
     transform.SetAnchors({0, 0}, {1, 1});
     transform.SetOffsetMin({left, 0});

@@ -37,6 +37,15 @@ TEST(PageStyleTest, EveryTextColourIsReadableOnItsBackgrounds) {
     }
 }
 
+TEST(PageStyleTest, EveryTextColourOfEachThemeIsReadableOnItsBackgrounds) {
+    for (const auto& [themeName, palette] :
+         {std::pair{"dark", PageStyle::Dark}, std::pair{"light", PageStyle::Light}}) {
+        for (const ContrastPair& pair : ContrastPairsOf(palette)) {
+            EXPECT_GE(Contrast(pair.text, pair.background), 4.5) << themeName << ": " << pair.name;
+        }
+    }
+}
+
 // A disabled primary button fades into the page and its caption with it: it must read less
 // clearly than the enabled one, not more.
 TEST(PageStyleTest, DisabledButtonsReadLessClearlyThanEnabledOnes) {
@@ -45,14 +54,15 @@ TEST(PageStyleTest, DisabledButtonsReadLessClearlyThanEnabledOnes) {
                                    top.g * top.a + below.g * (1 - top.a),
                                    top.b * top.a + below.b * (1 - top.a), 1};
     };
-    for (const auto& [fill, tints] : {std::pair{PageStyle::Accent, PageStyle::AccentTints},
-                                      std::pair{PageStyle::PanelLight, PageStyle::PanelTints}}) {
-        const engine::math::Color disabledFill =
-            over(fill * tints.disabledColor, PageStyle::Background);
-        const engine::math::Color disabledText =
-            over(PageStyle::Text * tints.disabledContentColor, disabledFill);
-        EXPECT_LT(Contrast(disabledText, disabledFill), 3.0);
-        EXPECT_LT(Contrast(disabledText, disabledFill), Contrast(PageStyle::Text, fill) / 2);
+    for (const Palette& p : {PageStyle::Dark, PageStyle::Light}) {
+        for (const auto& [fill, tints] :
+             {std::pair{p.accent, p.accentTints}, std::pair{p.panelLight, p.panelTints}}) {
+            const engine::math::Color disabledFill = over(fill * tints.disabledColor, p.background);
+            const engine::math::Color disabledText =
+                over(p.text * tints.disabledContentColor, disabledFill);
+            EXPECT_LT(Contrast(disabledText, disabledFill), 3.0);
+            EXPECT_LT(Contrast(disabledText, disabledFill), Contrast(p.text, fill) / 2);
+        }
     }
 }
 

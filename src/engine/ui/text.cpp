@@ -4,6 +4,7 @@
 
 #include "engine/render/renderer.h"
 #include "engine/render/text_layout.h"
+#include "engine/ui/appearance.h"
 
 namespace engine::ui {
 
@@ -119,7 +120,7 @@ const render::TextLayout& Text::Layout() {
 }
 
 void Text::Draw(render::Renderer& renderer, float inheritedAlpha) {
-    math::Color tint = TintMultiplier();
+    math::Color tint = Appearance::Mapped(TintMultiplier());
     tint.a *= Color().a * RendererAlpha() * inheritedAlpha;
     if (tint.a <= 0 || _text.empty()) {
         return;
@@ -146,8 +147,8 @@ void Text::OnRectTransformDimensionsChange() {
 render::TextSettings Text::SettingsAt(float fontSizeUnits) const {
     render::TextSettings settings;
     settings.fontPath = _fontPath;
-    settings.fontSize = fontSizeUnits * CanvasScale();
-    const math::Color color = Color();
+    settings.fontSize = fontSizeUnits * CanvasScale() * Appearance::TextScale();
+    const math::Color color = Appearance::Mapped(Color());
     settings.color = {color.r, color.g, color.b, 1};
     settings.horizontalAlignment = HorizontalAlignmentOf(_alignment);
     settings.verticalAlignment = VerticalAlignmentOf(_alignment);
@@ -160,15 +161,20 @@ render::TextSettings Text::SettingsAt(float fontSizeUnits) const {
 void Text::Refresh(bool isRendering) {
     const float scale = CanvasScale();
     const math::Vector2 box = Transform().Rect().Size() * scale;
-    const math::Color color = Color();
+    const math::Color color = Appearance::Mapped(Color());
     if (!_isLayoutValid || box != _layoutBox || scale != _layoutScale ||
+        _layoutGeneration != Appearance::Generation() ||
         math::Color{color.r, color.g, color.b, 1} != _layoutSettings.color) {
         _layoutBox = box;
         _layoutScale = scale;
+        _layoutGeneration = Appearance::Generation();
         if (_isAutoSize) {
-            const float pixels = render::TextLayout::FitFontSize(
-                _text, SettingsAt(_autoSizeMax), box, _autoSizeMin * scale, _autoSizeMax * scale);
-            _fittedSize = pixels / scale;
+            // The range is in units before the text scale, as the font size is.
+            const float fontScale = scale * Appearance::TextScale();
+            const float pixels =
+                render::TextLayout::FitFontSize(_text, SettingsAt(_autoSizeMax), box,
+                                                _autoSizeMin * fontScale, _autoSizeMax * fontScale);
+            _fittedSize = pixels / fontScale;
         }
         _layoutSettings = SettingsAt(_isAutoSize ? _fittedSize : _fontSize);
         _shownText = ShownText(_layoutSettings, box.x);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ namespace engine::ui {
 // sharp at every screen size. With rich text on, <b>, <color=#rrggbb> and <link="id"> apply.
 // The rendered texture is kept and drawn again only when the text, its settings or its width
 // change.
+//
+// The font size is multiplied by the Appearance's text scale when drawn and measured, and the
+// colour goes through its swaps.
 //
 // With auto-size on, the font size is the largest whole size in [AutoSizeMin, AutoSizeMax]
 // at which the text fits the rectangle; the rectangle is left alone.
@@ -108,6 +112,7 @@ private:
     float _fittedSize = 0;
     math::Vector2 _layoutBox;
     float _layoutScale = 0;
+    uint32_t _layoutGeneration = 0;
 
     // The last preferred-size question and its answer (layout asks the same one often).
     mutable std::string _preferredText;
