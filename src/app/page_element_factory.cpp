@@ -196,6 +196,11 @@ ui::Dropdown& PageElementFactory::Dropdown(const std::string& name, SceneObject&
     dropdown.SetColors(widgets::PageStyle::PanelTints);
     ui::Text& caption = Label("Label", background.Object(), "", widgets::PageStyle::BodySize);
     Stretch(caption.Object(), 32);
+    // One line: a choice too long for the box (a larger text size, a narrow dropdown) gets
+    // smaller instead of breaking onto a second line that the box has no room for.
+    caption.SetIsWrapping(false);
+    caption.SetIsAutoSize(true);
+    caption.SetAutoSizeRange(widgets::PageStyle::SmallSize, widgets::PageStyle::BodySize);
     dropdown.SetCaptionText(&caption);
     ui::Text& shownForNone = LocalizedLabel("Placeholder", background.Object(), placeholder,
                                             widgets::PageStyle::BodySize);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/ui/appearance.h"
 #include "localization/localization_converter.h"
 #include "localization/now_language.h"
 #include "widgets/text_auto_size_extension.h"
@@ -55,6 +56,17 @@ void TextLocalization::SetTextToLanguage(LanguageId language) {
         label->SetText(found->second);
     }
     widgets::TextAutoSizeExtension::ReboundRectTransformHeightFitText(*label);
+    _fittedTextScale = engine::ui::Appearance::TextScale();
+}
+
+void TextLocalization::Update() {
+    if (_fittedTextScale == engine::ui::Appearance::TextScale()) {
+        return;
+    }
+    _fittedTextScale = engine::ui::Appearance::TextScale();
+    if (engine::ui::Text* label = Text()) {
+        widgets::TextAutoSizeExtension::ReboundRectTransformHeightFitText(*label);
+    }
 }
 
 void TextLocalization::ClearLocales() {

@@ -5,6 +5,7 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/appearance.h"
+#include "engine/ui/text.h"
 
 namespace widgets {
 
@@ -49,9 +50,14 @@ void PageBodyFitter::FollowTextScale() {
             continue;
         }
         const engine::math::Vector2 position = row.AnchoredPosition();
-        const engine::math::Vector2 size = row.SizeDelta();
         row.SetAnchoredPosition({position.x, position.y * change});
-        row.SetSizeDelta({size.x, size.y * change});
+        // A label's height is its text's (fitted to it when its text is set or the text size
+        // changes); an auto-sized one fills its box, which grows.
+        const auto* label = body.Child(i).GetComponent<engine::ui::Text>();
+        if (label == nullptr || label->IsAutoSize()) {
+            const engine::math::Vector2 size = row.SizeDelta();
+            row.SetSizeDelta({size.x, size.y * change});
+        }
     }
 }
 

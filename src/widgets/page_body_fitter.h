@@ -15,8 +15,9 @@ namespace widgets {
 //
 // The rows follow the user's text size: when the Appearance's text scale changes, each child's
 // vertical place and height (its offsets from the body's top or bottom, for a child stretched
-// between them) are scaled by the change, and minimumHeight counts at that scale, so rows of
-// larger text grow and move apart instead of overlapping. Widths stay: texts wrap.
+// between them) are scaled by the change (a label's height stays its text's), and minimumHeight
+// counts at that scale, so rows of larger text grow and move apart instead of overlapping. Widths
+// stay: texts wrap.
 class PageBodyFitter : public engine::scene::Component {
 public:
     PageBodyFitter(float minimumHeight, float maximumWidth)

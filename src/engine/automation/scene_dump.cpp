@@ -107,7 +107,7 @@ void WriteTextFit(JsonWriter& json, const scene::SceneObject& object) {
     WriteVector(json, "textBox", box.x, box.y);
     WriteVector(json, "textSize", content.x, content.y);
     const bool isOverflowing =
-        !label->GetText().empty() && (content.x > box.x + 0.5f || content.y > box.y + 0.5f);
+        !label->GetText().empty() && (content.x > box.x + 1 || content.y > box.y + 1);
     json.Key("textOverflows").Bool(isOverflowing);
 }
 

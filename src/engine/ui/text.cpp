@@ -1,5 +1,6 @@
 #include "engine/ui/text.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/render/renderer.h"
@@ -62,6 +63,18 @@ void Text::SetLineSpacing(float spacing) {
     }
     _lineSpacing = spacing;
     Changed();
+}
+
+void Text::SetIsFollowingTextScale(bool isFollowing) {
+    if (_isFollowingTextScale == isFollowing) {
+        return;
+    }
+    _isFollowingTextScale = isFollowing;
+    Changed();
+}
+
+float Text::TextScale() const {
+    return _isFollowingTextScale ? Appearance::TextScale() : 1.0f;
 }
 
 void Text::SetIsAutoSize(bool isAutoSize) {
@@ -147,7 +160,7 @@ void Text::OnRectTransformDimensionsChange() {
 render::TextSettings Text::SettingsAt(float fontSizeUnits) const {
     render::TextSettings settings;
     settings.fontPath = _fontPath;
-    settings.fontSize = fontSizeUnits * CanvasScale() * Appearance::TextScale();
+    settings.fontSize = fontSizeUnits * CanvasScale() * TextScale();
     const math::Color color = Appearance::Mapped(Color());
     settings.color = {color.r, color.g, color.b, 1};
     settings.horizontalAlignment = HorizontalAlignmentOf(_alignment);
@@ -169,11 +182,13 @@ void Text::Refresh(bool isRendering) {
         _layoutScale = scale;
         _layoutGeneration = Appearance::Generation();
         if (_isAutoSize) {
-            // The range is in units before the text scale, as the font size is.
-            const float fontScale = scale * Appearance::TextScale();
-            const float pixels =
-                render::TextLayout::FitFontSize(_text, SettingsAt(_autoSizeMax), box,
-                                                _autoSizeMin * fontScale, _autoSizeMax * fontScale);
+            // The range's top grows with the text scale, as a font size does; its floor is the
+            // least size the label's page accepts, so a larger text size never makes a label
+            // that fits at all smaller than its box allows.
+            const float fontScale = scale * TextScale();
+            const float floor = std::min(_autoSizeMin * scale, _autoSizeMax * fontScale);
+            const float pixels = render::TextLayout::FitFontSize(
+                _text, SettingsAt(_autoSizeMax), box, floor, _autoSizeMax * fontScale);
             _fittedSize = pixels / fontScale;
         }
         _layoutSettings = SettingsAt(_isAutoSize ? _fittedSize : _fontSize);

@@ -18,8 +18,8 @@ namespace engine::ui {
 // The rendered texture is kept and drawn again only when the text, its settings or its width
 // change.
 //
-// The font size is multiplied by the Appearance's text scale when drawn and measured, and the
-// colour goes through its swaps.
+// The font size is multiplied by the Appearance's text scale when drawn and measured (so is the
+// top of an auto-size range; its floor stays), and the colour goes through its swaps.
 //
 // With auto-size on, the font size is the largest whole size in [AutoSizeMin, AutoSizeMax]
 // at which the text fits the rectangle; the rectangle is left alone.
@@ -46,6 +46,11 @@ public:
     void SetIsRichText(bool isRichText);
     float LineSpacing() const { return _lineSpacing; }
     void SetLineSpacing(float spacing);
+
+    // Whether the Appearance's text scale applies (on by default; off for views that are not the
+    // app's own, such as an ad network's).
+    bool IsFollowingTextScale() const { return _isFollowingTextScale; }
+    void SetIsFollowingTextScale(bool isFollowing);
 
     bool IsAutoSize() const { return _isAutoSize; }
     void SetIsAutoSize(bool isAutoSize);
@@ -84,6 +89,8 @@ protected:
     void OnRectTransformDimensionsChange() override;
 
 private:
+    // The Appearance's text scale when it applies to this label, else 1.
+    float TextScale() const;
     // The settings in pixels for a font size in units.
     render::TextSettings SettingsAt(float fontSizeUnits) const;
     // Lays out (and renders when asked) for the current rectangle.
@@ -102,6 +109,7 @@ private:
     std::string _shownText;
     float _lineSpacing = 1;
     bool _isAutoSize = false;
+    bool _isFollowingTextScale = true;
     float _autoSizeMin = 10;
     float _autoSizeMax = 72;
 

@@ -6,6 +6,7 @@
 #include "app/page_texts.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/horizontal_layout_group.h"
+#include "engine/ui/layout_element.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
@@ -24,7 +25,7 @@ constexpr float kFieldTop = PageStyle::HeaderHeight + 16;
 constexpr float kChipsTop = kFieldTop + PageStyle::ControlHeight + 24;
 constexpr float kChipsHeight = 104;
 constexpr float kChipWidth = 200;
-constexpr float kSortWidth = 300;
+constexpr float kSortWidth = 360;
 constexpr size_t kMaxQueryLength = 100;
 static_assert(kChipsTop + kChipsHeight + 24 == AddonsListSearchBar::kListTop);
 
@@ -66,7 +67,9 @@ void Chips(SceneObject& bar, const app::PageTexts& texts, AddonsListSearchBar::E
     rect.SetSizeDelta({0, 0});
     auto& group = content.AddComponent<ui::HorizontalLayoutGroup>();
     group.SetSpacing(16);
-    group.SetIsChildControlWidth(false);
+    // Each chip is as wide as its caption needs (at least kChipWidth): a longer language or a
+    // larger text size widens it instead of breaking its word.
+    group.SetIsChildControlWidth(true);
     group.SetIsChildControlHeight(false);
     group.SetIsChildForceExpandWidth(false);
     group.SetIsChildForceExpandHeight(false);
@@ -81,6 +84,13 @@ void Chips(SceneObject& bar, const app::PageTexts& texts, AddonsListSearchBar::E
         button.Transform().SetSizeDelta({kChipWidth, kChipsHeight});
         button.Object().Find("Caption")->GetComponent<ui::Text>()->SetFontSize(
             PageStyle::SmallSize);
+        button.Object().AddComponent<ui::LayoutElement>().SetMinWidth(kChipWidth);
+        auto& fit = button.Object().AddComponent<ui::HorizontalLayoutGroup>();
+        fit.SetPadding({24, 24, 8, 8});
+        fit.SetIsChildControlWidth(true);
+        fit.SetIsChildControlHeight(true);
+        fit.SetIsChildForceExpandWidth(true);
+        fit.SetIsChildForceExpandHeight(true);
         elements.kindFilters[chip] = &button;
     }
 }
@@ -93,6 +103,12 @@ ui::Dropdown& Sort(SceneObject& bar) {
     box.SetPivot({1, 1});
     box.SetAnchoredPosition({-PageStyle::Margin, -kChipsTop});
     box.SetSizeDelta({kSortWidth, kChipsHeight});
+    // The row is lower than a control: the caption keeps less room above and below.
+    for (const char* part : {"Label", "Placeholder"}) {
+        engine::scene::RectTransform& caption = dropdown.Object().Find(part)->Transform();
+        caption.SetOffsetMin({caption.OffsetMin().x, 8});
+        caption.SetOffsetMax({caption.OffsetMax().x, -8});
+    }
     return dropdown;
 }
 
