@@ -194,8 +194,11 @@ ui::Dropdown& PageElementFactory::Dropdown(const std::string& name, SceneObject&
     ui::Dropdown& dropdown = background.Object().AddComponent<ui::Dropdown>();
     dropdown.SetTargetGraphic(&background);
     dropdown.SetColors(widgets::PageStyle::PanelTints);
+    // Clear of the arrow at the right end.
+    constexpr float kArrowRoom = 24 + 56 + 8;
     ui::Text& caption = Label("Label", background.Object(), "", widgets::PageStyle::BodySize);
     Stretch(caption.Object(), 32);
+    caption.Transform().SetOffsetMax({-kArrowRoom, -32});
     // One line: a choice too long for the box (a larger text size, a narrow dropdown) gets
     // smaller instead of breaking onto a second line that the box has no room for.
     caption.SetIsWrapping(false);
@@ -206,6 +209,7 @@ ui::Dropdown& PageElementFactory::Dropdown(const std::string& name, SceneObject&
                                             widgets::PageStyle::BodySize);
     shownForNone.SetColor(widgets::PageStyle::MutedText);
     Stretch(shownForNone.Object(), 32);
+    shownForNone.Transform().SetOffsetMax({-kArrowRoom, -32});
     dropdown.SetPlaceholder(&shownForNone);
     SceneObject& arrow = SceneObject::Create("Arrow", &background.Object());
     ui::Image& arrowImage = arrow.AddComponent<ui::Image>();

@@ -6,6 +6,7 @@
 #include "app/page_texts.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/horizontal_layout_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_rect.h"
@@ -41,6 +42,12 @@ ui::TextField& Field(SceneObject& bar) {
     field.SetTargetGraphic(&background);
     field.SetFontSize(PageStyle::BodySize);
     field.SetMaxLength(kMaxQueryLength);
+    // In the pages' colours, so that they follow the theme and keep their contrast.
+    field.TextComponent().SetColor(PageStyle::Text);
+    field.PlaceholderComponent().SetColor(PageStyle::MutedText);
+    if (SceneObject* caret = background.Object().FindDeep("Caret")) {
+        caret->GetComponent<ui::Image>()->SetColor(PageStyle::Text);
+    }
     return field;
 }
 
