@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/ui/appearance.h"
 #include "widgets/page_style.h"
+#include "widgets/theme.h"
 
 namespace widgets {
 namespace {
@@ -63,6 +65,38 @@ TEST(PageStyleTest, DisabledButtonsReadLessClearlyThanEnabledOnes) {
             EXPECT_LT(Contrast(disabledText, disabledFill), 3.0);
             EXPECT_LT(Contrast(disabledText, disabledFill), Contrast(p.text, fill) / 2);
         }
+    }
+}
+
+// Pages are built in the dark colours: choosing the light theme must swap every one of them
+// (a colour left out would stay dark on the light pages), and the dark theme none.
+TEST(PageStyleTest, TheLightThemeSwapsEveryDarkColourAndTint) {
+    using engine::ui::Appearance;
+    const Palette& dark = PageStyle::Dark;
+    const Palette& light = PageStyle::Light;
+    const std::pair<engine::math::Color, engine::math::Color> pairs[] = {
+        {dark.background, light.background},
+        {dark.panel, light.panel},
+        {dark.panelLight, light.panelLight},
+        {dark.accent, light.accent},
+        {dark.accentText, light.accentText},
+        {dark.danger, light.danger},
+        {dark.text, light.text},
+        {dark.mutedText, light.mutedText},
+        {dark.accentTints.highlightedColor, light.accentTints.highlightedColor},
+        {dark.accentTints.pressedColor, light.accentTints.pressedColor},
+        {dark.panelTints.highlightedColor, light.panelTints.highlightedColor},
+        {dark.panelTints.pressedColor, light.panelTints.pressedColor},
+    };
+    Theme::Apply(ThemeId::Light);
+    for (const auto& [from, to] : pairs) {
+        EXPECT_EQ(Appearance::Mapped(from), to);
+    }
+    // White is the untinted state of every control and the plain colour of pictures.
+    EXPECT_EQ(Appearance::Mapped(engine::math::Color::White()), engine::math::Color::White());
+    Theme::Apply(ThemeId::Dark);
+    for (const auto& [from, to] : pairs) {
+        EXPECT_EQ(Appearance::Mapped(from), from);
     }
 }
 
