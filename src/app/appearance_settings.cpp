@@ -30,6 +30,9 @@ AppearanceSettings& AppearanceSettings::Instance() {
 
 void AppearanceSettings::ResetInstance() {
     Slot().reset();
+}
+
+AppearanceSettings::~AppearanceSettings() {
     engine::ui::Appearance::SetTextScale(1);
     widgets::Theme::Apply(widgets::ThemeId::Dark);
 }

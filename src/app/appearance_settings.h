@@ -20,9 +20,11 @@ public:
 
     // Built on first use from the stored settings, which it applies.
     static AppearanceSettings& Instance();
-    // The next Instance() is read afresh. Tests only; the look is set back to 100 % and dark.
+    // The next Instance() is read afresh. Tests only.
     static void ResetInstance();
 
+    // The look goes back to 100 % and dark with it (the app's end, a test's).
+    ~AppearanceSettings();
     AppearanceSettings(const AppearanceSettings&) = delete;
     AppearanceSettings& operator=(const AppearanceSettings&) = delete;
 
