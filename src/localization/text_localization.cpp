@@ -55,18 +55,22 @@ void TextLocalization::SetTextToLanguage(LanguageId language) {
     if (found != _localizedTexts.end()) {
         label->SetText(found->second);
     }
-    widgets::TextAutoSizeExtension::ReboundRectTransformHeightFitText(*label);
+    FitHeight(*label);
+}
+
+void TextLocalization::FitHeight(engine::ui::Text& label) {
+    widgets::TextAutoSizeExtension::ReboundRectTransformHeightFitText(label);
     _fittedTextScale = engine::ui::Appearance::TextScale();
+    _fittedWidth = label.Transform().Rect().width;
 }
 
 void TextLocalization::Update() {
-    if (_fittedTextScale == engine::ui::Appearance::TextScale()) {
+    engine::ui::Text* label = Text();
+    if (label == nullptr || (_fittedTextScale == engine::ui::Appearance::TextScale() &&
+                             _fittedWidth == label->Transform().Rect().width)) {
         return;
     }
-    _fittedTextScale = engine::ui::Appearance::TextScale();
-    if (engine::ui::Text* label = Text()) {
-        widgets::TextAutoSizeExtension::ReboundRectTransformHeightFitText(*label);
-    }
+    FitHeight(*label);
 }
 
 void TextLocalization::ClearLocales() {

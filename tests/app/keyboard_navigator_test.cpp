@@ -122,8 +122,8 @@ TEST_F(KeyboardNavigatorTest, EachPageStartsOnItsMainActionAndTabReadsItInOrder)
     const std::vector<PageFocusCase> cases = {
         {"MainMenuPage",
          "ToAddonsButton",
-         {"ToAddonsButton", "InstructionDropdown", "LanguageDropdown", "ToPrivacyPolicyButton",
-          "AudioToggleButton"}},
+         {"ToAddonsButton", "InstructionDropdown", "LanguageDropdown", "TextSizeDropdown",
+          "ThemeDropdown", "ToPrivacyPolicyButton", "AudioToggleButton"}},
         {"AddonsListPage",
          "AddonsListCard_0",
          // The chips past the window's edge are out of view until the row is scrolled.
