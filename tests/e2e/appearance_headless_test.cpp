@@ -1,8 +1,9 @@
 // Larger text and the light theme in the real app, headless, on the packaged catalogue. The app
 // starts as a Russian user left it at 150 % text (the longest texts at the largest size): every
 // page is visited and dumped, and no label's text may run out of its rectangle, nor any label or
-// control overlap another on its page. Then the theme is switched to light in the menu. The
-// menu at 150 % and the light list stay as screenshots in e2e-artifacts/access/.
+// control overlap another on its page. Then the theme is switched to light and the text back to
+// 100 % in the menu. The menu at 150 % and the light list stay as screenshots in
+// e2e-artifacts/access/, named after the window size.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -117,16 +118,20 @@ std::vector<std::string> LayoutFaults(const nlohmann::json& dump) {
 }
 
 #ifdef ADDON_APP_PATH
-TEST(AppearanceHeadlessTest, EveryPageAt150PercentInRussianKeepsItsTextsWholeAndApart) {
+// An upright phone and a short window; the screenshots are named after the size.
+class AppearanceHeadlessTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AppearanceHeadlessTest, EveryPageAt150PercentInRussianKeepsItsTextsWholeAndApart) {
+    const std::string size = GetParam();
     const fs::path folder = fs::path(ADDON_E2E_ARTIFACTS_DIR) / "access";
-    const fs::path run = folder / "text-and-theme";
+    const fs::path run = folder / ("text-and-theme-" + size);
     fs::remove_all(run);
     fs::create_directories(run);
     // Russian (its stored language number) at 150 %, dark.
     StoreSettings(run / "data", {{"Language", 30}, {"TextSize", 150}});
     auto dump = [&](const std::string& name) { return "dump " + (run / name).string() + "\n"; };
     auto shot = [&](const std::string& name) {
-        return "screenshot " + (folder / name).string() + "\n";
+        return "screenshot " + (folder / (size + "-" + name)).string() + "\n";
     };
     const std::string closeAd = "tap-if \"Ad Close Button\" 4\nframes 10\n";
     // Each page, and what must be on it (so that a dump of the wrong page cannot pass).
@@ -146,9 +151,9 @@ TEST(AppearanceHeadlessTest, EveryPageAt150PercentInRussianKeepsItsTextsWholeAnd
     };
     const std::string script =
         "wait AcceptButton 30\nframes 40\n" + dump("consent.json") +
-        "tap SettingsButton\nwait PrivacyPolicyButton 10\nframes 40\n" +
-        dump("consent-settings.json") + "tap AcceptButton\nwait ToAddonsButton 60\nframes 60\n" +
-        dump("menu.json") + shot("menu-150-russian.png") + "tap InstructionDropdown\nframes 30\n" +
+        "tap SettingsButton\nwait TogglesView 10\nframes 40\n" + dump("consent-settings.json") +
+        "tap AcceptButton\nwait ToAddonsButton 60\nframes 60\n" + dump("menu.json") +
+        shot("menu-150-russian.png") + "tap InstructionDropdown\nframes 30\n" +
         dump("instruction-options.json") +
         "tap-text Шейдеры\nwait OnLongInstructionButton 10\nframes 40\n" +
         dump("short-instruction.json") + "tap OnLongInstructionButton\nframes 40\n" +
@@ -178,9 +183,10 @@ TEST(AppearanceHeadlessTest, EveryPageAt150PercentInRussianKeepsItsTextsWholeAnd
     const fs::path output = run / "output.txt";
     const std::string command =
         std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + ADDON_APP_PATH +
-        "' --headless --packaged --seed 2 --assets-dir '" + ADDON_APP_ASSETS_DIR +
-        "' --data-dir '" + (run / "data").string() + "' --cache-dir '" + (run / "cache").string() +
-        "' --automation '" + scriptPath.string() + "' > '" + output.string() + "' 2>&1 < /dev/null";
+        "' --headless --window " + size + " --packaged --seed 2 --assets-dir '" +
+        ADDON_APP_ASSETS_DIR + "' --data-dir '" + (run / "data").string() + "' --cache-dir '" +
+        (run / "cache").string() + "' --automation '" + scriptPath.string() + "' > '" +
+        output.string() + "' 2>&1 < /dev/null";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << ReadAll(output);
     ASSERT_EQ(WEXITSTATUS(status), 0) << ReadAll(output);
@@ -207,9 +213,16 @@ TEST(AppearanceHeadlessTest, EveryPageAt150PercentInRussianKeepsItsTextsWholeAnd
         ADD_FAILURE() << "light list: " << fault;
     }
     for (const char* shotName : {"menu-150-russian.png", "menu-light.png", "list-light.png"}) {
-        EXPECT_GT(fs::file_size(folder / shotName), 1000u) << shotName;
+        EXPECT_GT(fs::file_size(folder / (size + "-" + shotName)), 1000u) << shotName;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, AppearanceHeadlessTest, ::testing::Values("540x960", "540x720"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = std::string("W") + info.param;
+                             name[name.find('x')] = '_';
+                             return name;
+                         });
 #endif
 
 }  // namespace
