@@ -23,6 +23,8 @@ struct Palette {
     engine::math::Color danger;
     engine::math::Color text;
     engine::math::Color mutedText;
+    // Links in texts' markup (<color=#80adff>, the dark theme's value, in the text files).
+    engine::math::Color link;
     engine::ui::ColorBlock accentTints;
     engine::ui::ColorBlock panelTints;
 };
@@ -33,7 +35,7 @@ struct ContrastPair {
     engine::math::Color background;
 };
 // Each text colour of a theme with each background the pages draw it on.
-constexpr std::array<ContrastPair, 17> ContrastPairsOf(const Palette& p) {
+constexpr std::array<ContrastPair, 20> ContrastPairsOf(const Palette& p) {
     const engine::ui::ColorBlock& at = p.accentTints;
     const engine::ui::ColorBlock& pt = p.panelTints;
     return {
@@ -54,6 +56,9 @@ constexpr std::array<ContrastPair, 17> ContrastPairsOf(const Palette& p) {
         ContrastPair{"AccentText on PanelLight", p.accentText, p.panelLight},
         ContrastPair{"Danger on Background", p.danger, p.background},
         ContrastPair{"Danger on Panel", p.danger, p.panel},
+        ContrastPair{"Link on Background", p.link, p.background},
+        ContrastPair{"Link on Panel", p.link, p.panel},
+        ContrastPair{"Link on PanelLight", p.link, p.panelLight},
     };
 }
 
@@ -95,8 +100,12 @@ struct PageStyle {
         .disabledContentColor = {1, 1, 1, 0.3f},
     };
 
-    static constexpr Palette Dark{Background, Panel, PanelLight, Accent,      AccentText,
-                                  Danger,     Text,  MutedText,  AccentTints, PanelTints};
+    // As the markup's #80adff reads (whole bytes), so that a swap finds it.
+    static constexpr engine::math::Color Link{128 / 255.0f, 173 / 255.0f, 1, 1};
+
+    static constexpr Palette Dark{Background, Panel,       PanelLight, Accent,
+                                  AccentText, Danger,      Text,       MutedText,
+                                  Link,       AccentTints, PanelTints};
     // Light pages with dark text. The accent is a lighter blue, so that the same dark Text reads
     // on primary buttons as on the panels; the accent text is a deep blue. Controls darken when
     // hovered or held, as lightening a near-white panel would not show.
@@ -109,6 +118,7 @@ struct PageStyle {
         .danger = {0.702f, 0.149f, 0.118f, 1},
         .text = {0.086f, 0.094f, 0.114f, 1},
         .mutedText = {0.333f, 0.357f, 0.4f, 1},
+        .link = {0.094f, 0.298f, 0.718f, 1},
         .accentTints =
             {
                 .normalColor = {1, 1, 1, 1},

@@ -24,6 +24,7 @@ std::vector<Swap> SwapsTo(const Palette& to) {
         {from.danger, to.danger},
         {from.text, to.text},
         {from.mutedText, to.mutedText},
+        {from.link, to.link},
         {from.accentTints.highlightedColor, to.accentTints.highlightedColor},
         {from.accentTints.pressedColor, to.accentTints.pressedColor},
         {from.panelTints.highlightedColor, to.panelTints.highlightedColor},

@@ -83,6 +83,7 @@ TEST(PageStyleTest, TheLightThemeSwapsEveryDarkColourAndTint) {
         {dark.danger, light.danger},
         {dark.text, light.text},
         {dark.mutedText, light.mutedText},
+        {dark.link, light.link},
         {dark.accentTints.highlightedColor, light.accentTints.highlightedColor},
         {dark.accentTints.pressedColor, light.accentTints.pressedColor},
         {dark.panelTints.highlightedColor, light.panelTints.highlightedColor},

@@ -278,16 +278,19 @@ TextLayout TextLayout::Build(std::string_view text, const TextSettings& settings
         float x = 0;
         for (const LinePiece& piece : pieces) {
             const RichTextRun& style = rich.Runs()[piece.run];
+            const math::Color color = !style.color ? settings.color
+                                                   : (settings.markupColorMap != nullptr
+                                                          ? settings.markupColorMap(*style.color)
+                                                          : *style.color);
             if (!line.runs.empty() && line.runs.back().text.size() > 0 &&
                 rich.Runs()[piece.run].isBold == line.runs.back().isBold &&
-                line.runs.back().linkId == style.linkId &&
-                line.runs.back().color == style.color.value_or(settings.color)) {
+                line.runs.back().linkId == style.linkId && line.runs.back().color == color) {
                 line.runs.back().text += piece.text;
             } else {
                 GlyphRun run;
                 run.text = piece.text;
                 run.isBold = style.isBold;
-                run.color = style.color.value_or(settings.color);
+                run.color = color;
                 run.linkId = style.linkId;
                 line.runs.push_back(std::move(run));
             }

@@ -168,6 +168,8 @@ render::TextSettings Text::SettingsAt(float fontSizeUnits) const {
     settings.lineSpacing = _lineSpacing;
     settings.isRichText = _isRichText;
     settings.isWrapping = _isWrapping;
+    settings.markupColorMap = &Appearance::Mapped;
+    settings.markupColorMapVersion = Appearance::Generation();
     return settings;
 }
 

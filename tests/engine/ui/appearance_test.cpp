@@ -114,23 +114,31 @@ TEST_F(AppearanceTest, ColourSwapsChangeOnlyTheirColoursKeepAlphaAndUndoExactly)
     EXPECT_TRUE(IsNear(frame.At(50, 50), {51, 51, 51, 255}));
 }
 
-// A label's colour is drawn into its texture: a swap draws its text again in the new colour.
+// A label's colour is drawn into its texture: a swap draws its text again in the new colour,
+// and a colour of its markup (a link) is swapped as well.
 TEST_F(AppearanceTest, LabelsAreDrawnAgainInTheSwappedColour) {
-    const Color dark{0.9f, 0.9f, 0.9f, 1};
+    const Color dark = Color::FromHex("#e6e6e6");
     const Color light{0.1f, 0.1f, 0.9f, 1};
     scene::SceneObject& canvas = MakeCanvas("Canvas");
     Text& label = MakeElement("Label", canvas, {0, 0, 540, 200}).AddComponent<Text>();
     label.SetFontSize(120);
     label.SetText("WWWW");
     label.SetColor(dark);
-    auto countBlue = [](const render::PixelBuffer& frame) {
-        return frame.Count(0, 0, 540, 200,
+    Text& link = MakeElement("Link", canvas, {0, 400, 540, 200}).AddComponent<Text>();
+    link.SetFontSize(120);
+    link.SetText("<color=#e6e6e6>WWWW</color>");
+    auto countBlueIn = [](const render::PixelBuffer& frame, int y) {
+        return frame.Count(0, y, 540, 200,
                            [](Rgba8 pixel) { return pixel.b > 120 && pixel.r < 60; });
     };
-    EXPECT_EQ(countBlue(Frame()), 0);
     const std::vector<Appearance::ColorSwap> swaps = {{dark, light}};
+    render::PixelBuffer frame = Frame();
+    EXPECT_EQ(countBlueIn(frame, 0), 0);
+    EXPECT_EQ(countBlueIn(frame, 400), 0);
     Appearance::SetColorSwaps(swaps);
-    EXPECT_GT(countBlue(Frame()), 500);
+    frame = Frame();
+    EXPECT_GT(countBlueIn(frame, 0), 500);
+    EXPECT_GT(countBlueIn(frame, 400), 500) << "the markup's colour";
 }
 
 }  // namespace
