@@ -184,9 +184,9 @@ void Text::Refresh(bool isRendering) {
         _layoutScale = scale;
         _layoutGeneration = Appearance::Generation();
         if (_isAutoSize) {
-            // The range's top grows with the text scale, as a font size does; its floor is the
-            // least size the label's page accepts, so a larger text size never makes a label
-            // that fits at all smaller than its box allows.
+            // The range's top grows with the text scale, as a font size does; its floor stays,
+            // so a text too long for its box at a larger size may still shrink as far as it
+            // could before instead of running out of the box.
             const float fontScale = scale * TextScale();
             const float floor = std::min(_autoSizeMin * scale, _autoSizeMax * fontScale);
             const float pixels = render::TextLayout::FitFontSize(
