@@ -1,5 +1,5 @@
 // Larger text and the light theme in the real app, headless, on the packaged catalogue. The app
-// starts as a Russian user left it at 150 % text (the longest texts at the largest size): every
+// starts as a user left it at 150 % text, in each language (Russian has the longest texts): every
 // page is visited and dumped, and no label's text may run out of its rectangle, nor any label or
 // control overlap another on its page. Then the theme is switched to light and the text back to
 // 100 % in the menu. The menu at 150 % and the light list stay as screenshots in
@@ -118,20 +118,40 @@ std::vector<std::string> LayoutFaults(const nlohmann::json& dump) {
 }
 
 #ifdef ADDON_APP_PATH
-// An upright phone and a short window; the screenshots are named after the size.
-class AppearanceHeadlessTest : public ::testing::TestWithParam<const char*> {};
+// A language as the menu shows it: its stored number and the texts the script taps and reads.
+struct Language {
+    const char* name;
+    int stored;
+    const char* shadersOption;
+    const char* lightOption;
+    const char* catalogueButton;
+};
 
-TEST_P(AppearanceHeadlessTest, EveryPageAt150PercentInRussianKeepsItsTextsWholeAndApart) {
-    const std::string size = GetParam();
+constexpr Language kLanguages[] = {
+    {"russian", 30, "Шейдеры", "Светлая", "Открыть каталог"},
+    {"english", 10, "Shaders", "Light", "Browse the catalogue"},
+    {"portuguese", 28, "Shaders", "Claro", "Explorar o catálogo"},
+    {"spanish", 34, "Shaders", "Claro", "Explorar el catálogo"},
+};
+
+// Each language on an upright phone and, Russian (the longest texts), on a short window too;
+// the screenshots are named after the size and language.
+class AppearanceHeadlessTest
+    : public ::testing::TestWithParam<std::pair<const char*, const Language*>> {};
+
+TEST_P(AppearanceHeadlessTest, EveryPageAt150PercentKeepsItsTextsWholeAndApart) {
+    const std::string size = GetParam().first;
+    const Language& language = *GetParam().second;
     const fs::path folder = fs::path(ADDON_E2E_ARTIFACTS_DIR) / "access";
-    const fs::path run = folder / ("text-and-theme-" + size);
+    const std::string runName = size + "-" + language.name;
+    const fs::path run = folder / ("text-and-theme-" + runName);
     fs::remove_all(run);
     fs::create_directories(run);
-    // Russian (its stored language number) at 150 %, dark.
-    StoreSettings(run / "data", {{"Language", 30}, {"TextSize", 150}});
+    // The language at 150 %, dark.
+    StoreSettings(run / "data", {{"Language", language.stored}, {"TextSize", 150}});
     auto dump = [&](const std::string& name) { return "dump " + (run / name).string() + "\n"; };
     auto shot = [&](const std::string& name) {
-        return "screenshot " + (folder / (size + "-" + name)).string() + "\n";
+        return "screenshot " + (folder / (runName + "-" + name)).string() + "\n";
     };
     const std::string closeAd = "tap-if \"Ad Close Button\" 4\nframes 10\n";
     // Each page, and what must be on it (so that a dump of the wrong page cannot pass).
@@ -153,13 +173,13 @@ TEST_P(AppearanceHeadlessTest, EveryPageAt150PercentInRussianKeepsItsTextsWholeA
         "wait AcceptButton 30\nframes 40\n" + dump("consent.json") +
         "tap SettingsButton\nwait TogglesView 10\nframes 40\n" + dump("consent-settings.json") +
         "tap AcceptButton\nwait ToAddonsButton 60\nframes 60\n" + dump("menu.json") +
-        shot("menu-150-russian.png") + "tap InstructionDropdown\nframes 30\n" +
-        dump("instruction-options.json") +
-        "tap-text Шейдеры\nwait OnLongInstructionButton 10\nframes 40\n" +
-        dump("short-instruction.json") + "tap OnLongInstructionButton\nframes 40\n" +
-        dump("long-instruction.json") + "back\nframes 30\nback\nframes 30\n" + closeAd +
+        shot("menu-150.png") + "tap InstructionDropdown\nframes 30\n" +
+        dump("instruction-options.json") + "tap-text " + language.shadersOption +
+        "\nwait OnLongInstructionButton 10\nframes 40\n" + dump("short-instruction.json") +
+        "tap OnLongInstructionButton\nframes 40\n" + dump("long-instruction.json") +
+        "back\nframes 30\nback\nframes 30\n" + closeAd +
         "wait ToAddonsButton 20\nframes 60\ndrag PageScrollRect 0 900\nframes 40\n" +
-        dump("menu-end.json") + shot("menu-150-russian-end.png") +
+        dump("menu-end.json") + shot("menu-150-end.png") +
         "tap ToPrivacyPolicyButton\nframes 40\n" + dump("privacy-policy.json") +
         "back\nframes 30\n" + closeAd +
         "wait ThemeDropdown 20\nframes 30\ndrag PageScrollRect 0 -900\nframes 40\n"
@@ -172,8 +192,9 @@ TEST_P(AppearanceHeadlessTest, EveryPageAt150PercentInRussianKeepsItsTextsWholeA
         // Back to the menu, the light theme at 100 %, and the list in it.
         "key Escape\nframes 30\nback\nframes 30\n" + closeAd + "back\nframes 30\n" + closeAd +
         "wait ToAddonsButton 20\nframes 60\ndrag PageScrollRect 0 900\nframes 40\n"
-        "tap ThemeDropdown\nframes 20\ntap-text Светлая\nframes 20\n"
-        "tap TextSizeDropdown\nframes 20\ntap-text 100 %\nframes 30\n" +
+        "tap ThemeDropdown\nframes 20\ntap-text " +
+        language.lightOption +
+        "\nframes 20\ntap TextSizeDropdown\nframes 20\ntap-text 100 %\nframes 30\n" +
         shot("menu-light.png") +
         "drag PageScrollRect 0 -900\nframes 40\ntap ToAddonsButton\nwait AddonsListCard_0 20\n"
         "frames 60\n" +
@@ -205,24 +226,28 @@ TEST_P(AppearanceHeadlessTest, EveryPageAt150PercentInRussianKeepsItsTextsWholeA
     std::ifstream menuFile(run / "menu.json");
     const nlohmann::json menu = nlohmann::json::parse(menuFile);
     EXPECT_NEAR((*e2e::FindObject(menu, "ToAddonsButton"))["rect"]["height"].get<double>(), 150, 1);
-    EXPECT_TRUE(e2e::HasText(menu, "Открыть каталог"));
+    EXPECT_TRUE(e2e::HasText(menu, language.catalogueButton));
     // Back at 100 % the list's texts fit as well, and the choices show in the menu.
     std::ifstream lightFile(run / "list-light.json");
     const nlohmann::json light = nlohmann::json::parse(lightFile);
     for (const std::string& fault : LayoutFaults(light)) {
         ADD_FAILURE() << "light list: " << fault;
     }
-    for (const char* shotName : {"menu-150-russian.png", "menu-light.png", "list-light.png"}) {
-        EXPECT_GT(fs::file_size(folder / (size + "-" + shotName)), 1000u) << shotName;
+    for (const char* shotName : {"menu-150.png", "menu-light.png", "list-light.png"}) {
+        EXPECT_GT(fs::file_size(folder / (runName + "-" + shotName)), 1000u) << shotName;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, AppearanceHeadlessTest, ::testing::Values("540x960", "540x720"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = std::string("W") + info.param;
-                             name[name.find('x')] = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Runs, AppearanceHeadlessTest,
+    ::testing::Values(std::pair{"540x960", &kLanguages[0]}, std::pair{"540x960", &kLanguages[1]},
+                      std::pair{"540x960", &kLanguages[2]}, std::pair{"540x960", &kLanguages[3]},
+                      std::pair{"540x720", &kLanguages[0]}),
+    [](const auto& info) {
+        std::string name = std::string("W") + info.param.first + "_" + info.param.second->name;
+        name[name.find('x')] = '_';
+        return name;
+    });
 #endif
 
 }  // namespace

@@ -138,6 +138,51 @@ private:
         _lines.back().push_back(std::move(piece));
     }
 
+    // Whether the line with the pending spaces and these pieces is within the width as it will
+    // be drawn: each run's text measured at once, not piece by piece (every measure rounds to a
+    // whole pixel, so a line of many pieces may add up narrower than it is drawn). Measured only
+    // when the pieces' sum comes within that rounding of the width.
+    bool FitsAsDrawn(const std::vector<LinePiece>& pieces) const {
+        const std::vector<LinePiece>& line = _lines.back();
+        const size_t count = line.size() + _pendingSpaces.size() + pieces.size();
+        if (_lineWidth + PendingWidth() + WidthOf(pieces) + static_cast<float>(count) <=
+            _maxWidth) {
+            return true;
+        }
+        float width = 0;
+        size_t run = std::numeric_limits<size_t>::max();
+        std::string text;
+        auto add = [&](const LinePiece& piece) {
+            if (piece.run != run && !text.empty()) {
+                width += Measure(run, text);
+                text.clear();
+            }
+            run = piece.run;
+            text += piece.text;
+        };
+        for (const LinePiece& piece : line) {
+            add(piece);
+        }
+        for (const LinePiece& piece : _pendingSpaces) {
+            add(piece);
+        }
+        for (const LinePiece& piece : pieces) {
+            add(piece);
+        }
+        if (!text.empty()) {
+            width += Measure(run, text);
+        }
+        return width <= _maxWidth;
+    }
+
+    static float WidthOf(const std::vector<LinePiece>& pieces) {
+        float width = 0;
+        for (const LinePiece& piece : pieces) {
+            width += piece.width;
+        }
+        return width;
+    }
+
     float PendingWidth() const {
         float width = 0;
         for (const LinePiece& space : _pendingSpaces) {
@@ -159,7 +204,7 @@ private:
         const bool isLineEmpty = _lines.back().empty();
         if (!isLineEmpty || _isParagraphStart) {
             // Spaces between words, or indentation at the start of a paragraph.
-            if (_lineWidth + PendingWidth() + wordWidth <= _maxWidth) {
+            if (_lineWidth + PendingWidth() + wordWidth <= _maxWidth && FitsAsDrawn(pieces)) {
                 for (LinePiece& space : _pendingSpaces) {
                     Emit(std::move(space));
                 }
