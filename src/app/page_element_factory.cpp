@@ -178,6 +178,9 @@ SceneObject& PageElementFactory::Header(SceneObject& parent, const Texts& title,
         left = widgets::PageStyle::Margin / 2 + size + widgets::PageStyle::Spacing;
     }
     ui::Text& text = LocalizedLabel("Title", bar.Object(), title, widgets::PageStyle::TitleSize);
+    // A long title at a large text size gets smaller instead of running out of the bar.
+    text.SetIsAutoSize(true);
+    text.SetAutoSizeRange(widgets::PageStyle::SmallSize, widgets::PageStyle::TitleSize);
     engine::scene::RectTransform& transform = text.Transform();
     transform.SetAnchors({0, 0}, {1, 1});
     transform.SetOffsetMin({left, 0});
@@ -191,13 +194,22 @@ ui::Dropdown& PageElementFactory::Dropdown(const std::string& name, SceneObject&
     ui::Dropdown& dropdown = background.Object().AddComponent<ui::Dropdown>();
     dropdown.SetTargetGraphic(&background);
     dropdown.SetColors(widgets::PageStyle::PanelTints);
+    // Clear of the arrow at the right end.
+    constexpr float kArrowRoom = 24 + 56 + 8;
     ui::Text& caption = Label("Label", background.Object(), "", widgets::PageStyle::BodySize);
     Stretch(caption.Object(), 32);
+    caption.Transform().SetOffsetMax({-kArrowRoom, -32});
+    // One line: a choice too long for the box (a larger text size, a narrow dropdown) gets
+    // smaller instead of breaking onto a second line that the box has no room for.
+    caption.SetIsWrapping(false);
+    caption.SetIsAutoSize(true);
+    caption.SetAutoSizeRange(widgets::PageStyle::SmallSize, widgets::PageStyle::BodySize);
     dropdown.SetCaptionText(&caption);
     ui::Text& shownForNone = LocalizedLabel("Placeholder", background.Object(), placeholder,
                                             widgets::PageStyle::BodySize);
     shownForNone.SetColor(widgets::PageStyle::MutedText);
     Stretch(shownForNone.Object(), 32);
+    shownForNone.Transform().SetOffsetMax({-kArrowRoom, -32});
     dropdown.SetPlaceholder(&shownForNone);
     SceneObject& arrow = SceneObject::Create("Arrow", &background.Object());
     ui::Image& arrowImage = arrow.AddComponent<ui::Image>();

@@ -175,7 +175,7 @@ std::shared_ptr<loaders::IFileLoader> AddonPageData::LoaderAt(uint32_t slot) {
         loader = _loaderSet->ContentFile(key, std::move(expected));
         // Each download that ends well is recorded in the data folder, with the file's size.
         loaders::IFileLoader* raw = loader.get();
-        loader->OnSuccessLoadEnd.Subscribe([raw, item = ItemSnapshot::Of(_keys)]() mutable {
+        loader->OnSuccessLoadEnd.Subscribe([raw, item = ItemSnapshot::Of(*_keys)]() mutable {
             std::error_code error;
             if (raw->PathToLoadedFile()) {
                 const uintmax_t size = std::filesystem::file_size(*raw->PathToLoadedFile(), error);
@@ -188,7 +188,7 @@ std::shared_ptr<loaders::IFileLoader> AddonPageData::LoaderAt(uint32_t slot) {
         // Checked whether or not the index was signed: a hash is a cheap check of the transfer
         // and of the cache, and the item file's own is checked either way.
         platform::web::ExpectedBody expected;
-        expected.sha256 = std::string(_keys.Sha256At(slot));
+        expected.sha256 = std::string(_keys->Sha256At(slot));
         loader = _loaderSet->Restarting(key, isRefused, std::move(expected));
     }
     _live->slots[slot] = loader;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/ui/appearance.h"
 #include "localization/localization_converter.h"
 #include "localization/now_language.h"
 #include "widgets/text_auto_size_extension.h"
@@ -54,7 +55,22 @@ void TextLocalization::SetTextToLanguage(LanguageId language) {
     if (found != _localizedTexts.end()) {
         label->SetText(found->second);
     }
-    widgets::TextAutoSizeExtension::ReboundRectTransformHeightFitText(*label);
+    FitHeight(*label);
+}
+
+void TextLocalization::FitHeight(engine::ui::Text& label) {
+    widgets::TextAutoSizeExtension::ReboundRectTransformHeightFitText(label);
+    _fittedTextScale = engine::ui::Appearance::TextScale();
+    _fittedWidth = label.Transform().Rect().width;
+}
+
+void TextLocalization::Update() {
+    engine::ui::Text* label = Text();
+    if (label == nullptr || (_fittedTextScale == engine::ui::Appearance::TextScale() &&
+                             _fittedWidth == label->Transform().Rect().width)) {
+        return;
+    }
+    FitHeight(*label);
 }
 
 void TextLocalization::ClearLocales() {

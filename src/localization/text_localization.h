@@ -15,7 +15,9 @@ namespace localization {
 
 // Shows the current language's entry of its text list in the label on its own object, falls
 // back to English, and follows every language change from its first frame on. Pooled page
-// elements keep following while they wait hidden in their pool.
+// elements keep following while they wait hidden in their pool. When the text size or the
+// label's width changes (a window turned on its side), its height is fitted again, in its next
+// frame shown.
 class TextLocalization : public engine::scene::Component {
 public:
     // The texts fixed in the template; they become the map when the component is created.
@@ -42,9 +44,16 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     std::map<LanguageId, std::string> _localizedTexts;
+    // Fits the label's height to its text and notes what it was fitted at.
+    void FitHeight(engine::ui::Text& label);
+
+    // The text scale and width the label's height was fitted at.
+    float _fittedTextScale = 1;
+    float _fittedWidth = -1;
     engine::scene::ObjectRef<engine::ui::Text> _text;
     // Scoped, so a destroyed component can never be called by the language state.
     engine::core::EventSubscription _languageSubscription;

@@ -4,6 +4,7 @@
 
 #include "ads/ads_controller.h"
 #include "ads/general_ad_settings.h"
+#include "app/appearance_settings.h"
 #include "app/canvas_creator.h"
 #include "app/canvas_for_page.h"
 #include "app/canvas_pool.h"
@@ -165,6 +166,8 @@ void AppScene::Build(const AppSceneOptions& options) {
             return (found != texts.end() ? found->second + "\n" : std::string()) + address;
         });
     ui::UISystem::SetClearColor(PageStyle::Background);
+    // The stored text size and theme, before the first page is drawn.
+    app::AppearanceSettings::Instance();
     SceneObject& cameraObject = SceneObject::Create("PageCamera");
     ui::CanvasCamera& camera = cameraObject.AddComponent<ui::CanvasCamera>();
     CanvasPool& canvasPool = BuildPageCanvases(camera);

@@ -12,6 +12,12 @@ namespace widgets {
 // maximumWidth (0: no limit), so that a wide window shows the page's column in its middle
 // instead of stretching every row across it. Followed every frame, before the layout pass, so a
 // resized window is re-fitted in the frame that first shows it.
+//
+// The rows follow the user's text size: when the Appearance's text scale changes, each child's
+// vertical place and height (its offsets from the body's top or bottom, for a child stretched
+// between them) are scaled by the change (a label's height stays its text's), and minimumHeight
+// counts at that scale, so rows of larger text grow and move apart instead of overlapping. Widths
+// stay: texts wrap.
 class PageBodyFitter : public engine::scene::Component {
 public:
     PageBodyFitter(float minimumHeight, float maximumWidth)
@@ -27,6 +33,14 @@ public:
 
 protected:
     void Update() override { Fit(); }
+
+private:
+    // Scales the children's vertical places and heights from the applied text scale to the
+    // current one.
+    void FollowTextScale();
+
+    // The text scale the children are placed for (pages are drawn up at 1).
+    float _rowsScale = 1;
 };
 
 }  // namespace widgets

@@ -8,12 +8,67 @@
 
 namespace widgets {
 
-// The app's look: dark panels, one accent colour, light text. Sizes are interface units of the
-// 1080 × 1920 reference (half of them in pixels on a 540-pixel-wide window), so a control of 110
-// units is 55 px high there: above the 44 px touch target.
+// Every colour of the pages in one theme. Pages are built with the dark theme's values (the
+// constants of PageStyle below); the light theme is drawn by swapping each of them for its
+// counterpart here (widgets::Theme), so a page needs no rebuilding to change theme.
+struct Palette {
+    engine::math::Color background;
+    engine::math::Color panel;
+    engine::math::Color panelLight;
+    // The fill of primary buttons, bars and spinners: Text must read on it.
+    engine::math::Color accent;
+    // The accent as a text or mark colour on the panels.
+    engine::math::Color accentText;
+    // Error texts on the panels.
+    engine::math::Color danger;
+    engine::math::Color text;
+    engine::math::Color mutedText;
+    // Links in texts' markup (<color=#80adff>, the dark theme's value, in the text files).
+    engine::math::Color link;
+    engine::ui::ColorBlock accentTints;
+    engine::ui::ColorBlock panelTints;
+};
+
+struct ContrastPair {
+    std::string_view name;
+    engine::math::Color text;
+    engine::math::Color background;
+};
+// Each text colour of a theme with each background the pages draw it on.
+constexpr std::array<ContrastPair, 20> ContrastPairsOf(const Palette& p) {
+    const engine::ui::ColorBlock& at = p.accentTints;
+    const engine::ui::ColorBlock& pt = p.panelTints;
+    return {
+        ContrastPair{"Text on Background", p.text, p.background},
+        ContrastPair{"Text on Panel", p.text, p.panel},
+        ContrastPair{"Text on PanelLight", p.text, p.panelLight},
+        ContrastPair{"Text on hovered PanelLight", p.text, p.panelLight * pt.highlightedColor},
+        ContrastPair{"Text on held PanelLight", p.text, p.panelLight * pt.pressedColor},
+        ContrastPair{"Text on held Panel", p.text, p.panel * pt.pressedColor},
+        ContrastPair{"Text on Accent", p.text, p.accent},
+        ContrastPair{"Text on hovered Accent", p.text, p.accent * at.highlightedColor},
+        ContrastPair{"Text on held Accent", p.text, p.accent * at.pressedColor},
+        ContrastPair{"MutedText on Background", p.mutedText, p.background},
+        ContrastPair{"MutedText on Panel", p.mutedText, p.panel},
+        ContrastPair{"MutedText on PanelLight", p.mutedText, p.panelLight},
+        ContrastPair{"AccentText on Panel", p.accentText, p.panel},
+        ContrastPair{"AccentText on held Panel", p.accentText, p.panel * pt.pressedColor},
+        ContrastPair{"AccentText on PanelLight", p.accentText, p.panelLight},
+        ContrastPair{"Danger on Background", p.danger, p.background},
+        ContrastPair{"Danger on Panel", p.danger, p.panel},
+        ContrastPair{"Link on Background", p.link, p.background},
+        ContrastPair{"Link on Panel", p.link, p.panel},
+        ContrastPair{"Link on PanelLight", p.link, p.panelLight},
+    };
+}
+
+// The app's look: panels, one accent colour, text that reads on them, in a dark (the default)
+// and a light theme. Sizes are interface units of the 1080 × 1920 reference (half of them in
+// pixels on a 540-pixel-wide window), so a control of 110 units is 55 px high there: above the
+// 44 px touch target. The user's text size multiplies every label's font size when drawn.
 //
-// Every text colour keeps a contrast of at least 4.5:1 against each background it is drawn on
-// (ContrastPairs), also while its control is hovered or held.
+// In both themes every text colour keeps a contrast of at least 4.5:1 against each background
+// it is drawn on (ContrastPairsOf), also while its control is hovered or held.
 struct PageStyle {
     static constexpr engine::math::Color Background{0.071f, 0.078f, 0.094f, 1};
     static constexpr engine::math::Color Panel{0.118f, 0.129f, 0.157f, 1};
@@ -45,31 +100,45 @@ struct PageStyle {
         .disabledContentColor = {1, 1, 1, 0.3f},
     };
 
-    struct ContrastPair {
-        std::string_view name;
-        engine::math::Color text;
-        engine::math::Color background;
+    // As the markup's #80adff reads (whole bytes), so that a swap finds it.
+    static constexpr engine::math::Color Link{128 / 255.0f, 173 / 255.0f, 1, 1};
+
+    static constexpr Palette Dark{Background, Panel,       PanelLight, Accent,
+                                  AccentText, Danger,      Text,       MutedText,
+                                  Link,       AccentTints, PanelTints};
+    // Light pages with dark text. The accent is a lighter blue, so that the same dark Text reads
+    // on primary buttons as on the panels; the accent text is a deep blue. Controls darken when
+    // hovered or held, as lightening a near-white panel would not show.
+    static constexpr Palette Light{
+        .background = {0.945f, 0.949f, 0.961f, 1},
+        .panel = {1, 1, 1, 1},
+        .panelLight = {0.894f, 0.906f, 0.929f, 1},
+        .accent = {0.49f, 0.64f, 0.97f, 1},
+        .accentText = {0.094f, 0.298f, 0.718f, 1},
+        .danger = {0.702f, 0.149f, 0.118f, 1},
+        .text = {0.086f, 0.094f, 0.114f, 1},
+        .mutedText = {0.333f, 0.357f, 0.4f, 1},
+        .link = {0.094f, 0.298f, 0.718f, 1},
+        .accentTints =
+            {
+                .normalColor = {1, 1, 1, 1},
+                .highlightedColor = {1.08f, 1.08f, 1.08f, 1},
+                .pressedColor = {0.88f, 0.88f, 0.88f, 1},
+                .disabledColor = {1, 1, 1, 0.35f},
+                .disabledContentColor = {1, 1, 1, 0.3f},
+            },
+        .panelTints =
+            {
+                .normalColor = {1, 1, 1, 1},
+                .highlightedColor = {0.95f, 0.95f, 0.95f, 1},
+                .pressedColor = {0.88f, 0.88f, 0.88f, 1},
+                .disabledColor = {1, 1, 1, 0.35f},
+                .disabledContentColor = {1, 1, 1, 0.3f},
+            },
     };
-    // Each text colour with each background the pages draw it on.
-    static constexpr std::array ContrastPairs{
-        ContrastPair{"Text on Background", Text, Background},
-        ContrastPair{"Text on Panel", Text, Panel},
-        ContrastPair{"Text on PanelLight", Text, PanelLight},
-        ContrastPair{"Text on hovered PanelLight", Text, PanelLight* PanelTints.highlightedColor},
-        ContrastPair{"Text on held PanelLight", Text, PanelLight* PanelTints.pressedColor},
-        ContrastPair{"Text on held Panel", Text, Panel* PanelTints.pressedColor},
-        ContrastPair{"Text on Accent", Text, Accent},
-        ContrastPair{"Text on hovered Accent", Text, Accent* AccentTints.highlightedColor},
-        ContrastPair{"Text on held Accent", Text, Accent* AccentTints.pressedColor},
-        ContrastPair{"MutedText on Background", MutedText, Background},
-        ContrastPair{"MutedText on Panel", MutedText, Panel},
-        ContrastPair{"MutedText on PanelLight", MutedText, PanelLight},
-        ContrastPair{"AccentText on Panel", AccentText, Panel},
-        ContrastPair{"AccentText on held Panel", AccentText, Panel* PanelTints.pressedColor},
-        ContrastPair{"AccentText on PanelLight", AccentText, PanelLight},
-        ContrastPair{"Danger on Background", Danger, Background},
-        ContrastPair{"Danger on Panel", Danger, Panel},
-    };
+
+    using ContrastPair = widgets::ContrastPair;
+    static constexpr std::array ContrastPairs = ContrastPairsOf(Dark);
 
     static constexpr float ReferenceWidth = 1080;
     static constexpr float ReferenceHeight = 1920;

@@ -6,10 +6,12 @@
 namespace widgets {
 
 void TextAutoSizeExtension::ReboundRectTransformHeightFitText(engine::ui::Text& text) {
-    if (text.IsAutoSize()) {
+    engine::scene::RectTransform& transform = text.Transform();
+    // A label that sizes its font fills its box; one stretched over its parent's height (a
+    // button's caption) has the parent's height, whatever width it is measured at.
+    if (text.IsAutoSize() || transform.AnchorMin().y != transform.AnchorMax().y) {
         return;
     }
-    engine::scene::RectTransform& transform = text.Transform();
     // The parent's layout may give the label its width, so it runs first.
     engine::scene::RectTransform* parent = transform.Parent();
     engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(parent != nullptr ? *parent

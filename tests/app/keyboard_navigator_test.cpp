@@ -124,7 +124,7 @@ TEST_F(KeyboardNavigatorTest, EachPageStartsOnItsMainActionAndTabReadsItInOrder)
         {"MainMenuPage",
          "ToAddonsButton",
          {"ToAddonsButton", "ToDownloadsButton", "InstructionDropdown", "LanguageDropdown",
-          "ToPrivacyPolicyButton", "AudioToggleButton"}},
+          "TextSizeDropdown", "ThemeDropdown", "ToPrivacyPolicyButton", "AudioToggleButton"}},
         {"AddonsListPage",
          "AddonsListCard_0",
          // The sort choice beside the field, then every chip of the row below.

@@ -36,7 +36,10 @@ std::map<std::string, nlohmann::json> ObjectsByName(const fs::path& dumpPath) {
 #ifdef ADDON_APP_PATH
 TEST(AccessHeadlessTest, TheViewerZoomsAPictureAndTheKeyboardWalksThePage) {
     const fs::path folder = fs::path(ADDON_E2E_ARTIFACTS_DIR) / "access";
-    fs::remove_all(folder);
+    // Only this run's own state: the folder holds other runs' screenshots too.
+    for (const char* own : {"data", "cache"}) {
+        fs::remove_all(folder / own);
+    }
     fs::create_directories(folder);
     auto at = [&](const std::string& name) { return (folder / name).string(); };
     const std::string script =

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/ui/appearance.h"
 #include "widgets/page_style.h"
+#include "widgets/theme.h"
 
 namespace widgets {
 namespace {
@@ -37,6 +39,15 @@ TEST(PageStyleTest, EveryTextColourIsReadableOnItsBackgrounds) {
     }
 }
 
+TEST(PageStyleTest, EveryTextColourOfEachThemeIsReadableOnItsBackgrounds) {
+    for (const auto& [themeName, palette] :
+         {std::pair{"dark", PageStyle::Dark}, std::pair{"light", PageStyle::Light}}) {
+        for (const ContrastPair& pair : ContrastPairsOf(palette)) {
+            EXPECT_GE(Contrast(pair.text, pair.background), 4.5) << themeName << ": " << pair.name;
+        }
+    }
+}
+
 // A disabled primary button fades into the page and its caption with it: it must read less
 // clearly than the enabled one, not more.
 TEST(PageStyleTest, DisabledButtonsReadLessClearlyThanEnabledOnes) {
@@ -45,14 +56,48 @@ TEST(PageStyleTest, DisabledButtonsReadLessClearlyThanEnabledOnes) {
                                    top.g * top.a + below.g * (1 - top.a),
                                    top.b * top.a + below.b * (1 - top.a), 1};
     };
-    for (const auto& [fill, tints] : {std::pair{PageStyle::Accent, PageStyle::AccentTints},
-                                      std::pair{PageStyle::PanelLight, PageStyle::PanelTints}}) {
-        const engine::math::Color disabledFill =
-            over(fill * tints.disabledColor, PageStyle::Background);
-        const engine::math::Color disabledText =
-            over(PageStyle::Text * tints.disabledContentColor, disabledFill);
-        EXPECT_LT(Contrast(disabledText, disabledFill), 3.0);
-        EXPECT_LT(Contrast(disabledText, disabledFill), Contrast(PageStyle::Text, fill) / 2);
+    for (const Palette& p : {PageStyle::Dark, PageStyle::Light}) {
+        for (const auto& [fill, tints] :
+             {std::pair{p.accent, p.accentTints}, std::pair{p.panelLight, p.panelTints}}) {
+            const engine::math::Color disabledFill = over(fill * tints.disabledColor, p.background);
+            const engine::math::Color disabledText =
+                over(p.text * tints.disabledContentColor, disabledFill);
+            EXPECT_LT(Contrast(disabledText, disabledFill), 3.0);
+            EXPECT_LT(Contrast(disabledText, disabledFill), Contrast(p.text, fill) / 2);
+        }
+    }
+}
+
+// Pages are built in the dark colours: choosing the light theme must swap every one of them
+// (a colour left out would stay dark on the light pages), and the dark theme none.
+TEST(PageStyleTest, TheLightThemeSwapsEveryDarkColourAndTint) {
+    using engine::ui::Appearance;
+    const Palette& dark = PageStyle::Dark;
+    const Palette& light = PageStyle::Light;
+    const std::pair<engine::math::Color, engine::math::Color> pairs[] = {
+        {dark.background, light.background},
+        {dark.panel, light.panel},
+        {dark.panelLight, light.panelLight},
+        {dark.accent, light.accent},
+        {dark.accentText, light.accentText},
+        {dark.danger, light.danger},
+        {dark.text, light.text},
+        {dark.mutedText, light.mutedText},
+        {dark.link, light.link},
+        {dark.accentTints.highlightedColor, light.accentTints.highlightedColor},
+        {dark.accentTints.pressedColor, light.accentTints.pressedColor},
+        {dark.panelTints.highlightedColor, light.panelTints.highlightedColor},
+        {dark.panelTints.pressedColor, light.panelTints.pressedColor},
+    };
+    Theme::Apply(ThemeId::Light);
+    for (const auto& [from, to] : pairs) {
+        EXPECT_EQ(Appearance::Mapped(from), to);
+    }
+    // White is the untinted state of every control and the plain colour of pictures.
+    EXPECT_EQ(Appearance::Mapped(engine::math::Color::White()), engine::math::Color::White());
+    Theme::Apply(ThemeId::Dark);
+    for (const auto& [from, to] : pairs) {
+        EXPECT_EQ(Appearance::Mapped(from), from);
     }
 }
 

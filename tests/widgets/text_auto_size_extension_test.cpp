@@ -48,6 +48,21 @@ TEST_F(TextAutoSizeExtensionTest, TheParentLayoutRunsFirstSoTheLabelIsMeasuredAt
     EXPECT_FLOAT_EQ(object.Transform().Rect().height, label.PreferredSize(Words(30), 400).y);
 }
 
+// A caption stretched over its button keeps the button's height; measured while the button
+// had no width yet, it used to become many lines tall and reach over the controls around it.
+TEST_F(TextAutoSizeExtensionTest, ALabelStretchedOverItsParentKeepsItsHeight) {
+    engine::scene::SceneObject& button = MakeElement("Button", *canvas, {0, 0, 20, 128});
+    engine::scene::SceneObject& object = MakeElement("Caption", button, {0, 0, 0, 0});
+    engine::scene::RectTransform& caption = object.Transform();
+    caption.SetAnchors({0, 0}, {1, 1});
+    caption.SetOffsetMin({0, 16});
+    caption.SetOffsetMax({0, -16});
+    engine::ui::Text& label = object.AddComponent<engine::ui::Text>();
+    label.SetText(Words(12));
+    TextAutoSizeExtension::ReboundRectTransformHeightFitText(label);
+    EXPECT_FLOAT_EQ(caption.Rect().height, 96);
+}
+
 TEST_F(TextAutoSizeExtensionTest, ALabelThatSizesItsFontKeepsItsHeight) {
     engine::scene::SceneObject& object = MakeElement("Label", *canvas, {0, 0, 250, 40});
     engine::ui::Text& label = object.AddComponent<engine::ui::Text>();

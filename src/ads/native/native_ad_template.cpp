@@ -56,6 +56,8 @@ ui::Text& Label(const std::string& name, SceneObject& parent, const Rect& box, f
     Place(object, box);
     ui::Text& text = object.AddComponent<ui::Text>();
     text.SetIsRichText(false);
+    // The card keeps the network's fixed format at every text size of the app.
+    text.SetIsFollowingTextScale(false);
     text.SetFontSize(size);
     text.SetColor(color);
     text.SetAlignment(alignment);
@@ -83,6 +85,11 @@ void AdTag(SceneObject& card) {
     caption.Transform().SetSizeDelta({0, 0});
     ui::Text& text = caption.AddComponent<ui::Text>();
     text.SetFontSize(30);
+    text.SetIsFollowingTextScale(false);
+    // "Реклама" is wider than the tag at 30: the word gets smaller, it does not break.
+    text.SetIsWrapping(false);
+    text.SetIsAutoSize(true);
+    text.SetAutoSizeRange(20, 30);
     text.SetColor(PageStyle::Text);
     text.SetAlignment(ui::TextAnchor::MiddleCenter);
     text.SetIsRaycastTarget(false);

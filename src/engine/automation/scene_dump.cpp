@@ -94,6 +94,23 @@ void WriteLinks(JsonWriter& json, const scene::SceneObject& object, float ratio)
     }
 }
 
+// The room a label's text takes against its rectangle, both in screen pixels before the masks
+// clip them, so a test can tell a label whose text runs out of its rectangle.
+void WriteTextFit(JsonWriter& json, const scene::SceneObject& object) {
+    ui::Text* label = object.GetComponent<ui::Text>();
+    if (label == nullptr) {
+        return;
+    }
+    const render::TextLayout& layout = label->Layout();
+    const math::Vector2 box = layout.Box();
+    const math::Vector2 content = layout.ContentSize();
+    WriteVector(json, "textBox", box.x, box.y);
+    WriteVector(json, "textSize", content.x, content.y);
+    const bool isOverflowing =
+        !label->GetText().empty() && (content.x > box.x + 1 || content.y > box.y + 1);
+    json.Key("textOverflows").Bool(isOverflowing);
+}
+
 void WriteObject(JsonWriter& json, const VisibleObject& entry) {
     const render::Screen& screen = render::Screen::Instance();
     const scene::SceneObject& object = *entry.object;
@@ -120,6 +137,7 @@ void WriteObject(JsonWriter& json, const VisibleObject& entry) {
     json.EndArray();
     if (object.GetComponent<ui::Text>() != nullptr) {
         json.Key("text").String(entry.text);
+        WriteTextFit(json, object);
         WriteLinks(json, object, ratio);
     }
     WriteControlState(json, object);

@@ -15,6 +15,8 @@ namespace engine::automation {
 //              windowCenter {x, y}                    window points, y down (for xdotool),
 //              components [short type names],
 //              text?, isOn?, value?, expanded?,       when the object has a label or control,
+//              textBox?, textSize? {x, y}, textOverflows?   a label's rectangle and its text's
+//                                                      size, in pixels before the masks,
 //              links? [{id, center, windowCenter}]}]   a label's links, where each begins.
 // Objects are those of SceneQuery::VisibleObjects, in its order.
 class SceneDump {

@@ -138,6 +138,51 @@ private:
         _lines.back().push_back(std::move(piece));
     }
 
+    // Whether the line with the pending spaces and these pieces is within the width as it will
+    // be drawn: each run's text measured at once, not piece by piece (every measure rounds to a
+    // whole pixel, so a line of many pieces may add up narrower than it is drawn). Measured only
+    // when the pieces' sum comes within that rounding of the width.
+    bool FitsAsDrawn(const std::vector<LinePiece>& pieces) const {
+        const std::vector<LinePiece>& line = _lines.back();
+        const size_t count = line.size() + _pendingSpaces.size() + pieces.size();
+        if (_lineWidth + PendingWidth() + WidthOf(pieces) + static_cast<float>(count) <=
+            _maxWidth) {
+            return true;
+        }
+        float width = 0;
+        size_t run = std::numeric_limits<size_t>::max();
+        std::string text;
+        auto add = [&](const LinePiece& piece) {
+            if (piece.run != run && !text.empty()) {
+                width += Measure(run, text);
+                text.clear();
+            }
+            run = piece.run;
+            text += piece.text;
+        };
+        for (const LinePiece& piece : line) {
+            add(piece);
+        }
+        for (const LinePiece& piece : _pendingSpaces) {
+            add(piece);
+        }
+        for (const LinePiece& piece : pieces) {
+            add(piece);
+        }
+        if (!text.empty()) {
+            width += Measure(run, text);
+        }
+        return width <= _maxWidth;
+    }
+
+    static float WidthOf(const std::vector<LinePiece>& pieces) {
+        float width = 0;
+        for (const LinePiece& piece : pieces) {
+            width += piece.width;
+        }
+        return width;
+    }
+
     float PendingWidth() const {
         float width = 0;
         for (const LinePiece& space : _pendingSpaces) {
@@ -159,7 +204,7 @@ private:
         const bool isLineEmpty = _lines.back().empty();
         if (!isLineEmpty || _isParagraphStart) {
             // Spaces between words, or indentation at the start of a paragraph.
-            if (_lineWidth + PendingWidth() + wordWidth <= _maxWidth) {
+            if (_lineWidth + PendingWidth() + wordWidth <= _maxWidth && FitsAsDrawn(pieces)) {
                 for (LinePiece& space : _pendingSpaces) {
                     Emit(std::move(space));
                 }
@@ -278,16 +323,19 @@ TextLayout TextLayout::Build(std::string_view text, const TextSettings& settings
         float x = 0;
         for (const LinePiece& piece : pieces) {
             const RichTextRun& style = rich.Runs()[piece.run];
+            const math::Color color = !style.color ? settings.color
+                                                   : (settings.markupColorMap != nullptr
+                                                          ? settings.markupColorMap(*style.color)
+                                                          : *style.color);
             if (!line.runs.empty() && line.runs.back().text.size() > 0 &&
                 rich.Runs()[piece.run].isBold == line.runs.back().isBold &&
-                line.runs.back().linkId == style.linkId &&
-                line.runs.back().color == style.color.value_or(settings.color)) {
+                line.runs.back().linkId == style.linkId && line.runs.back().color == color) {
                 line.runs.back().text += piece.text;
             } else {
                 GlyphRun run;
                 run.text = piece.text;
                 run.isBold = style.isBold;
-                run.color = style.color.value_or(settings.color);
+                run.color = color;
                 run.linkId = style.linkId;
                 line.runs.push_back(std::move(run));
             }

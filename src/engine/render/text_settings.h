@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/math/color.h"
@@ -20,6 +21,10 @@ struct TextSettings {
     float lineSpacing = 1;  // a multiple of the face's line height
     bool isRichText = true;
     bool isWrapping = true;  // wrap to the box width; off: one line per explicit break
+    // Turns a <color=…> of the markup into the colour drawn (a theme's swap); null: as written.
+    math::Color (*markupColorMap)(math::Color) = nullptr;
+    // Changes whenever the map's colours do, so that a text drawn before is drawn again.
+    uint32_t markupColorMapVersion = 0;
 
     bool operator==(const TextSettings&) const = default;
 };

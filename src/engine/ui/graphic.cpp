@@ -2,6 +2,7 @@
 
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/appearance.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_rebuilder.h"
 
@@ -45,7 +46,7 @@ void Graphic::OnDisable() {
 }
 
 math::Color Graphic::DrawColor(float inheritedAlpha) const {
-    math::Color color = _color * _tint;
+    math::Color color = Appearance::Mapped(_color) * Appearance::Mapped(_tint);
     color.a *= _rendererAlpha * inheritedAlpha;
     return color;
 }

@@ -60,7 +60,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Color() × tint × renderer alpha × inheritedAlpha.
+    // Color() × tint × renderer alpha × inheritedAlpha, after the Appearance's colour swaps.
     math::Color DrawColor(float inheritedAlpha) const;
     // The element's rectangle on screen, turned and scaled as the element is.
     render::Quad ScreenQuad() const;

@@ -1,9 +1,11 @@
 #include "engine/ui/text.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/render/renderer.h"
 #include "engine/render/text_layout.h"
+#include "engine/ui/appearance.h"
 
 namespace engine::ui {
 
@@ -63,6 +65,18 @@ void Text::SetLineSpacing(float spacing) {
     Changed();
 }
 
+void Text::SetIsFollowingTextScale(bool isFollowing) {
+    if (_isFollowingTextScale == isFollowing) {
+        return;
+    }
+    _isFollowingTextScale = isFollowing;
+    Changed();
+}
+
+float Text::TextScale() const {
+    return _isFollowingTextScale ? Appearance::TextScale() : 1.0f;
+}
+
 void Text::SetIsAutoSize(bool isAutoSize) {
     if (_isAutoSize == isAutoSize) {
         return;
@@ -119,7 +133,7 @@ const render::TextLayout& Text::Layout() {
 }
 
 void Text::Draw(render::Renderer& renderer, float inheritedAlpha) {
-    math::Color tint = TintMultiplier();
+    math::Color tint = Appearance::Mapped(TintMultiplier());
     tint.a *= Color().a * RendererAlpha() * inheritedAlpha;
     if (tint.a <= 0 || _text.empty()) {
         return;
@@ -146,29 +160,38 @@ void Text::OnRectTransformDimensionsChange() {
 render::TextSettings Text::SettingsAt(float fontSizeUnits) const {
     render::TextSettings settings;
     settings.fontPath = _fontPath;
-    settings.fontSize = fontSizeUnits * CanvasScale();
-    const math::Color color = Color();
+    settings.fontSize = fontSizeUnits * CanvasScale() * TextScale();
+    const math::Color color = Appearance::Mapped(Color());
     settings.color = {color.r, color.g, color.b, 1};
     settings.horizontalAlignment = HorizontalAlignmentOf(_alignment);
     settings.verticalAlignment = VerticalAlignmentOf(_alignment);
     settings.lineSpacing = _lineSpacing;
     settings.isRichText = _isRichText;
     settings.isWrapping = _isWrapping;
+    settings.markupColorMap = &Appearance::Mapped;
+    settings.markupColorMapVersion = Appearance::Generation();
     return settings;
 }
 
 void Text::Refresh(bool isRendering) {
     const float scale = CanvasScale();
     const math::Vector2 box = Transform().Rect().Size() * scale;
-    const math::Color color = Color();
+    const math::Color color = Appearance::Mapped(Color());
     if (!_isLayoutValid || box != _layoutBox || scale != _layoutScale ||
+        _layoutGeneration != Appearance::Generation() ||
         math::Color{color.r, color.g, color.b, 1} != _layoutSettings.color) {
         _layoutBox = box;
         _layoutScale = scale;
+        _layoutGeneration = Appearance::Generation();
         if (_isAutoSize) {
+            // The range's top grows with the text scale, as a font size does; its floor stays,
+            // so a text too long for its box at a larger size may still shrink as far as it
+            // could before instead of running out of the box.
+            const float fontScale = scale * TextScale();
+            const float floor = std::min(_autoSizeMin * scale, _autoSizeMax * fontScale);
             const float pixels = render::TextLayout::FitFontSize(
-                _text, SettingsAt(_autoSizeMax), box, _autoSizeMin * scale, _autoSizeMax * scale);
-            _fittedSize = pixels / scale;
+                _text, SettingsAt(_autoSizeMax), box, floor, _autoSizeMax * fontScale);
+            _fittedSize = pixels / fontScale;
         }
         _layoutSettings = SettingsAt(_isAutoSize ? _fittedSize : _fontSize);
         _shownText = ShownText(_layoutSettings, box.x);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ namespace engine::ui {
 // sharp at every screen size. With rich text on, <b>, <color=#rrggbb> and <link="id"> apply.
 // The rendered texture is kept and drawn again only when the text, its settings or its width
 // change.
+//
+// The font size is multiplied by the Appearance's text scale when drawn and measured (so is the
+// top of an auto-size range; its floor stays), and the colour goes through its swaps.
 //
 // With auto-size on, the font size is the largest whole size in [AutoSizeMin, AutoSizeMax]
 // at which the text fits the rectangle; the rectangle is left alone.
@@ -42,6 +46,11 @@ public:
     void SetIsRichText(bool isRichText);
     float LineSpacing() const { return _lineSpacing; }
     void SetLineSpacing(float spacing);
+
+    // Whether the Appearance's text scale applies (on by default; off for views that are not the
+    // app's own, such as an ad network's).
+    bool IsFollowingTextScale() const { return _isFollowingTextScale; }
+    void SetIsFollowingTextScale(bool isFollowing);
 
     bool IsAutoSize() const { return _isAutoSize; }
     void SetIsAutoSize(bool isAutoSize);
@@ -80,6 +89,8 @@ protected:
     void OnRectTransformDimensionsChange() override;
 
 private:
+    // The Appearance's text scale when it applies to this label, else 1.
+    float TextScale() const;
     // The settings in pixels for a font size in units.
     render::TextSettings SettingsAt(float fontSizeUnits) const;
     // Lays out (and renders when asked) for the current rectangle.
@@ -98,6 +109,7 @@ private:
     std::string _shownText;
     float _lineSpacing = 1;
     bool _isAutoSize = false;
+    bool _isFollowingTextScale = true;
     float _autoSizeMin = 10;
     float _autoSizeMax = 72;
 
@@ -108,6 +120,7 @@ private:
     float _fittedSize = 0;
     math::Vector2 _layoutBox;
     float _layoutScale = 0;
+    uint32_t _layoutGeneration = 0;
 
     // The last preferred-size question and its answer (layout asks the same one often).
     mutable std::string _preferredText;

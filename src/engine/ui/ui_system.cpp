@@ -6,6 +6,7 @@
 #include "engine/core/service_slots.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/frame_loop.h"
+#include "engine/ui/appearance.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/layout_rebuilder.h"
@@ -42,7 +43,7 @@ void RenderStep() {
     }
     // Drawn and presented only when the picture differs from the one on screen. A changed
     // picture asks for one more frame, which settles what the change set off.
-    renderer->BeginRecording(state.clearColor);
+    renderer->BeginRecording(Appearance::Mapped(state.clearColor));
     UIRenderer::Instance().Draw(*renderer);
     if (renderer->PresentRecording()) {
         scene::FrameLoop::Instance().RequestFrame();

@@ -8,6 +8,8 @@
 #include "app/page_texts.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/horizontal_layout_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
@@ -56,6 +58,12 @@ ui::TextField& Field(SceneObject& bar) {
     field.SetTargetGraphic(&background);
     field.SetFontSize(PageStyle::BodySize);
     field.SetMaxLength(kMaxQueryLength);
+    // In the pages' colours, so that they follow the theme and keep their contrast.
+    field.TextComponent().SetColor(PageStyle::Text);
+    field.PlaceholderComponent().SetColor(PageStyle::MutedText);
+    if (SceneObject* caret = background.Object().FindDeep("Caret")) {
+        caret->GetComponent<ui::Image>()->SetColor(PageStyle::Text);
+    }
     return field;
 }
 
@@ -82,7 +90,9 @@ void Chips(SceneObject& bar, const app::PageTexts& texts, AddonsListSearchBar::E
     rect.SetSizeDelta({0, 0});
     auto& group = content.AddComponent<ui::HorizontalLayoutGroup>();
     group.SetSpacing(kChipGap);
-    group.SetIsChildControlWidth(false);
+    // Each chip is as wide as its caption needs (at least its own width): a larger text size
+    // widens it instead of breaking its word, and the row scrolls.
+    group.SetIsChildControlWidth(true);
     group.SetIsChildControlHeight(false);
     group.SetIsChildForceExpandWidth(false);
     group.SetIsChildForceExpandHeight(false);
@@ -91,7 +101,7 @@ void Chips(SceneObject& bar, const app::PageTexts& texts, AddonsListSearchBar::E
     scroll.SetContent(&content);
 
     for (size_t chip = 0; chip < AddonsListSearchBar::kChipCount; ++chip) {
-        const bool isHeart = std::string_view(kChipNames[chip]) == "favourites";
+        const bool isHeart = chip == AddonsListSearchBar::kFavouritesChip;
         // The favourites' chip is a heart, as on the cards: its name would not fit beside the
         // kinds' in every language.
         PageElementFactory::Texts caption = texts.Texts(kChipTexts[chip]);
@@ -103,12 +113,17 @@ void Chips(SceneObject& bar, const app::PageTexts& texts, AddonsListSearchBar::E
         ui::Button& button = PageElementFactory::Button(
             std::string("KindFilter_") + kChipNames[chip], content, caption, /*isAccent=*/false);
         const bool isAll = std::string_view(kChipNames[chip]) == "all";
-        button.Transform().SetSizeDelta(
-            {isHeart ? kHeartChipWidth : (isAll ? kAllChipWidth : kChipWidth), kChipsHeight});
-        SceneObject& captionObject = *button.Object().Find("Caption");
-        captionObject.GetComponent<ui::Text>()->SetFontSize(isHeart ? PageStyle::TitleSize
-                                                                    : PageStyle::SmallSize);
-        PageElementFactory::Stretch(captionObject, kChipInset);
+        const float width = isHeart ? kHeartChipWidth : (isAll ? kAllChipWidth : kChipWidth);
+        button.Transform().SetSizeDelta({width, kChipsHeight});
+        button.Object().Find("Caption")->GetComponent<ui::Text>()->SetFontSize(
+            isHeart ? PageStyle::TitleSize : PageStyle::SmallSize);
+        button.Object().AddComponent<ui::LayoutElement>().SetMinWidth(width);
+        auto& fit = button.Object().AddComponent<ui::HorizontalLayoutGroup>();
+        fit.SetPadding({kChipInset, kChipInset, 8, 8});
+        fit.SetIsChildControlWidth(true);
+        fit.SetIsChildControlHeight(true);
+        fit.SetIsChildForceExpandWidth(true);
+        fit.SetIsChildForceExpandHeight(true);
         elements.kindFilters[chip] = &button;
     }
 }

@@ -43,6 +43,14 @@ CatalogueUpdateBar& CatalogueUpdateBar::Build(SceneObject& root) {
     show.Object().Transform().SetAnchoredPosition({-24, 0});
     show.Object().Transform().SetSizeDelta({kButtonWidth, kBarHeight - 40});
     show.AddListener([] { OnShowRequested.Raise(); });
+    // The bar keeps its height at every text size: its note and caption get smaller where a
+    // larger size would not fit it.
+    label.SetIsAutoSize(true);
+    label.SetAutoSizeRange(PageStyle::SmallSize * 0.75f, PageStyle::SmallSize);
+    ui::Text& caption = *show.Object().Find("Caption")->GetComponent<ui::Text>();
+    caption.SetIsWrapping(false);
+    caption.SetIsAutoSize(true);
+    caption.SetAutoSizeRange(PageStyle::SmallSize * 0.75f, PageStyle::BodySize);
     // A tap on the offline note puts it away.
     ui::Button& dismiss = panel.Object().AddComponent<ui::Button>();
     dismiss.AddListener([&bar] {

@@ -63,9 +63,11 @@ ui::Toggle& BuildSwitch(SceneObject& parent) {
 // A button darker than the row, its caption in the accent colour: it leads out of the app.
 ui::Button& BuildPrivacyButton(SceneObject& row, const app::PageTexts& texts) {
     ui::Image& background = PageElementFactory::Panel("PrivacyPolicyButton", row, PageStyle::Panel);
-    auto& height = background.Object().AddComponent<ui::LayoutElement>();
-    height.SetMinHeight(PageStyle::ControlHeight);
-    height.SetPreferredHeight(PageStyle::ControlHeight);
+    // At least a control's height, taller when the caption wraps.
+    background.Object().AddComponent<ui::LayoutElement>().SetMinHeight(PageStyle::ControlHeight);
+    auto& fit = AddLayout<ui::VerticalLayoutGroup>(background.Object(), 0, true);
+    fit.SetPadding({16, 16, 16, 16});
+    fit.SetChildAlignment(ui::TextAnchor::MiddleCenter);
     ui::Button& button = background.Object().AddComponent<ui::Button>();
     button.SetTargetGraphic(&background);
     button.SetColors(PageStyle::PanelTints);
@@ -73,7 +75,6 @@ ui::Button& BuildPrivacyButton(SceneObject& row, const app::PageTexts& texts) {
         "Caption", background.Object(), texts.Texts("PrivacyPolicyButton"), PageStyle::BodySize,
         ui::TextAnchor::MiddleCenter);
     caption.SetColor(PageStyle::AccentText);
-    PageElementFactory::Stretch(caption.Object(), 16);
     button.AddContentGraphic(&caption);
     return button;
 }

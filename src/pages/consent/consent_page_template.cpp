@@ -6,6 +6,7 @@
 #include "pages/consent/ads_toggle_template.h"
 #include "pages/consent/consent_page_elements_container.h"
 #include "widgets/page_style.h"
+#include "widgets/stacked_below.h"
 
 namespace pages::consent {
 
@@ -60,6 +61,7 @@ SceneObject& ConsentPageTemplate::Build(SceneObject* parent) {
     ui::ScrollRect& toggles =
         PageElementFactory::VerticalScrollView("TogglesScrollRect", togglesView);
     PageElementFactory::StretchBetween(toggles.Object(), kHintHeight + PageStyle::Spacing, 0, 0);
+    toggles.Object().AddComponent<widgets::StackedBelow>(hint.Transform(), PageStyle::Spacing);
 
     ui::Button& accept =
         PageElementFactory::Button("AcceptButton", body, texts.Texts("AcceptButton"));

@@ -119,6 +119,10 @@ SceneObject& DialogueBoxTemplate::Build(SceneObject* parent) {
                                                 ui::TextAnchor::MiddleCenter);
     PageElementFactory::TopBand(label.Object(), PageStyle::Margin, kQuestionHeight,
                                 PageStyle::Margin);
+    // The box's ad sits at a fixed place below (its covers are cut around it): a long question
+    // at a large text size gets smaller instead of running into it.
+    label.SetIsAutoSize(true);
+    label.SetAutoSizeRange(PageStyle::SmallSize, PageStyle::HeadingSize);
     auto& question = label.Object().AddComponent<localization::TextLocalization>();
 
     ads::native::NativeComponentsContainer& native = NativePlace(panel);

@@ -5,6 +5,7 @@
 #include "app/page_texts.h"
 #include "effects/audio_toggle_button_template.h"
 #include "localization/language_text_dropdown.h"
+#include "pages/main_menu/appearance_dropdown.h"
 #include "pages/main_menu/main_menu_page_elements_container.h"
 #include "widgets/page_body_fitter.h"
 #include "widgets/page_style.h"
@@ -18,17 +19,20 @@ using engine::scene::SceneObject;
 using widgets::PageStyle;
 namespace ui = engine::ui;
 
-// Rows from the top of the page's body, below the header.
-constexpr float kSubtitleTop = 40;
-constexpr float kAddonsTop = kSubtitleTop + 160;
+// Rows from the top of the page's body, below the header; the whole menu fits an upright
+// phone's 1560 units between the header and the banner strip.
+constexpr float kSubtitleTop = 32;
+constexpr float kAddonsTop = kSubtitleTop + 152;
 constexpr float kAddonsHeight = 200;
-constexpr float kDownloadsTop = kAddonsTop + kAddonsHeight + PageStyle::Spacing;
-constexpr float kInstructionHeadingTop = kDownloadsTop + PageStyle::ControlHeight + 64;
+constexpr float kDownloadsTop = kAddonsTop + kAddonsHeight + 24;
+constexpr float kInstructionHeadingTop = kDownloadsTop + PageStyle::ControlHeight + 48;
 constexpr float kInstructionTop = kInstructionHeadingTop + 80;
-constexpr float kLanguageHeadingTop = kInstructionTop + PageStyle::ControlHeight + 64;
+constexpr float kLanguageHeadingTop = kInstructionTop + PageStyle::ControlHeight + 48;
 constexpr float kLanguageTop = kLanguageHeadingTop + 80;
-constexpr float kPrivacyTop = kLanguageTop + PageStyle::ControlHeight + 96;
-constexpr float kSoundTop = kPrivacyTop + PageStyle::ControlHeight + 48;
+constexpr float kAppearanceHeadingTop = kLanguageTop + PageStyle::ControlHeight + 48;
+constexpr float kAppearanceTop = kAppearanceHeadingTop + 80;
+constexpr float kPrivacyTop = kAppearanceTop + PageStyle::ControlHeight + 56;
+constexpr float kSoundTop = kPrivacyTop + PageStyle::ControlHeight + 32;
 
 ui::Text& Heading(SceneObject& body, const char* name, const app::PageTexts& texts, float top) {
     ui::Text& heading =
@@ -36,6 +40,42 @@ ui::Text& Heading(SceneObject& body, const char* name, const app::PageTexts& tex
     heading.SetColor(PageStyle::MutedText);
     PageElementFactory::TopBand(heading.Object(), top, 72, PageStyle::Margin);
     return heading;
+}
+
+// The left or right half of a band, the margins kept outside and half the spacing between.
+void HalfBand(SceneObject& object, float top, float height, bool isRight) {
+    engine::scene::RectTransform& transform = object.Transform();
+    transform.SetAnchors({isRight ? 0.5f : 0, 1}, {isRight ? 1 : 0.5f, 1});
+    transform.SetPivot({0.5f, 1});
+    const float shift = (PageStyle::Margin - PageStyle::Spacing / 2) / 2;
+    transform.SetAnchoredPosition({isRight ? -shift : shift, -top});
+    transform.SetSizeDelta({-(PageStyle::Margin + PageStyle::Spacing / 2), height});
+}
+
+// Text size and theme side by side, each under its heading.
+void AppearanceRow(SceneObject& body, const app::PageTexts& texts) {
+    struct Half {
+        const char* heading;
+        const char* dropdown;
+        AppearanceDropdown::Kind kind;
+    };
+    for (const Half& half :
+         {Half{"TextSizeHeading", "TextSizeDropdown", AppearanceDropdown::Kind::TextSize},
+          Half{"ThemeHeading", "ThemeDropdown", AppearanceDropdown::Kind::Theme}}) {
+        const bool isRight = half.kind == AppearanceDropdown::Kind::Theme;
+        ui::Text& heading = Heading(body, half.heading, texts, kAppearanceHeadingTop);
+        HalfBand(heading.Object(), kAppearanceHeadingTop, 72, isRight);
+        // Half a row is narrow for a long heading at a large text size: it gets smaller
+        // instead of wrapping onto the control below.
+        heading.SetIsWrapping(false);
+        heading.SetIsAutoSize(true);
+        heading.SetAutoSizeRange(PageStyle::SmallSize, PageStyle::HeadingSize);
+        ui::Dropdown& dropdown = PageElementFactory::Dropdown(half.dropdown, body, {});
+        HalfBand(dropdown.Object(), kAppearanceTop, PageStyle::ControlHeight, isRight);
+        dropdown.Object().AddComponent<AppearanceDropdown>(
+            half.kind, std::vector<AppearanceDropdown::Texts>{texts.Texts("DarkThemeOption"),
+                                                              texts.Texts("LightThemeOption")});
+    }
 }
 
 }  // namespace
@@ -75,6 +115,7 @@ SceneObject& MainMenuPageTemplate::Build(SceneObject* parent) {
     PageElementFactory::TopBand(languages.Object(), kLanguageTop, PageStyle::ControlHeight,
                                 PageStyle::Margin);
     languages.Object().AddComponent<localization::LanguageTextDropdown>();
+    AppearanceRow(body, texts);
 
     ui::Button& toPrivacy = PageElementFactory::Button(
         "ToPrivacyPolicyButton", body, texts.Texts("ToPrivacyPolicyButton"), /*isAccent=*/false);

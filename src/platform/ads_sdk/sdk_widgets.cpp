@@ -61,6 +61,8 @@ ui::Text& SdkWidgets::Label(const std::string& name, SceneObject& parent, const 
     SceneObject& object = SceneObject::Create(name, &parent);
     ui::Text& label = object.AddComponent<ui::Text>();
     label.SetIsRichText(false);
+    // The network's views keep their own sizes: the app's text size is for its own pages.
+    label.SetIsFollowingTextScale(false);
     label.SetText(text);
     label.SetFontSize(size);
     label.SetColor(color);

@@ -95,6 +95,23 @@ TEST_P(WrappingTest, NarrowerBoxesGiveMoreLinesThatStayInside) {
     EXPECT_EQ(TextLayout::Build(text, Settings(), {2000, 500}).LineCount(), 1u);
 }
 
+// Each measure rounds to a whole pixel: a line filled by adding up its words one by one could be
+// drawn a few pixels wider than its box. At every size and width, no line is.
+TEST_P(WrappingTest, LinesStayInsideTheirBoxAsDrawnAtEverySize) {
+    const std::string text = std::string(GetParam().text) + " " + GetParam().text;
+    int tooWide = 0;
+    for (float size = 14; size <= 60; size += 1) {
+        for (float width = 240; width <= 520; width += 7) {
+            const TextLayout layout = TextLayout::Build(text, Settings(size), {width, 2000});
+            for (const TextLine& line : layout.Lines()) {
+                tooWide += line.rect.width > width ? 1 : 0;
+            }
+            EXPECT_LE(layout.ContentSize().x, width);
+        }
+    }
+    EXPECT_EQ(tooWide, 0);
+}
+
 TEST_P(WrappingTest, WordsAreNotSplitWhenTheyFit) {
     const std::string text = GetParam().text;
     const TextLayout layout = TextLayout::Build(text, Settings(), {150, 500});

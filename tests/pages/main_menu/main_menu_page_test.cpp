@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app_scene_fixture.h"
+#include "app/appearance_settings.h"
 #include "effects/audio_mute_changer.h"
 #include "engine/core/log.h"
 #include "engine/render/screen.h"
@@ -17,6 +18,7 @@
 #include "pages/addons_list/addons_list_page.h"
 #include "pages/instructions/short_instruction_page.h"
 #include "pages/privacy_policy/privacy_policy_page.h"
+#include "platform/storage/stored_settings.h"
 
 namespace pages::main_menu {
 namespace {
@@ -151,6 +153,43 @@ TEST_F(MainMenuPageTest, ADisposedMenuStopsFollowingTheLanguageAndItsContainerIs
 
     NowLanguage::Instance().SetLanguage(LanguageId::Russian);
     EXPECT_TRUE(container.InstructionDropdown().Options().empty());
+}
+
+TEST_F(MainMenuPageTest, TheTextSizeAndThemeDropdownsShowTheSettingsAndAPickChangesThem) {
+    auto dropdown = [&](const char* name) {
+        return harness.FindObject(name)->GetComponent<engine::ui::Dropdown>();
+    };
+    auto texts = [](const engine::ui::Dropdown& from) {
+        std::vector<std::string> shown;
+        for (const auto& option : from.Options()) {
+            shown.push_back(option.text);
+        }
+        return shown;
+    };
+    engine::ui::Dropdown* size = dropdown("TextSizeDropdown");
+    engine::ui::Dropdown* theme = dropdown("ThemeDropdown");
+    ASSERT_NE(size, nullptr);
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(texts(*size), (std::vector<std::string>{"100 %", "125 %", "150 %"}));
+    EXPECT_EQ(texts(*theme), (std::vector<std::string>{"Dark", "Light"}));
+    EXPECT_EQ(size->Value(), 0);
+    EXPECT_EQ(theme->Value(), 0);
+
+    app::AppearanceSettings& appearance = app::AppearanceSettings::Instance();
+    size->SetValue(2);
+    theme->SetValue(1);
+    EXPECT_EQ(appearance.TextSizePercent(), 150);
+    EXPECT_EQ(appearance.Theme(), widgets::ThemeId::Light);
+    EXPECT_EQ(platform::storage::StoredSettings::Instance().GetInt("TextSize"), 150);
+
+    // Changed elsewhere, the dropdown shows it; a new language renames the themes only.
+    appearance.SetTextSizePercent(125);
+    EXPECT_EQ(size->Value(), 1);
+    NowLanguage::Instance().SetLanguage(LanguageId::Russian);
+    EXPECT_EQ(texts(*theme), (std::vector<std::string>{"Тёмная", "Светлая"}));
+    EXPECT_EQ(theme->Value(), 1);
+    EXPECT_EQ(texts(*size), (std::vector<std::string>{"100 %", "125 %", "150 %"}));
+    EXPECT_EQ(appearance.Theme(), widgets::ThemeId::Light) << "renaming is no pick";
 }
 
 }  // namespace
