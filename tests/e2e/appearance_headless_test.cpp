@@ -221,11 +221,11 @@ TEST_P(AppearanceHeadlessTest, EveryPageAt150PercentKeepsItsTextsWholeAndApart) 
             ADD_FAILURE() << fault;
         }
     }
-    // The stored 150 % was applied: the addons button's 200 units are 150 px on a 540 px wide
+    // The stored 150 % was applied: the addons button's 176 units are 132 px on a 540 px wide
     // window (half a pixel a unit), and its caption is in Russian.
     std::ifstream menuFile(run / "menu.json");
     const nlohmann::json menu = nlohmann::json::parse(menuFile);
-    EXPECT_NEAR((*e2e::FindObject(menu, "ToAddonsButton"))["rect"]["height"].get<double>(), 150, 1);
+    EXPECT_NEAR((*e2e::FindObject(menu, "ToAddonsButton"))["rect"]["height"].get<double>(), 132, 1);
     EXPECT_TRUE(e2e::HasText(menu, language.catalogueButton));
     // Back at 100 % the list's texts fit as well, and the choices show in the menu.
     std::ifstream lightFile(run / "list-light.json");

@@ -24,6 +24,8 @@ using namespace e2e;
 constexpr double kBannerStrip = 100;
 // The height of the pages' buttons and of the sound switch, in interface units.
 constexpr double kControlHeight = 128;
+// The main menu's catalogue button, in canvas units.
+constexpr double kCatalogueButtonHeight = 176;
 
 class WindowSizesTest : public AppWindowFixture, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -155,7 +157,7 @@ TEST_P(WindowSizesTest, EveryControlIsWholeAndAClickOnItDoesItsJob) {
     std::optional<nlohmann::json> menu =
         Dump(app, "2-menu", "wait ToAddonsButton 60\nframes 40\nscreenshot " + Shot("2-menu"));
     ASSERT_TRUE(menu.has_value()) << "no main menu after accept";
-    EXPECT_TRUE(IsWhole(*menu, "ToAddonsButton", 200));
+    EXPECT_TRUE(IsWhole(*menu, "ToAddonsButton", kCatalogueButtonHeight));
     // Below the fold of a short window: the wheel brings it up.
     ASSERT_TRUE(ScrollUntilWhole(app, menu, "ToPrivacyPolicyButton", kControlHeight));
     ASSERT_NO_FATAL_FAILURE(Click(*menu, "ToPrivacyPolicyButton", kControlHeight));
@@ -180,7 +182,7 @@ TEST_P(WindowSizesTest, EveryControlIsWholeAndAClickOnItDoesItsJob) {
     ASSERT_NO_FATAL_FAILURE(Wheel(*muted, 4, 12));
     std::optional<nlohmann::json> top = Dump(app, "6-menu-top", "frames 40");
     ASSERT_TRUE(top.has_value());
-    ASSERT_NO_FATAL_FAILURE(Click(*top, "ToAddonsButton", 200));
+    ASSERT_NO_FATAL_FAILURE(Click(*top, "ToAddonsButton", kCatalogueButtonHeight));
     std::optional<nlohmann::json> list =
         Dump(app, "7-list",
              "wait AddonsListCard_0 30\ntap-if NeverAppears 3\nscreenshot " + Shot("4-list"));

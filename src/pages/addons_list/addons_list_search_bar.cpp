@@ -37,7 +37,7 @@ constexpr float kHeartChipWidth = 104;
 constexpr float kChipGap = 8;
 constexpr float kChipInset = 8;
 // Wide enough for the longest sort name of the four languages ("Mais recentes").
-constexpr float kSortWidth = 360;
+constexpr float kSortWidth = 400;
 constexpr size_t kMaxQueryLength = 100;
 static_assert(kChipsTop + kChipsHeight + 24 == AddonsListSearchBar::kListTop);
 
@@ -61,6 +61,11 @@ ui::TextField& Field(SceneObject& bar) {
     // In the pages' colours, so that they follow the theme and keep their contrast.
     field.TextComponent().SetColor(PageStyle::Text);
     field.PlaceholderComponent().SetColor(PageStyle::MutedText);
+    // The hint stays on its line in every language and text size: it gets smaller instead.
+    field.PlaceholderComponent().SetIsWrapping(false);
+    field.PlaceholderComponent().SetIsAutoSize(true);
+    field.PlaceholderComponent().SetAutoSizeRange(PageStyle::SmallSize * 0.75f,
+                                                  PageStyle::BodySize);
     if (SceneObject* caret = background.Object().FindDeep("Caret")) {
         caret->GetComponent<ui::Image>()->SetColor(PageStyle::Text);
     }
@@ -115,8 +120,10 @@ void Chips(SceneObject& bar, const app::PageTexts& texts, AddonsListSearchBar::E
         const bool isAll = std::string_view(kChipNames[chip]) == "all";
         const float width = isHeart ? kHeartChipWidth : (isAll ? kAllChipWidth : kChipWidth);
         button.Transform().SetSizeDelta({width, kChipsHeight});
-        button.Object().Find("Caption")->GetComponent<ui::Text>()->SetFontSize(
-            isHeart ? PageStyle::TitleSize : PageStyle::SmallSize);
+        ui::Text& captionText = *button.Object().Find("Caption")->GetComponent<ui::Text>();
+        captionText.SetFontSize(isHeart ? PageStyle::TitleSize : PageStyle::SmallSize);
+        // The heart is an icon in a chip of a fixed size: it does not grow with the text size.
+        captionText.SetIsFollowingTextScale(!isHeart);
         button.Object().AddComponent<ui::LayoutElement>().SetMinWidth(width);
         auto& fit = button.Object().AddComponent<ui::HorizontalLayoutGroup>();
         fit.SetPadding({kChipInset, kChipInset, 8, 8});

@@ -111,6 +111,8 @@ FavouriteToggle& FavouriteToggle::Build(SceneObject& parent, const engine::math:
                                                 PageStyle::TitleSize, ui::TextAnchor::MiddleCenter);
     PageElementFactory::Stretch(heart.Object(), 4);
     heart.SetIsRaycastTarget(false);
+    // An icon in a button of a fixed size: it does not grow with the text size.
+    heart.SetIsFollowingTextScale(false);
     button.AddContentGraphic(&heart);
     return background.Object().AddComponent<FavouriteToggle>(&button, &heart);
 }

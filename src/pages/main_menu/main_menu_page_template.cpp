@@ -22,17 +22,17 @@ namespace ui = engine::ui;
 // Rows from the top of the page's body, below the header; the whole menu fits an upright
 // phone's 1560 units between the header and the banner strip.
 constexpr float kSubtitleTop = 32;
-constexpr float kAddonsTop = kSubtitleTop + 152;
-constexpr float kAddonsHeight = 200;
+constexpr float kAddonsTop = kSubtitleTop + 144;
+constexpr float kAddonsHeight = 176;
 constexpr float kDownloadsTop = kAddonsTop + kAddonsHeight + 24;
-constexpr float kInstructionHeadingTop = kDownloadsTop + PageStyle::ControlHeight + 48;
-constexpr float kInstructionTop = kInstructionHeadingTop + 80;
-constexpr float kLanguageHeadingTop = kInstructionTop + PageStyle::ControlHeight + 48;
-constexpr float kLanguageTop = kLanguageHeadingTop + 80;
-constexpr float kAppearanceHeadingTop = kLanguageTop + PageStyle::ControlHeight + 48;
-constexpr float kAppearanceTop = kAppearanceHeadingTop + 80;
-constexpr float kPrivacyTop = kAppearanceTop + PageStyle::ControlHeight + 56;
-constexpr float kSoundTop = kPrivacyTop + PageStyle::ControlHeight + 32;
+constexpr float kInstructionHeadingTop = kDownloadsTop + PageStyle::ControlHeight + 32;
+constexpr float kInstructionTop = kInstructionHeadingTop + 72;
+constexpr float kLanguageHeadingTop = kInstructionTop + PageStyle::ControlHeight + 32;
+constexpr float kLanguageTop = kLanguageHeadingTop + 72;
+constexpr float kAppearanceHeadingTop = kLanguageTop + PageStyle::ControlHeight + 32;
+constexpr float kAppearanceTop = kAppearanceHeadingTop + 72;
+constexpr float kPrivacyTop = kAppearanceTop + PageStyle::ControlHeight + 32;
+constexpr float kSoundTop = kPrivacyTop + PageStyle::ControlHeight + 16;
 
 ui::Text& Heading(SceneObject& body, const char* name, const app::PageTexts& texts, float top) {
     ui::Text& heading =
