@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <functional>
+#include <string>
+#include <unordered_set>
 
 #include "catalogue/addon_page_data_storage.h"
 #include "catalogue/content_file_parser.h"
@@ -53,26 +55,54 @@ void StoreSearchIndex::Rebuild(const AddonPageDataStorage& storage,
 
 namespace {
 
+// The name files in the cache folder, as keys: one walk of what the cache holds, not a file call
+// for every entry of a large catalogue (a stat each made the exit of a 100,000-item run wait).
+std::unordered_set<std::string> CachedFiles(const std::filesystem::path& contentFolder,
+                                            const engine::core::CancellationToken& token) {
+    namespace fs = std::filesystem;
+    std::unordered_set<std::string> files;
+    std::error_code error;
+    auto it = fs::recursive_directory_iterator(
+        contentFolder, fs::directory_options::skip_permission_denied, error);
+    for (size_t n = 0; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        if ((++n & 255) == 0) {
+            token.ThrowIfCancellationRequested();
+        }
+        std::error_code kindError;
+        if (it->is_regular_file(kindError)) {
+            files.insert(it->path().lexically_relative(contentFolder).generic_string());
+        }
+    }
+    return files;
+}
+
 // The names of the name files already in the cache, given to the index as loaded names. A file
 // that cannot be read or parsed is left out: a card reads it again and says why.
 void ReadCachedNames(SearchIndex& index,
                      const std::vector<std::pair<uint32_t, std::string>>& nameKeys,
                      const std::filesystem::path& contentFolder,
                      const engine::core::CancellationToken& token) {
+    if (nameKeys.empty()) {
+        return;
+    }
+    const std::unordered_set<std::string> cached = CachedFiles(contentFolder, token);
+    if (cached.empty()) {
+        return;
+    }
     auto& files = platform::storage::FileSystem::Instance();
     for (size_t n = 0; n < nameKeys.size(); ++n) {
         if ((n & 255) == 0) {
             token.ThrowIfCancellationRequested();
         }
         const auto& [item, key] = nameKeys[n];
+        if (!cached.contains(key)) {
+            continue;
+        }
         try {
             if (!loaders::KeyPath::IsSafe(key)) {
                 continue;
             }
             const std::filesystem::path path = loaders::KeyPath::Resolve(contentFolder, key);
-            if (!files.Exists(path)) {
-                continue;
-            }
             index.AddLoadedName(item, ContentFileParser::ParseAddonName(files.ReadAllBytes(path)));
         } catch (const std::exception&) {
             continue;
