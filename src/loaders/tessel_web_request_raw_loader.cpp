@@ -216,9 +216,15 @@ Task<std::shared_ptr<WebRequest>> TesselWebRequestRawLoader::LoadInternal(
             handler->SetResumable(std::move(*resume));
         }
         request->SetDownloadHandler(std::move(handler));
+        const bool isResumed = resume.has_value();
         request->Send();
+        bool isFirstPoll = true;
         while (!request->IsDone()) {
-            InvokeOnProgressUpdateIfProgressChanged(request->DownloadProgress());
+            // A fresh transfer starts at zero, however far the network thread got before this
+            // first poll (a busy machine); a resumed one at what it kept.
+            InvokeOnProgressUpdateIfProgressChanged(
+                isFirstPoll && !isResumed ? 0.0f : request->DownloadProgress());
+            isFirstPoll = false;
             if (onBodyStarted) {
                 if (const auto written = request->WrittenBodyValidators()) {
                     auto report = std::exchange(onBodyStarted, nullptr);
