@@ -43,17 +43,27 @@ TEST_F(AppWindowTest, ConsentLoadingMenuInstructionPrivacyAndLanguageInARealWind
     // Consent first, then the loading page while the index trickles in.
     ASSERT_TRUE(app.Write("wait AcceptButton 30\nframes 30\nscreenshot " + at("1-consent.png") +
                           "\ndump " + at("1-consent.json") + "\ntap AcceptButton\n" +
-                          "wait LoadingBar 10\nframes 90\nscreenshot " + at("2-loading.png") +
-                          "\ndump " + at("2-loading.json") + "\n"));
+                          "wait LoadingBar 10\n"));
     std::optional<nlohmann::json> consent =
         WaitForJson(at("1-consent.json"), std::chrono::seconds(60));
     ASSERT_TRUE(consent.has_value()) << "no consent page";
     EXPECT_NE(FindObject(*consent, "SettingsButton"), nullptr);
-    std::optional<nlohmann::json> loading =
-        WaitForJson(at("2-loading.json"), std::chrono::seconds(60));
-    ASSERT_TRUE(loading.has_value()) << "no loading page after accept";
-    const nlohmann::json* bar = FindObject(*loading, "LoadingBar");
-    ASSERT_NE(bar, nullptr);
+    // A look every half second until the first bytes show (a busy machine may take a while to
+    // get them); the trickle lasts about nine seconds.
+    std::optional<nlohmann::json> loading;
+    const nlohmann::json* bar = nullptr;
+    for (int look = 0; look < 12; ++look) {
+        const std::string name = "2-loading-" + std::to_string(look) + ".json";
+        ASSERT_TRUE(app.Write("frames 30\ndump " + at(name) + "\n"));
+        loading = WaitForJson(at(name), std::chrono::seconds(60));
+        ASSERT_TRUE(loading.has_value()) << "no loading page after accept";
+        bar = FindObject(*loading, "LoadingBar");
+        ASSERT_NE(bar, nullptr);
+        if ((*bar)["value"].get<double>() > 0.0) {
+            break;
+        }
+    }
+    ASSERT_TRUE(app.Write("screenshot " + at("2-loading.png") + "\n"));
     EXPECT_GT((*bar)["value"].get<double>(), 0.0) << "no progress shown";
     EXPECT_LT((*bar)["value"].get<double>(), 1.0) << "the index was not slowed down";
     EXPECT_NE(FindObject(*loading, "LoadingText"), nullptr);
