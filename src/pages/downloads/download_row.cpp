@@ -135,9 +135,12 @@ engine::core::Task<> DownloadRow::LoadPreview(engine::scene::ObjectRef<DownloadR
             _previewLoader = _inCatalogue->PreviewImageLoader();
             std::shared_ptr<loaders::IFileLoader> held = _previewLoader;
             if (!held->IsLoaded()) {
-                auto load = held->Load();
-                const loaders::LoadStatus status = co_await load;
-                if (status != loaders::LoadStatus::Success || !self) {
+                // A card may be fetching the same picture: its load is joined, not asked for
+                // again (which would answer InProgress at once and leave the row empty).
+                auto load = loaders::LoaderExtensions::LoadOrJoin(
+                    *held, [self] { return static_cast<bool>(self); });
+                co_await load;
+                if (!self || !held->IsLoaded()) {
                     co_return;
                 }
             }

@@ -293,6 +293,37 @@ TEST_F(DownloadsTest, ThePageDeletesAFileAfterItsQuestionAndShowsTheEmptyNotice)
     EXPECT_TRUE(page->ElementsContainer().EmptyNotice().IsActiveSelf());
 }
 
+// A row whose picture a card is still fetching joins that fetch and shows the picture when it
+// ends (asking the loader again answered "in progress" at once and left the row empty).
+TEST_F(DownloadsTest, ARowWhosePreviewIsBeingFetchedShowsItOnceTheFetchEnds) {
+    catalogue::AddonPageDataStorage::Instance().SetKeys({Item("held", "PK-a")});
+    ASSERT_NO_FATAL_FAILURE(Download(StoreItem(0)));
+    ForgetPages();
+    FinishAnimations();
+    const std::string key(*StoreItem(0).Keys().PreviewImageKey);
+    std::error_code ignored;
+    fs::remove(CachedFile(key), ignored);
+    server.AddHeldBody("/" + key, pictureBytes);
+    // The cache lost the picture, and a card has begun fetching it again.
+    std::shared_ptr<loaders::IFileLoader> preview = StoreItem(0).PreviewImageLoader();
+    ASSERT_FALSE(preview->IsLoaded());
+    auto fetch = preview->Load();
+    ASSERT_TRUE(server.WaitForRequest("/" + key, std::chrono::seconds(10)));
+
+    auto page = std::make_shared<DownloadsPage>(Main());
+    Main().ShowPageLast(page);
+    FinishAnimations();
+    ASSERT_EQ(page->ElementsContainer().Rows().size(), 1u);
+    engine::ui::Image& picture = *page->ElementsContainer()
+                                      .Rows()[0]
+                                      ->Object()
+                                      .FindDeep("Preview")
+                                      ->GetComponent<engine::ui::Image>();
+    EXPECT_EQ(picture.Sprite(), nullptr);
+    server.Release("/" + key);
+    EXPECT_TRUE(RunUntil([&] { return picture.Sprite() != nullptr; }));
+}
+
 TEST_F(DownloadsTest, ClearingKeepsItemFilesAndWhatAnOpenPageShowsAndTheOpenPageGoesOn) {
     catalogue::AddonPageDataStorage::Instance().SetKeys(
         {Item("shown", "PK-shown"), Item("other", "PK-other")});
