@@ -1,10 +1,13 @@
 #include "pages/dialogue_box/dialogue_box_template.h"
 
+#include <algorithm>
+
 #include "ads/native/native_ad_template.h"
 #include "ads/native/native_components_container.h"
 #include "app/page_animation_settings.h"
 #include "app/page_element_factory.h"
 #include "app/page_texts.h"
+#include "engine/scene/object_ref.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -35,38 +38,68 @@ constexpr float kButtonWidth =
 // touch it (they cover the ads of the page below everywhere else).
 constexpr float kCoverGap = 8;
 
-// The ad's rectangle relative to the popup's centre, which is the panel's centre.
-Rect NativeRectFromCentre() {
-    float left = -kNativeWidth / 2;
-    float top = DialogueBoxTemplate::PanelHeight / 2 - kNativeTop;
-    return {left, top - kNativeHeight, kNativeWidth, kNativeHeight};
-}
-
-// One strip of the background between anchor fractions and offsets (y up).
-void CoverStrip(const char* name, SceneObject& background, engine::math::Vector2 anchorMin,
-                engine::math::Vector2 anchorMax, engine::math::Vector2 offsetMin,
-                engine::math::Vector2 offsetMax) {
+// One strip of the background, placed by CoversAroundTheAd.
+engine::scene::RectTransform& CoverStrip(const char* name, SceneObject& background) {
     SceneObject& strip = SceneObject::Create(name, &background);
     engine::scene::RectTransform& transform = strip.Transform();
-    transform.SetAnchors(anchorMin, anchorMax);
+    transform.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     transform.SetPivot({0.5f, 0.5f});
-    transform.SetOffsetMin(offsetMin);
-    transform.SetOffsetMax(offsetMax);
     message_box::NativeAdCover::Make(strip);
+    return transform;
 }
 
-// The whole popup but a frame around the box's ad, in four strips: above, below, left, right.
-void Covers(SceneObject& background) {
-    Rect hole = NativeRectFromCentre();
-    float bottom = hole.y - kCoverGap;
-    float top = hole.y + hole.height + kCoverGap;
-    float left = hole.x - kCoverGap;
-    float right = hole.x + hole.width + kCoverGap;
-    CoverStrip("CoverAbove", background, {0, 0.5f}, {1, 1}, {0, top}, {0, 0});
-    CoverStrip("CoverBelow", background, {0, 0}, {1, 0.5f}, {0, 0}, {0, bottom});
-    CoverStrip("CoverLeft", background, {0, 0.5f}, {0.5f, 0.5f}, {0, bottom}, {left, top});
-    CoverStrip("CoverRight", background, {0.5f, 0.5f}, {1, 0.5f}, {right, bottom}, {0, top});
-}
+// The whole popup but a frame around the box's ad, in four strips (above, below, left, right),
+// kept around the ad wherever the panel stands and however it is scaled to fit the window.
+class CoversAroundTheAd : public engine::scene::Component {
+public:
+    engine::scene::RectTransform* above = nullptr;
+    engine::scene::RectTransform* below = nullptr;
+    engine::scene::RectTransform* left = nullptr;
+    engine::scene::RectTransform* right = nullptr;
+    engine::scene::ObjectRef<engine::scene::SceneObject> ad;
+
+    // Where the ad stands now; again after every frame.
+    void Place() {
+        engine::scene::SceneObject* native = ad.Get();
+        if (native == nullptr || above == nullptr) {
+            return;
+        }
+        const Rect world = Transform().WorldRect();
+        const Rect local = Transform().Rect();
+        const Rect adWorld = native->Transform().WorldRect();
+        if (world.width <= 0 || world.height <= 0 || (adWorld == _placedFor && world == _within)) {
+            return;
+        }
+        _placedFor = adWorld;
+        _within = world;
+        // The ad's rectangle in this object's units, from its centre.
+        const float unitsX = local.width / world.width;
+        const float unitsY = local.height / world.height;
+        const float holeLeft = (adWorld.x - world.Center().x) * unitsX - kCoverGap;
+        const float holeRight = (adWorld.XMax() - world.Center().x) * unitsX + kCoverGap;
+        const float holeBottom = (adWorld.y - world.Center().y) * unitsY - kCoverGap;
+        const float holeTop = (adWorld.YMax() - world.Center().y) * unitsY + kCoverGap;
+        const float halfWidth = local.width / 2;
+        const float halfHeight = local.height / 2;
+        Span(*above, -halfWidth, holeTop, halfWidth, halfHeight);
+        Span(*below, -halfWidth, -halfHeight, halfWidth, holeBottom);
+        Span(*left, -halfWidth, holeBottom, holeLeft, holeTop);
+        Span(*right, holeRight, holeBottom, halfWidth, holeTop);
+    }
+
+protected:
+    void LateUpdate() override { Place(); }
+
+private:
+    // From the centre: the strip's lower-left and upper-right corners.
+    static void Span(engine::scene::RectTransform& strip, float x0, float y0, float x1, float y1) {
+        strip.SetOffsetMin({x0, y0});
+        strip.SetOffsetMax({std::max(x0, x1), std::max(y0, y1)});
+    }
+
+    Rect _placedFor;
+    Rect _within;
+};
 
 ui::Button& BackgroundButton(SceneObject& root) {
     SceneObject& object = SceneObject::Create("BackgroundButton", &root);
@@ -75,8 +108,21 @@ ui::Button& BackgroundButton(SceneObject& root) {
     image.SetColor(engine::math::Color::Clear());
     ui::Button& button = object.AddComponent<ui::Button>();
     button.SetTargetGraphic(&image);
-    Covers(object);
     return button;
+}
+
+void CoverAllButTheAd(SceneObject& background, SceneObject& ad) {
+    engine::scene::RectTransform& above = CoverStrip("CoverAbove", background);
+    engine::scene::RectTransform& below = CoverStrip("CoverBelow", background);
+    engine::scene::RectTransform& left = CoverStrip("CoverLeft", background);
+    engine::scene::RectTransform& right = CoverStrip("CoverRight", background);
+    auto& covers = background.AddComponent<CoversAroundTheAd>();
+    covers.above = &above;
+    covers.below = &below;
+    covers.left = &left;
+    covers.right = &right;
+    covers.ad = &ad;
+    covers.Place();
 }
 
 SceneObject& CentredPanel(SceneObject& root) {
@@ -113,7 +159,11 @@ SceneObject& DialogueBoxTemplate::Build(SceneObject* parent) {
         "DialogueBox", app::PageAnimationSettings::Packaged().CanvasGroup("OverlayPage"));
     root.SetParent(parent);
     ui::Button& background = BackgroundButton(root);
-    SceneObject& panel = CentredPanel(root);
+    // Above the banner and inside the window's safe area, scaled down whole on a short or
+    // landscape window, so that the answers are never under the banner.
+    SceneObject& zone = PageElementFactory::PanelZone(root);
+    SceneObject& panel = CentredPanel(zone);
+    PageElementFactory::FitPanel(panel);
 
     ui::Text& label = PageElementFactory::Label("DialogueText", panel, "", PageStyle::HeadingSize,
                                                 ui::TextAnchor::MiddleCenter);
@@ -126,6 +176,7 @@ SceneObject& DialogueBoxTemplate::Build(SceneObject* parent) {
     auto& question = label.Object().AddComponent<localization::TextLocalization>();
 
     ads::native::NativeComponentsContainer& native = NativePlace(panel);
+    CoverAllButTheAd(background.Object(), native.Object());
 
     ui::Button& yes = PageElementFactory::Button("YesButton", panel, texts.Texts("YesButton"));
     PageElementFactory::FromTopLeft(

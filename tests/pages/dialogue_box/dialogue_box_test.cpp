@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/screen.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -135,6 +137,35 @@ TEST_F(DialogueBoxTest, ItsAdKeepsAClearGapFromTheAnswersAndShowsItsLabel) {
     engine::testing::EngineHarness::ResetEngine();
     widgets::UiSprites::Release();
     renderer.reset();
+}
+
+// On a short or landscape window the box is scaled down whole inside the zone above the banner:
+// its answers stay on screen and tappable, and its covers still frame its own ad.
+TEST_F(DialogueBoxTest, TheBoxFitsAboveTheBannerOnShortAndLandscapeWindows) {
+    for (auto [width, height] : {std::pair{540, 960}, {540, 720}, {1280, 720}, {1000, 600}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        engine::render::Screen::Instance().SetPixelSize(width, height);
+        harness.RunFrames(2);
+        std::shared_ptr<DialogueBox> box = Open();
+        harness.RunFrames(2);
+        SceneObject& root = box->ElementsContainer().Object();
+        const engine::math::Rect zone = root.FindDeep("PanelZone")->Transform().WorldRect();
+        EXPECT_GE(zone.y, 0);
+        EXPECT_LE(zone.YMax(), static_cast<float>(height) + 0.5f);
+        for (const char* part : {"DialogueBoxPanel", "YesButton", "NoButton"}) {
+            const engine::math::Rect rect = root.FindDeep(part)->Transform().WorldRect();
+            EXPECT_TRUE(rect.x >= zone.x - 0.5f && rect.XMax() <= zone.XMax() + 0.5f &&
+                        rect.y >= zone.y - 0.5f && rect.YMax() <= zone.YMax() + 0.5f)
+                << part << " leaves the zone above the banner";
+        }
+        EXPECT_EQ(Counts(*box), All(*box, 0)) << "the box's own covers leave its ad alone";
+        bool isAnswered = false;
+        box->ElementsContainer().YesButton().AddListener([&] { isAnswered = true; });
+        ASSERT_TRUE(harness.TapObject("YesButton"));
+        EXPECT_TRUE(isAnswered);
+        FinishAnimations();
+        ForgetPages();
+    }
 }
 
 TEST_F(DialogueBoxTest, ItsAdTakesTapsOnlyWhileTheBoxIsTheTopPage) {
