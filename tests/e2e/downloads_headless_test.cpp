@@ -88,6 +88,9 @@ TEST_F(DownloadsHeadlessTest, ThePageEmptyAndWithADownloadedItemAtThreeWindowSha
             "frames 40\n"
             "tap RewardButton\n"
             "tap-if YesButton 3\n"
+            // Once more if the box is still there: on a busy machine the first tap, made in
+            // the box's first frames, was once lost.
+            "tap-if YesButton 1\n"
             "wait-text \"Downloaded! Open it in the game.\" 30\n"
             "frames 20\n"
             "back\n"
