@@ -203,8 +203,10 @@ TEST_P(WindowSizesTest, EveryControlIsWholeAndAClickOnItDoesItsJob) {
     std::optional<nlohmann::json> item = Dump(
         app, "8-item", "wait RewardButton 30\ntap-if NeverAppears 2\nscreenshot " + Shot("5-item"));
     ASSERT_TRUE(item.has_value()) << "a click on the first card opened no item page";
-    for (const char* control : {"SupportedVersionsButton", "RewardButton"}) {
-        EXPECT_TRUE(IsWhole(*item, control, 160)) << control;
+    // An item whose description names no game versions (some skins) shows no versions button.
+    EXPECT_TRUE(IsWhole(*item, "RewardButton", 160));
+    if (FindObject(*item, "SupportedVersionsButton") != nullptr) {
+        EXPECT_TRUE(IsWhole(*item, "SupportedVersionsButton", 160));
     }
     EXPECT_TRUE(IsWhole(*item, "FavouriteToggle", kControlHeight));
 
