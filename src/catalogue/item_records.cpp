@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <system_error>
 
 #include "catalogue/addon_page_data_loader_set.h"
@@ -12,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/service_slots.h"
 #include "platform/storage/app_folders.h"
+#include "platform/storage/durable_database.h"
 #include "platform/storage/file_system.h"
 
 namespace catalogue {
@@ -26,20 +26,6 @@ constexpr const char* kSchema =
     "preview_key TEXT NOT NULL, added_at INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS item_names(key TEXT NOT NULL, language INTEGER NOT NULL, "
     "name TEXT NOT NULL, PRIMARY KEY(key, language));";
-
-bool IsDamage(int code) {
-    const int primary = code & 0xFF;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-std::string Timestamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm parts{};
-    localtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
-    return text;
-}
 
 int64_t Now() {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -122,14 +108,12 @@ void ItemRecords::Open() {
         if (_path.has_parent_path()) {
             platform::storage::FileSystem::Instance().CreateDirectory(_path.parent_path());
         }
-        isOpen = TryOpen(detail);
-        if (!isOpen && _database != nullptr && IsDamage(sqlite3_errcode(_database))) {
+        int code = TryOpen(detail);
+        if (platform::storage::DurableDatabase::IsDamage(code)) {
             MoveDamagedAside(detail);
-            isOpen = TryOpen(detail);
-        } else if (!isOpen && detail.rfind("quick check", 0) == 0) {
-            MoveDamagedAside(detail);
-            isOpen = TryOpen(detail);
+            code = TryOpen(detail);
         }
+        isOpen = code == SQLITE_OK;
     } catch (const std::exception& error) {
         detail = error.what();
     }
@@ -142,40 +126,16 @@ void ItemRecords::Open() {
     Load();
 }
 
-// True when the file opened, reads as a sound database and holds the tables.
-bool ItemRecords::TryOpen(std::string& detail) {
+// SQLITE_OK when the file opened, reads as a sound database and holds the tables; a damaged
+// file gives SQLITE_CORRUPT or SQLITE_NOTADB.
+int ItemRecords::TryOpen(std::string& detail) {
     Close();
-    int code =
-        sqlite3_open_v2(_path.c_str(), &_database,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    auto fail = [&](int failure) {
-        detail = _database != nullptr ? sqlite3_errmsg(_database) : sqlite3_errstr(failure);
-        return false;
-    };
-    if (code != SQLITE_OK) {
-        return fail(code);
+    int code = platform::storage::DurableDatabase::OpenChecked(_path, _database, detail);
+    if (code == SQLITE_OK &&
+        (code = sqlite3_exec(_database, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        detail = sqlite3_errmsg(_database);
     }
-    sqlite3_extended_result_codes(_database, 1);
-    sqlite3_busy_timeout(_database, 2000);
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
-        if ((code = sqlite3_exec(_database, pragma, nullptr, nullptr, nullptr)) != SQLITE_OK) {
-            return fail(code);
-        }
-    }
-    std::string verdict;
-    code = EachRow(_database, "PRAGMA quick_check",
-                   [&verdict](sqlite3_stmt* row) { verdict += Column(row, 0); });
-    if (code != SQLITE_OK) {
-        return fail(code);
-    }
-    if (verdict != "ok") {
-        detail = "quick check: " + verdict;
-        return false;
-    }
-    if ((code = sqlite3_exec(_database, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
-        return fail(code);
-    }
-    return true;
+    return code;
 }
 
 void ItemRecords::Close() {
@@ -187,24 +147,7 @@ void ItemRecords::Close() {
 
 void ItemRecords::MoveDamagedAside(const std::string& reason) {
     Close();
-    auto& files = platform::storage::FileSystem::Instance();
-    std::filesystem::path aside = _path;
-    aside += ".damaged-" + Timestamp();
-    for (int n = 2; files.Exists(aside); ++n) {
-        aside = _path;
-        aside += ".damaged-" + Timestamp() + "-" + std::to_string(n);
-    }
-    files.Move(_path, aside);
-    // The journal files belong to the damaged database; a fresh one must not replay them.
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::filesystem::path companion = _path;
-        companion += suffix;
-        if (files.Exists(companion)) {
-            std::filesystem::path companionAside = aside;
-            companionAside += suffix;
-            files.Move(companion, companionAside);
-        }
-    }
+    const std::filesystem::path aside = platform::storage::DurableDatabase::MoveAside(_path);
     engine::core::Log::Error("Item records file " + _path.string() + " was damaged (" + reason +
                              "); moved to " + aside.string() + " and started afresh");
 }
@@ -258,9 +201,9 @@ void ItemRecords::Load() {
     }
     if (code != SQLITE_OK) {
         const std::string detail = sqlite3_errmsg(_database);
-        if (IsDamage(code)) {
+        if (platform::storage::DurableDatabase::IsDamage(code)) {
             MoveDamagedAside(detail);
-            if (std::string reopen; TryOpen(reopen)) {
+            if (std::string reopen; TryOpen(reopen) == SQLITE_OK) {
                 return;
             }
         }
@@ -373,10 +316,10 @@ void ItemRecords::Write(const std::function<int()>& write) {
         return;  // in memory for this run
     }
     int code = write();
-    if (code != SQLITE_OK && IsDamage(code)) {
+    if (code != SQLITE_OK && platform::storage::DurableDatabase::IsDamage(code)) {
         MoveDamagedAside(sqlite3_errmsg(_database));
         std::string detail;
-        code = TryOpen(detail) ? WriteAll() : SQLITE_CANTOPEN;
+        code = TryOpen(detail) == SQLITE_OK ? WriteAll() : SQLITE_CANTOPEN;
     }
     if (code != SQLITE_OK) {
         engine::core::Log::Error(

@@ -99,7 +99,7 @@ private:
     };
 
     void Open();
-    bool TryOpen(std::string& detail);
+    int TryOpen(std::string& detail);
     void Close();
     void MoveDamagedAside(const std::string& reason);
     void Load();

@@ -3,13 +3,12 @@
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <chrono>
-#include <ctime>
 
 #include "engine/core/log.h"
 #include "engine/core/service_slots.h"
 #include "platform/storage/access_denied_error.h"
 #include "platform/storage/app_folders.h"
+#include "platform/storage/durable_database.h"
 #include "platform/storage/file_error.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/io_error.h"
@@ -29,11 +28,6 @@ constexpr const char* StatementTexts[] = {
     "DELETE FROM settings WHERE key = ?1",
 };
 
-bool IsDamage(int code) {
-    const int primary = code & 0xFF;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
 // SQLite binds a null pointer as NULL, which would turn an empty text into "no value".
 const char* NonNull(std::string_view text) {
     return text.data() != nullptr ? text.data() : "";
@@ -46,15 +40,6 @@ std::mutex& InstanceMutex() {
 
 std::unique_ptr<IStoredSettings>& InstanceSlot() {
     return engine::core::ServiceSlots::App().Get<std::unique_ptr<IStoredSettings>>();
-}
-
-std::string Timestamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm parts{};
-    localtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
-    return text;
 }
 
 }  // namespace
@@ -96,7 +81,7 @@ StoredSettings::~StoredSettings() {
 void StoredSettings::Open() {
     std::string detail;
     int code = TryOpen(detail);
-    if (code != SQLITE_OK && IsDamage(code)) {
+    if (code != SQLITE_OK && DurableDatabase::IsDamage(code)) {
         MoveDamagedAside(detail);
         code = TryOpen(detail);
     }
@@ -109,38 +94,14 @@ void StoredSettings::Open() {
 // damaged file (not a database, or failing the quick check) the code is SQLITE_CORRUPT/NOTADB.
 int StoredSettings::TryOpen(std::string& detail) {
     Close();
-    int code =
-        sqlite3_open_v2(_path.c_str(), &_database,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int code = DurableDatabase::OpenChecked(_path, _database, detail);
+    if (code != SQLITE_OK) {
+        return code;
+    }
     auto fail = [&](int failure) {
-        detail = _database != nullptr ? sqlite3_errmsg(_database) : sqlite3_errstr(failure);
+        detail = sqlite3_errmsg(_database);
         return failure;
     };
-    if (code != SQLITE_OK) {
-        return fail(code);
-    }
-    sqlite3_extended_result_codes(_database, 1);
-    sqlite3_busy_timeout(_database, 2000);
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
-        if ((code = sqlite3_exec(_database, pragma, nullptr, nullptr, nullptr)) != SQLITE_OK) {
-            return fail(code);
-        }
-    }
-    std::string verdict;
-    code = sqlite3_exec(
-        _database, "PRAGMA quick_check",
-        [](void* out, int, char** values, char**) {
-            *static_cast<std::string*>(out) += values[0] != nullptr ? values[0] : "";
-            return 0;
-        },
-        &verdict, nullptr);
-    if (code != SQLITE_OK) {
-        return fail(code);
-    }
-    if (verdict != "ok") {
-        detail = "quick check: " + verdict;
-        return SQLITE_CORRUPT;
-    }
     code = sqlite3_exec(_database,
                         "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value)",
                         nullptr, nullptr, nullptr);
@@ -170,24 +131,7 @@ void StoredSettings::Close() {
 
 void StoredSettings::MoveDamagedAside(std::string_view reason) {
     Close();
-    std::filesystem::path aside = _path;
-    aside += ".damaged-" + Timestamp();
-    for (int n = 2; std::filesystem::exists(aside); ++n) {
-        aside = _path;
-        aside += ".damaged-" + Timestamp() + "-" + std::to_string(n);
-    }
-    auto& files = FileSystem::Instance();
-    files.Move(_path, aside);
-    // The journal files belong to the damaged database; a fresh one must not replay them.
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::filesystem::path companion = _path;
-        companion += suffix;
-        if (files.Exists(companion)) {
-            std::filesystem::path companionAside = aside;
-            companionAside += suffix;
-            files.Move(companion, companionAside);
-        }
-    }
+    const std::filesystem::path aside = DurableDatabase::MoveAside(_path);
     engine::core::Log::Error("Stored settings file " + _path.string() + " was damaged (" +
                              std::string(reason) + "); moved to " + aside.string() +
                              " and started afresh");
@@ -219,7 +163,7 @@ void StoredSettings::Run(Statement statement, std::string_view key, const Binder
         Open();
     }
     int code = Step(statement, key, bind, read);
-    if (code != SQLITE_OK && IsDamage(code)) {
+    if (code != SQLITE_OK && DurableDatabase::IsDamage(code)) {
         MoveDamagedAside(sqlite3_errmsg(_database));
         Open();
         code = Step(statement, key, bind, read);
