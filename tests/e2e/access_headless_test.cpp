@@ -14,24 +14,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "e2e/e2e_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-std::map<std::string, nlohmann::json> ObjectsByName(const fs::path& dumpPath) {
-    std::ifstream file(dumpPath);
-    nlohmann::json dump = nlohmann::json::parse(file);
-    std::map<std::string, nlohmann::json> byName;
-    for (const nlohmann::json& object : dump["objects"]) {
-        byName.emplace(object["name"].get<std::string>(), object);
-    }
-    return byName;
-}
+using e2e::ObjectsByName;
+using e2e::ReadAll;
 
 #ifdef ADDON_APP_PATH
 TEST(AccessHeadlessTest, TheViewerZoomsAPictureAndTheKeyboardWalksThePage) {

@@ -11,14 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "e2e/e2e_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
+using e2e::ReadAll;
 
 #ifdef ADDON_APP_PATH
 TEST(AppLogFileTest, AnUnwritableLogFileLeavesTheLogOnStandardErrorAndTheAppRuns) {

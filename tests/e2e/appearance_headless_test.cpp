@@ -21,11 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
+using e2e::ReadAll;
 
 // The stored settings as a run before this one left them (the app's own settings file).
 void StoreSettings(const fs::path& dataDir, const std::vector<std::pair<const char*, int>>& keys) {

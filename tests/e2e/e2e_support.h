@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -166,6 +168,23 @@ private:
     int _stdin = -1;
     int _output = -1;
 };
+
+// A whole file as text (empty when it cannot be read).
+inline std::string ReadAll(const fs::path& path) {
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// The objects of a scene dump file by name (the first of each name).
+inline std::map<std::string, nlohmann::json> ObjectsByName(const fs::path& dumpPath) {
+    std::ifstream file(dumpPath);
+    nlohmann::json dump = nlohmann::json::parse(file);
+    std::map<std::string, nlohmann::json> byName;
+    for (const nlohmann::json& object : dump["objects"]) {
+        byName.emplace(object["name"].get<std::string>(), object);
+    }
+    return byName;
+}
 
 inline std::string Capture(const std::string& command) {
     std::string output;

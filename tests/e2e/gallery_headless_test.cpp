@@ -12,9 +12,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "e2e/e2e_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::ObjectsByName;
+using e2e::ReadAll;
 
 // Runs the gallery headless on a script; gives its exit status.
 int RunGallery(const fs::path& script, const fs::path& log) {
@@ -23,21 +27,6 @@ int RunGallery(const fs::path& script, const fs::path& log) {
                           "' > '" + log.string() + "' 2>&1 < /dev/null";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-std::map<std::string, nlohmann::json> ObjectsByName(const fs::path& dumpPath) {
-    std::ifstream file(dumpPath);
-    nlohmann::json dump = nlohmann::json::parse(file);
-    std::map<std::string, nlohmann::json> byName;
-    for (const nlohmann::json& object : dump["objects"]) {
-        byName.emplace(object["name"].get<std::string>(), object);
-    }
-    return byName;
 }
 
 class GalleryHeadlessTest : public ::testing::Test {
