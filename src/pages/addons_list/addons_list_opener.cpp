@@ -8,6 +8,7 @@
 #include "catalogue/catalogue_refresh.h"
 #include "catalogue/store_search_index.h"
 #include "engine/core/delay.h"
+#include "engine/core/service_slots.h"
 #include "engine/core/task_extensions.h"
 #include "pages/addons_list/addons_list_page.h"
 #include "pages/addons_list/catalogue_update_bar.h"
@@ -28,10 +29,13 @@ void ShowList(app::PageStack& stack) {
     stack.ShowPageLast(page);
 }
 
-// True while an update is applied; the list it ends with is the one to show.
+// True while an update is applied; the list it ends with is the one to show. Per run: a run
+// that ends mid-apply leaves the next one free.
+struct UpdateApplying {
+    bool isApplying = false;
+};
 bool& IsApplying() {
-    static bool isApplying = false;
-    return isApplying;
+    return engine::core::ServiceSlots::App().Get<UpdateApplying>().isApplying;
 }
 
 // Applies the waiting index, then shows the list. A list page on top (the bar's tap) leaves
