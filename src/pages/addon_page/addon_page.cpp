@@ -90,33 +90,15 @@ Task<> AddonPage::LoadAndSetAddonTextFill(Self self) {
     // Also while a cached file is read: the container must not show the last item's state.
     ShowDescriptionLoading();
     _elementsContainer->SupportedVersionsButton().Object().SetActive(false);
-    auto isStillWanted = [self] { return self && !self->IsDisposed(); };
-    engine::core::EventSubscription failedTry =
-        held->OnAttemptFailed.SubscribeScoped([self, isStillWanted, held](loaders::LoadStatus) {
-            if (isStillWanted()) {
-                self->ShowDescriptionRetry([self, weak = std::weak_ptr(held)] {
-                    if (std::shared_ptr<loaders::IFileLoader> loader = weak.lock()) {
-                        if (self) {
-                            self->ShowDescriptionLoading();
-                        }
-                        loader->RetryNow();
-                    }
-                });
-            }
-        });
-    bool isFailed = false;
-    try {
-        auto step = loaders::LoaderExtensions::LoadOrJoinThenRead(
-            *held, isStillWanted, [self] { self->ShowDescriptionLoading(); },
-            [self] { return self->SetAddonTextFillFromFile(self); });
-        co_await step;
-    } catch (...) {
-        isFailed = true;  // the read has logged it
-    }
-    failedTry.Reset();
-    if (isStillWanted() && (isFailed || !held->IsLoaded())) {
-        ShowDescriptionRetry([self] { auto again = self->LoadAndSetAddonTextFill(self); });
-    }
+    RetryView view;
+    view.showLoading = [self] { self->ShowDescriptionLoading(); };
+    view.showRetry = [self](std::function<void()> retry) {
+        self->ShowDescriptionRetry(std::move(retry));
+    };
+    auto step = LoadOrRetry(
+        self, std::move(view), held, [self] { return self->SetAddonTextFillFromFile(self); },
+        [self] { auto again = self->LoadAndSetAddonTextFill(self); });
+    co_await step;
 }
 
 void AddonPage::ShowDescriptionLoading() {
@@ -128,7 +110,12 @@ void AddonPage::ShowDescriptionRetry(std::function<void()> retry) {
     _elementsContainer->DescriptionLoadingElement().Object().SetActive(false);
     engine::ui::Button& button = _elementsContainer->DescriptionRetryButton();
     button.RemoveAllListeners();
-    button.AddListener([retry = std::move(retry)] { retry(); });
+    button.AddListener([this, retry = std::move(retry)] {
+        // A copy: the retry may show the retry line again, which replaces this listener.
+        std::function<void()> again = retry;
+        ShowDescriptionLoading();
+        again();
+    });
     button.Object().SetActive(true);
 }
 
@@ -294,19 +281,28 @@ Task<> AddonPage::LoadAndSetImage(Self self, int32_t index) {
     // Held by the step too: the page lets go of its own when it is closed.
     std::shared_ptr<loaders::IFileLoader> held = _imageLoaders[static_cast<size_t>(index)];
     auto step = LoadOrRetry(
-        self, view, held, [self, index] { return self->SetImageFromFile(self, index); },
+        self, RetryView::Of(view), held,
+        [self, index] { return self->SetImageFromFile(self, index); },
         [self, index] { auto again = self->LoadAndSetImage(self, index); });
     co_await step;
 }
 
-Task<> AddonPage::LoadOrRetry(Self self, widgets::ImageControllerWithLoadingElement* view,
-                              std::shared_ptr<loaders::IFileLoader> held,
+AddonPage::RetryView AddonPage::RetryView::Of(widgets::ImageControllerWithLoadingElement* view) {
+    RetryView shown;
+    shown.showLoading = [view] { view->SetLoadingState(); };
+    shown.showRetry = [view](std::function<void()> retry) {
+        view->SetRetryState(std::move(retry));
+    };
+    return shown;
+}
+
+Task<> AddonPage::LoadOrRetry(Self self, RetryView view, std::shared_ptr<loaders::IFileLoader> held,
                               std::function<Task<>()> read, std::function<void()> again) {
     auto isStillWanted = [self] { return self && !self->IsDisposed(); };
-    engine::core::EventSubscription failedTry =
-        held->OnAttemptFailed.SubscribeScoped([isStillWanted, view, held](loaders::LoadStatus) {
+    engine::core::EventSubscription failedTry = held->OnAttemptFailed.SubscribeScoped(
+        [isStillWanted, showRetry = view.showRetry, held](loaders::LoadStatus) {
             if (isStillWanted()) {
-                view->SetRetryState([weak = std::weak_ptr(held)] {
+                showRetry([weak = std::weak_ptr(held)] {
                     // The button does not keep the loader: a card may be recycled meanwhile.
                     if (std::shared_ptr<loaders::IFileLoader> loader = weak.lock()) {
                         loader->RetryNow();
@@ -317,14 +313,14 @@ Task<> AddonPage::LoadOrRetry(Self self, widgets::ImageControllerWithLoadingElem
     bool isFailed = false;
     try {
         auto step = loaders::LoaderExtensions::LoadOrJoinThenRead(
-            *held, isStillWanted, [view] { view->SetLoadingState(); }, std::move(read));
+            *held, isStillWanted, view.showLoading, std::move(read));
         co_await step;
     } catch (...) {
         isFailed = true;  // the read has logged it
     }
     failedTry.Reset();
     if (isStillWanted() && (isFailed || !held->IsLoaded())) {
-        view->SetRetryState(std::move(again));
+        view.showRetry(std::move(again));
     }
 }
 
@@ -409,7 +405,7 @@ Task<> AddonPage::LoadAndSetPreviewInGallery(Self self) {
     // Held by the step too: the page lets go of its own when it is closed.
     std::shared_ptr<loaders::IFileLoader> held = _previewLoader;
     auto step = LoadOrRetry(
-        self, view, held, [self] { return self->SetPreviewInGalleryFromFile(self); },
+        self, RetryView::Of(view), held, [self] { return self->SetPreviewInGalleryFromFile(self); },
         [self] { auto again = self->LoadAndSetPreviewInGallery(self); });
     co_await step;
 }

@@ -127,10 +127,17 @@ private:
     // Starts the screenshots near `shown` and lets go of those far from it.
     void FollowGallery(int32_t shown);
     engine::core::Task<> LoadAndSetImage(Self self, int32_t index);
-    // Loads and reads one picture of the gallery; a try that failed, a load that ended failing
-    // or a file that could not be read shows the view's retry picture (a tap skips the
-    // loader's pause, or runs `again`).
-    engine::core::Task<> LoadOrRetry(Self self, widgets::ImageControllerWithLoadingElement* view,
+    // How a view shows its loading state and its retry (a tap on it runs the given step).
+    struct RetryView {
+        std::function<void()> showLoading;
+        std::function<void(std::function<void()> retry)> showRetry;
+        // A gallery picture's: its spinner and its retry picture.
+        static RetryView Of(widgets::ImageControllerWithLoadingElement* view);
+    };
+    // Loads and reads one file shown by a view; a try that failed, a load that ended failing or
+    // a file that could not be read shows the view's retry (a tap skips the loader's pause, or
+    // runs `again`).
+    engine::core::Task<> LoadOrRetry(Self self, RetryView view,
                                      std::shared_ptr<loaders::IFileLoader> held,
                                      std::function<engine::core::Task<>()> read,
                                      std::function<void()> again);
