@@ -7,6 +7,7 @@
 #include "catalogue/bucket_objects_loader_from_server.h"
 #include "loaders/cache_database.h"
 #include "loaders/loader_test_fixture.h"
+#include "support/index_test_entries.h"
 #include "support/index_test_key.h"
 
 namespace catalogue {
@@ -15,20 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using Outcome = CatalogueRefresh::Outcome;
 
-std::string Entry(const std::string& id) {
-    const std::string base = "v12/addons/" + id + "/";
-    return R"({"AddonNameFileKey": ")" + base + R"(name.txt", "DescriptionKey": ")" + base +
-           R"(description.txt", "PreviewImageKey": ")" + base + R"(icon.png", "ImageKeys": [")" +
-           base + R"(scr/0.png"], "AddonKey": ")" + base + R"(item.addonpack"})";
-}
-
-std::string Index(const std::vector<std::string>& ids) {
-    std::string json = "[";
-    for (size_t i = 0; i < ids.size(); ++i) {
-        json += (i ? "," : "") + Entry(ids[i]);
-    }
-    return json + "]";
-}
+using testing_support::IndexJson;
 
 // A cold start has put the index (and its validators) into the cache; each test then changes
 // the server's copy, or not, and revalidates as the next start does.
@@ -58,7 +46,7 @@ protected:
 };
 
 TEST_F(CatalogueRefreshTest, AnUnchangedIndexIsA304ThatSendsNoBodyAndChangesNothing) {
-    const std::string body = Index({"a", "b"});
+    const std::string body = IndexJson({"a", "b"});
     ColdStart(body);
     const size_t bytesAfterColdStart = server.BodyBytesSent(indexPath);
     bool isRaised = false;
@@ -76,13 +64,13 @@ TEST_F(CatalogueRefreshTest, AnUnchangedIndexIsA304ThatSendsNoBodyAndChangesNoth
 }
 
 TEST_F(CatalogueRefreshTest, ANewIndexReplacesTheCachedOneAndDropsTheFilesOfRemovedItems) {
-    ColdStart(Index({"a", "b"}));
+    ColdStart(IndexJson({"a", "b"}));
     // Files of both items were fetched earlier.
     for (const char* id : {"a", "b"}) {
         Write(ItemFile(id, "name.txt"), id);
         Write(ItemFile(id, "scr/0.png"), id);
     }
-    const std::string updated = Index({"a", "c"});
+    const std::string updated = IndexJson({"a", "c"});
     server.AddValidatedBody(indexPath, updated, "\"two\"");
     int raised = 0;
     refresh.OnUpdateAvailable.Subscribe([&] { ++raised; });
@@ -118,7 +106,7 @@ TEST_F(CatalogueRefreshTest, ANewIndexReplacesTheCachedOneAndDropsTheFilesOfRemo
 }
 
 TEST_F(CatalogueRefreshTest, ABrokenNewIndexIsReportedAndTheOldOneStays) {
-    const std::string body = Index({"a"});
+    const std::string body = IndexJson({"a"});
     ColdStart(body);
     Write(ItemFile("a", "name.txt"), "a");
     for (const std::string& broken : {std::string("[{\"AddonKey\": "), std::string("{\"a\": 1}")}) {
@@ -142,7 +130,7 @@ TEST_F(CatalogueRefreshTest, ABrokenNewIndexIsReportedAndTheOldOneStays) {
 TEST_F(CatalogueRefreshTest, AMissingOrDamagedDatabaseMeansNothingIsKnownAndIsRebuilt) {
     for (const std::string& damage : {std::string(), std::string("not a database at all")}) {
         SCOPED_TRACE(damage.empty() ? "missing" : "damaged");
-        const std::string body = Index({"a"});
+        const std::string body = IndexJson({"a"});
         Write(CachedIndex(), body);
         server.AddValidatedBody(indexPath, body, "\"one\"");
         const fs::path file = loaders::CacheDatabase::PathFor(CacheFolder());
@@ -166,7 +154,7 @@ TEST_F(CatalogueRefreshTest, AMissingOrDamagedDatabaseMeansNothingIsKnownAndIsRe
 }
 
 TEST_F(CatalogueRefreshTest, WithoutANetworkTheCachedIndexStaysAndOfflineIsSaidOnce) {
-    const std::string body = Index({"a"});
+    const std::string body = IndexJson({"a"});
     ColdStart(body);
     int offline = 0;
     refresh.OnOffline.Subscribe([&] { ++offline; });
@@ -192,7 +180,7 @@ TEST_F(CatalogueRefreshTest, ACompressedIndexCrossesTheWireSmallerAndLandsDecode
     for (int i = 0; i < 200; ++i) {
         ids.push_back(std::to_string(i));
     }
-    const std::string body = Index(ids);
+    const std::string body = IndexJson(ids);
     server.AddValidatedBody(indexPath, body, "\"gz\"", "Mon, 04 Jan 2027 10:00:00 GMT",
                             /*isGzipped=*/true);
     BucketObjectsLoaderFromServer loader;
@@ -249,10 +237,10 @@ protected:
 };
 
 TEST_F(SignedCatalogueRefreshTest, ANewIndexIsTakenOnlyWithAGoodSignatureAndNoRollback) {
-    const std::string cached = Index({"a", "b"});
+    const std::string cached = IndexJson({"a", "b"});
     const std::string cachedSignature = author.SignatureFile(cached, 5);
     ColdStart(cached, cachedSignature);
-    const std::string updated = Index({"a", "c"});
+    const std::string updated = IndexJson({"a", "c"});
     std::string flipped = updated;
     flipped[30] ^= 0x01;
     const std::string good = author.SignatureFile(updated, 6);
@@ -313,7 +301,7 @@ TEST_F(SignedCatalogueRefreshTest, ANewIndexIsTakenOnlyWithAGoodSignatureAndNoRo
 }
 
 TEST_F(SignedCatalogueRefreshTest, ACachedIndexWithoutItsSignatureIsNoneToGoOnWith) {
-    const std::string index = Index({"a"});
+    const std::string index = IndexJson({"a"});
     ColdStart(index, author.SignatureFile(index, 5));
     EXPECT_TRUE(refresh.HasCachedIndex());
     fs::remove(CachedSignature());
@@ -323,7 +311,7 @@ TEST_F(SignedCatalogueRefreshTest, ACachedIndexWithoutItsSignatureIsNoneToGoOnWi
 }
 
 TEST_F(SignedCatalogueRefreshTest, TheSameBytesReSignedKeepTheIndexAndTakeTheNewSignature) {
-    const std::string index = Index({"a"});
+    const std::string index = IndexJson({"a"});
     ColdStart(index, author.SignatureFile(index, 5));
     // The database lost: a plain GET, the same bytes, a signature by the next key.
     const testing_support::IndexTestKey next(0x63);
@@ -340,12 +328,12 @@ TEST_F(SignedCatalogueRefreshTest, TheSameBytesReSignedKeepTheIndexAndTakeTheNew
 
 TEST_F(SignedCatalogueRefreshTest, AMirrorServingAChangedIndexWithAnOldSignatureIsPassedOver) {
     testing_support::TestHttpServer genuine;
-    const std::string first = Index({"a"});
+    const std::string first = IndexJson({"a"});
     Publish(genuine, first, "\"one\"", author.SignatureFile(first, 5));
     BucketData::SetBucketUrls({server.Url(""), genuine.Url("")});
     ColdStart(first, author.SignatureFile(first, 5));
-    const std::string current = Index({"a", "b"});
-    Publish(server, Index({"a", "evil"}), "\"evil\"", author.SignatureFile(first, 5));
+    const std::string current = IndexJson({"a", "b"});
+    Publish(server, IndexJson({"a", "evil"}), "\"evil\"", author.SignatureFile(first, 5));
     Publish(genuine, current, "\"two\"", author.SignatureFile(current, 6));
 
     EXPECT_EQ(Revalidate(), Outcome::Updated);

@@ -11,6 +11,7 @@
 #include "catalogue/minisign_encoding.h"
 #include "catalogue/signed_index_pair.h"
 #include "loaders/loader_test_fixture.h"
+#include "support/index_test_entries.h"
 #include "support/index_test_key.h"
 
 namespace catalogue {
@@ -22,20 +23,7 @@ using loaders::LoadStatus;
 using testing_support::FlipDecodedByte;
 using testing_support::IndexTestKey;
 
-std::string Entry(const std::string& id) {
-    const std::string base = "v12/addons/" + id + "/";
-    return R"({"AddonNameFileKey": ")" + base + R"(name.txt", "DescriptionKey": ")" + base +
-           R"(description.txt", "PreviewImageKey": ")" + base + R"(icon.png", "ImageKeys": [")" +
-           base + R"(scr/0.png"], "AddonKey": ")" + base + R"(item.addonpack"})";
-}
-
-std::string Index(const std::vector<std::string>& ids) {
-    std::string json = "[";
-    for (size_t i = 0; i < ids.size(); ++i) {
-        json += (i ? "," : "") + Entry(ids[i]);
-    }
-    return json + "]";
-}
+using testing_support::IndexJson;
 
 // The signature file with one of its four lines replaced.
 std::string WithLine(const std::string& file, size_t number, const std::string& line) {
@@ -95,7 +83,7 @@ protected:
 };
 
 TEST_F(SignedIndexLoaderTest, AStartTakesTheIndexOnlyWithAGoodSignatureByAConfiguredKey) {
-    const std::string index = Index({"a", "b"});
+    const std::string index = IndexJson({"a", "b"});
     const std::string good = author.SignatureFile(index, 5);
     std::string flippedIndex = index;
     flippedIndex[30] ^= 0x01;
@@ -151,8 +139,8 @@ TEST_F(SignedIndexLoaderTest, AStartTakesTheIndexOnlyWithAGoodSignatureByAConfig
 }
 
 TEST_F(SignedIndexLoaderTest, AnIndexOlderThanTheCachedSignatureIsARollback) {
-    const std::string current = Index({"a", "b"});
-    const std::string older = Index({"a"});
+    const std::string current = IndexJson({"a", "b"});
+    const std::string older = IndexJson({"a"});
     // The cache was left holding only a signature of generation 6 (its index lost).
     Write(CachedSignature(), author.SignatureFile(current, 6));
     Serve(server, older, author.SignatureFile(older, 5));
@@ -169,7 +157,7 @@ TEST_F(SignedIndexLoaderTest, AnIndexOlderThanTheCachedSignatureIsARollback) {
 }
 
 TEST_F(SignedIndexLoaderTest, ACachedPairIsTakenWithoutARequestAndAMismatchedOneFetchedAgain) {
-    const std::string index = Index({"a", "b"});
+    const std::string index = IndexJson({"a", "b"});
     Serve(server, index, author.SignatureFile(index, 5));
     ASSERT_EQ(Start(), LoadStatus::Success);
     EXPECT_TRUE(SignedIndexPair::IsRecordedChecked(CachedIndex()));
@@ -182,7 +170,7 @@ TEST_F(SignedIndexLoaderTest, ACachedPairIsTakenWithoutARequestAndAMismatchedOne
     EXPECT_TRUE(SignedIndexPair::IsRecordedChecked(CachedIndex()));
 
     // A stop between the two renames: a new index beside the old signature.
-    Write(CachedIndex(), Index({"x"}));
+    Write(CachedIndex(), IndexJson({"x"}));
     EXPECT_FALSE(SignedIndexPair::IsRecordedChecked(CachedIndex()));
     EXPECT_EQ(Start(), LoadStatus::Success);
     EXPECT_EQ(server.RequestCount(indexPath), 2u);
@@ -204,9 +192,9 @@ TEST_F(SignedIndexLoaderTest, ACachedPairIsTakenWithoutARequestAndAMismatchedOne
 
 TEST_F(SignedIndexLoaderTest, AMirrorServingAChangedIndexWithAnOldSignatureIsPassedOver) {
     testing_support::TestHttpServer genuine;
-    const std::string old = Index({"a"});
-    const std::string current = Index({"a", "b"});
-    Serve(server, Index({"a", "evil"}), author.SignatureFile(old, 4));
+    const std::string old = IndexJson({"a"});
+    const std::string current = IndexJson({"a", "b"});
+    Serve(server, IndexJson({"a", "evil"}), author.SignatureFile(old, 4));
     Serve(genuine, current, author.SignatureFile(current, 5));
     BucketData::SetBucketUrls({server.Url(""), genuine.Url("")});
 
