@@ -11,6 +11,7 @@
 #include "catalogue/catalogue_refresh.h"
 #include "catalogue/store_search_index.h"
 #include "engine/core/task_extensions.h"
+#include "pages/addons_list/first_cards_prefetch.h"
 #include "pages/consent/consent_page.h"
 #include "pages/main_menu/main_menu_page.h"
 #include "pages/start_loading/start_loading_page.h"
@@ -111,6 +112,11 @@ engine::core::Task<> ApplicationStarter::FillStoreAndShowMainMenu(
     catalogue::StoreSearchIndex::Instance().Rebuild();
     if (self) {
         self->ShowMainMenu();
+        if (!isFromStreamingAssets) {
+            // While the menu is up: the list then opens with its first names and pictures.
+            pages::addons_list::FirstCardsPrefetch::Instance().Start(
+                AddonPageDataStorage::Instance());
+        }
         if (!isFromStreamingAssets && self->_isRevalidatingCachedIndex) {
             self->_isRevalidatingCachedIndex = false;
             auto refresh = self->_catalogueRefresh->Revalidate();

@@ -26,6 +26,7 @@
 #include "pages/addons_list/addons_list_dynamic_scroll_rect_with_native.h"
 #include "pages/addons_list/addons_list_opener.h"
 #include "pages/addons_list/browse_test_fixture.h"
+#include "pages/addons_list/first_cards_prefetch.h"
 #include "pages/main_menu/main_menu_page.h"
 
 namespace pages::addons_list {
@@ -595,6 +596,72 @@ INSTANTIATE_TEST_SUITE_P(Windows, AddonsListCoverageTest,
                              return std::to_string(info.param.first) + "x" +
                                     std::to_string(info.param.second);
                          });
+
+// The store's first items, "item-0" …, with the first one's name answered only when released.
+class FirstCardsPrefetchTest : public AddonsListFixture {
+protected:
+    FirstCardsPrefetchTest() {
+        BuildScene();
+        std::vector<catalogue::AddonPageDataKeys> keys;
+        for (int i = 0; i < 8; ++i) {
+            testing::ItemFiles item;
+            item.slug = "item-" + std::to_string(i);
+            item.name = "Item " + std::to_string(i);
+            item.screenshotCount = 1;
+            item.isNameHeld = i == 0;
+            keys.push_back(Serve(item));
+        }
+        AddonPageDataStorage::Instance().SetKeys(keys);
+    }
+    static std::string NamePath(int item) {
+        return "/v12/items/item-" + std::to_string(item) + "/name.json";
+    }
+    static std::string PreviewPath(int item) {
+        return "/v12/items/item-" + std::to_string(item) + "/preview.png";
+    }
+    static FirstCardsPrefetch& Prefetch() { return FirstCardsPrefetch::Instance(); }
+};
+
+TEST_F(FirstCardsPrefetchTest, FetchesTheFirstCardsAheadAndTheListJoinsTheLoadStillRunning) {
+    Prefetch().Start(AddonPageDataStorage::Instance());
+    ASSERT_TRUE(server.WaitForRequest(NamePath(0), std::chrono::seconds(10)));
+    ASSERT_TRUE(RunUntil([&] { return Prefetch().HeldCount() == 1; }))
+        << "every load but the held name ends and is let go";
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        const size_t expected = i < static_cast<int>(FirstCardsPrefetch::kCards) ? 1 : 0;
+        EXPECT_EQ(server.RequestCount(NamePath(i)), expected);
+        EXPECT_EQ(server.RequestCount(PreviewPath(i)), expected);
+    }
+    std::shared_ptr<AddonsListPage> page = OpenList();
+    ASSERT_TRUE(RunUntilCards(*page, 3));
+    server.Release(NamePath(0));
+    ASSERT_TRUE(RunUntil([&] {
+        const auto& cards = ListOf(*page).CardsInUse();
+        return !cards.empty() && cards.front().Index == 0 &&
+               cards.front().Card->AddonNameText().Text()->GetText() == "Item 0";
+    }));
+    EXPECT_EQ(server.RequestCount(NamePath(0)), 1u) << "the card joined the prefetch's load";
+    EXPECT_EQ(server.RequestCount(PreviewPath(1)), 1u) << "the card took the cached preview";
+    EXPECT_EQ(Prefetch().HeldCount(), 0u);
+}
+
+TEST_F(FirstCardsPrefetchTest, LetsGoOfALoadThatDoesNotEndWithinItsHoldAndSkipsCachedFiles) {
+    Prefetch().Start(AddonPageDataStorage::Instance());
+    ASSERT_TRUE(server.WaitForRequest(NamePath(0), std::chrono::seconds(10)));
+    ASSERT_TRUE(RunUntil([&] { return Prefetch().HeldCount() == 1; }));
+    harness.AdvanceTime(static_cast<double>(FirstCardsPrefetch::kHold.count()) + 1);
+    EXPECT_EQ(Prefetch().HeldCount(), 0u);
+    EXPECT_EQ(AddonPageDataStorage::Instance().At(0).LiveLoaderCount(), 0u)
+        << "nothing else held the name's loader: it went, and its transfer with it";
+
+    // Everything but that name is in the cache now: only the name is asked for again.
+    Prefetch().Start(AddonPageDataStorage::Instance());
+    EXPECT_EQ(Prefetch().HeldCount(), 1u);
+    server.Release(NamePath(0));
+    ASSERT_TRUE(RunUntil([&] { return Prefetch().HeldCount() == 0; }));
+    EXPECT_EQ(server.RequestCount(PreviewPath(0)), 1u);
+}
 
 }  // namespace
 }  // namespace pages::addons_list
