@@ -39,6 +39,7 @@
 #include "platform/storage/stored_settings.h"
 #include "platform/web/web_client.h"
 #include "startup/app_scene.h"
+#include "startup/application_starter.h"
 #include "widgets/ui_sprites.h"
 
 namespace {
@@ -304,6 +305,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::core::Log::Info(std::string(kProgram) + " " + ADDON_VERSION + " starting");
+    if (!options.isPackaged) {
+        // The index's transfer runs while the window and the scene are made.
+        startup::ApplicationStarter::LoadCatalogueAhead();
+    }
     engine::automation::AppHost host(hostOptions);
     if (!host.Open(&error)) {
         std::cerr << kProgram << ": " << error << "\n";

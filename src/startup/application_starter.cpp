@@ -1,20 +1,26 @@
 #include "startup/application_starter.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
+#include "ads/admob/admob_controller.h"
 #include "ads/ads_controller.h"
+#include "ads/tessel/tessel_ads_controller.h"
 #include "app/page_stack.h"
 #include "catalogue/addon_page_data_storage.h"
 #include "catalogue/bucket_objects_loader_from_server.h"
 #include "catalogue/bucket_objects_loader_from_streaming_assets.h"
 #include "catalogue/catalogue_refresh.h"
 #include "catalogue/store_search_index.h"
+#include "engine/core/event_handle.h"
+#include "engine/core/service_slots.h"
 #include "engine/core/task_extensions.h"
 #include "pages/addons_list/first_cards_prefetch.h"
 #include "pages/consent/consent_page.h"
 #include "pages/main_menu/main_menu_page.h"
 #include "pages/start_loading/start_loading_page.h"
+#include "platform/storage/stored_settings.h"
 
 namespace startup {
 
@@ -25,9 +31,40 @@ namespace {
 using catalogue::AddonPageDataStorage;
 using catalogue::BucketObjectsLoader;
 
+struct LoadAheadSlot {
+    std::unique_ptr<ApplicationStarter::LoadAhead> load;
+};
+
 }  // namespace
 
 ApplicationStarter::~ApplicationStarter() = default;
+
+void ApplicationStarter::LoadCatalogueAhead() {
+    auto& settings = platform::storage::StoredSettings::Instance();
+    if (!settings.HasKey(ads::admob::AdmobController::IsAdmobNpaKey) ||
+        !settings.HasKey(ads::tessel::TesselAdsController::IsTesselAdsConsentKey)) {
+        return;
+    }
+    auto ahead = std::make_unique<LoadAhead>();
+    ahead->refresh = std::make_unique<catalogue::CatalogueRefresh>();
+    // Asked before the load can put a fresh index in place.
+    ahead->hasCachedIndex = ahead->refresh->HasCachedIndex();
+    ahead->loader = std::make_shared<catalogue::BucketObjectsLoaderFromServer>();
+    ahead->onLoadEnd = ahead->loader->OnLoadEnd.Subscribe(
+        [ended = ahead->endedWith](loaders::LoadStatus status) { *ended = status; });
+    engine::core::TaskExtensions::DontIgnoreException(ahead->loader->Load());
+    engine::core::ServiceSlots::App().Get<LoadAheadSlot>().load = std::move(ahead);
+}
+
+const ApplicationStarter::LoadAhead* ApplicationStarter::PeekLoadAhead() {
+    LoadAheadSlot* slot = engine::core::ServiceSlots::App().Find<LoadAheadSlot>();
+    return slot != nullptr ? slot->load.get() : nullptr;
+}
+
+std::unique_ptr<ApplicationStarter::LoadAhead> ApplicationStarter::TakeLoadAhead() {
+    LoadAheadSlot* slot = engine::core::ServiceSlots::App().Find<LoadAheadSlot>();
+    return slot != nullptr ? std::move(slot->load) : nullptr;
+}
 
 void ApplicationStarter::Start() {
     ads::AdsController* ads = adsController.Get();
@@ -60,7 +97,9 @@ void ApplicationStarter::StartLoadingAddonPageDataFromServer() {
     if (ads::AdsController* ads = adsController.Get()) {
         ads->StartLoadingAds();
     }
-    auto loader = std::make_shared<catalogue::BucketObjectsLoaderFromServer>();
+    std::unique_ptr<LoadAhead> ahead = TakeLoadAhead();
+    auto loader =
+        ahead ? ahead->loader : std::make_shared<catalogue::BucketObjectsLoaderFromServer>();
     _catalogueLoader = loader;
     PageStack& stack = PageStack::MainPageStack();
     auto page = std::make_shared<pages::start_loading::StartLoadingPage>(stack, loader);
@@ -68,9 +107,30 @@ void ApplicationStarter::StartLoadingAddonPageDataFromServer() {
 
     // With an index in the cache the road goes on with it at once; the server is asked for a
     // newer one once the menu is up.
-    _catalogueRefresh = std::make_unique<catalogue::CatalogueRefresh>();
-    _isRevalidatingCachedIndex = _catalogueRefresh->HasCachedIndex();
+    std::optional<loaders::LoadStatus> endedAhead;
+    if (ahead) {
+        loader->OnLoadEnd.Remove(ahead->onLoadEnd);
+        endedAhead = *ahead->endedWith;
+        _catalogueRefresh = std::move(ahead->refresh);
+        _isRevalidatingCachedIndex = ahead->hasCachedIndex;
+    } else {
+        _catalogueRefresh = std::make_unique<catalogue::CatalogueRefresh>();
+        _isRevalidatingCachedIndex = _catalogueRefresh->HasCachedIndex();
+    }
+    if (ahead && endedAhead == loaders::LoadStatus::Success) {
+        auto filling = FillStoreAndShowMainMenu(loader.get(), Weak<ApplicationStarter>(), false);
+        engine::core::TaskExtensions::DontIgnoreException(std::move(filling));
+        return;
+    }
     FillStoreThenShowMainMenu(*loader, false);
+    if (ahead && !endedAhead) {
+        // Still under way: its end comes in a later drain of the frame queue, to the handlers
+        // just subscribed.
+        page->SetActiveElementsOnLoadingStart();
+        return;
+    }
+    // A load that failed before the page could show it (a refused connection is quick) is
+    // asked again, so that the page shows the outcome.
     engine::core::TaskExtensions::DontIgnoreException(loader->Load());
 }
 

@@ -217,5 +217,66 @@ TEST_F(ApplicationStarterTest, PackagedRoadFillsTheStoreFromTheAssetFolderWithou
     EXPECT_EQ(server.RequestCount(kIndexPath), 0u);
 }
 
+// A run whose consent choices are both stored asks for the index before its scene is made.
+class LoadAheadTest : public ApplicationStarterTest {
+protected:
+    static void StoreConsentChoices() {
+        auto& settings = platform::storage::StoredSettings::Instance();
+        settings.SetString(ads::admob::AdmobController::IsAdmobNpaKey, "0");
+        settings.SetString(ads::tessel::TesselAdsController::IsTesselAdsConsentKey, "true");
+    }
+};
+
+TEST_F(LoadAheadTest, TheRoadTakesOverTheLoadStillRunningAndAsksForTheIndexOnce) {
+    StoreConsentChoices();
+    server.AddHeldBody(kIndexPath, FixtureIndex());
+    startup::ApplicationStarter::LoadCatalogueAhead();
+    ASSERT_TRUE(server.WaitForRequest(kIndexPath, std::chrono::seconds(5)))
+        << "asked before the scene exists";
+    Build();
+    harness.RunFrame();
+    ASSERT_EQ(Main().Count(), 1);
+    EXPECT_EQ(PageName(0), "StartLoadingPage");
+    EXPECT_TRUE(IsShown("LoadingText"));
+    EXPECT_FALSE(IsShown("RestartButton"));
+
+    server.Release(kIndexPath);
+    ASSERT_TRUE(RunUntilOnly("MainMenuPage"));
+    EXPECT_EQ(StoreCount(), 6u);
+    harness.RunFrames(30);
+    // A cold cache: the index just fetched is not revalidated once the menu is up.
+    EXPECT_EQ(server.RequestCount(kIndexPath), 1u);
+}
+
+TEST_F(LoadAheadTest, ALoadThatFailedBeforeTheRoadIsAskedAgainAndItsFailureShown) {
+    StoreConsentChoices();
+    server.AddStatus(kIndexPath, 500);
+    startup::ApplicationStarter::LoadCatalogueAhead();
+    // Frames without a scene: the failure ends the load before the road can hear it.
+    ASSERT_TRUE(harness.RunUntil([&] {
+        auto* ahead = startup::ApplicationStarter::PeekLoadAhead();
+        return ahead != nullptr && ahead->endedWith->has_value();
+    }));
+    Build();
+    ASSERT_TRUE(harness.RunUntil([] { return IsShown("RestartButton"); }));
+    EXPECT_TRUE(IsShown("FailedText"));
+    EXPECT_EQ(server.RequestCount(kIndexPath), 2u);
+
+    server.AddBody(kIndexPath, FixtureIndex());
+    ASSERT_TRUE(harness.TapObject("RestartButton"));
+    ASSERT_TRUE(RunUntilOnly("MainMenuPage"));
+    EXPECT_EQ(StoreCount(), 6u);
+}
+
+TEST_F(LoadAheadTest, NothingIsAskedAheadWhileAConsentChoiceIsMissing) {
+    platform::storage::StoredSettings::Instance().SetString(
+        ads::admob::AdmobController::IsAdmobNpaKey, "0");
+    server.AddBody(kIndexPath, FixtureIndex());
+    startup::ApplicationStarter::LoadCatalogueAhead();
+    EXPECT_EQ(startup::ApplicationStarter::PeekLoadAhead(), nullptr);
+    harness.RunFrames(10);
+    EXPECT_EQ(server.RequestCount(kIndexPath), 0u);
+}
+
 }  // namespace
 }  // namespace app::testing
