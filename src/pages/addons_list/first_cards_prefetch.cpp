@@ -63,8 +63,9 @@ Task<> FirstCardsPrefetch::Load(std::weak_ptr<loaders::IFileLoader> weak) {
     const loaders::IFileLoader* raw = loader.get();
     auto load = loader->Load();
     loader.reset();
-    co_await load;
-    if (self) {
+    const loaders::LoadStatus status = co_await load;
+    // A loaded one is kept for the card: the same loader hands over what it already read.
+    if (self && status != loaders::LoadStatus::Success) {
         self->Release(raw);
     }
 }

@@ -19,10 +19,10 @@ namespace pages::addons_list {
 
 // Fetches the names and previews of the cards that a list opened now shows first (the store's
 // first items: a new list starts unfiltered, in store order) while the menu is up, so the list
-// opens with them instead of spinners. Each loader is held until its load ends or the hold runs
-// out; a card that asks meanwhile gets the same loader and joins its load, and once a load has
-// ended the file is in the cache for the card's own loader. Loaders of files already in the
-// cache are let go at once. One per run.
+// opens with them instead of spinners. Each loader is held until the hold runs out (a failed
+// one until its load ends): a card that asks meanwhile gets the same loader, joins its load or
+// takes what it has read, and later cards find the files in the cache. Loaders of files already
+// in the cache are not held. One per run.
 class FirstCardsPrefetch {
 public:
     // Two rows of the widest grid, more than an upright phone shows.

@@ -620,13 +620,23 @@ protected:
         return "/v12/items/item-" + std::to_string(item) + "/preview.png";
     }
     static FirstCardsPrefetch& Prefetch() { return FirstCardsPrefetch::Instance(); }
+    // Whether the prefetched files but the held name are loaded (asks their live loaders).
+    static bool AreAllButTheHeldNameLoaded() {
+        for (size_t i = 0; i < FirstCardsPrefetch::kCards; ++i) {
+            catalogue::AddonPageData& record = AddonPageDataStorage::Instance().At(i);
+            if (!record.PreviewImageLoader()->IsLoaded() ||
+                (i > 0 && !record.AddonNameLoader()->IsLoaded())) {
+                return false;
+            }
+        }
+        return true;
+    }
 };
 
 TEST_F(FirstCardsPrefetchTest, FetchesTheFirstCardsAheadAndTheListJoinsTheLoadStillRunning) {
     Prefetch().Start(AddonPageDataStorage::Instance());
     ASSERT_TRUE(server.WaitForRequest(NamePath(0), std::chrono::seconds(10)));
-    ASSERT_TRUE(RunUntil([&] { return Prefetch().HeldCount() == 1; }))
-        << "every load but the held name ends and is let go";
+    ASSERT_TRUE(RunUntil([&] { return AreAllButTheHeldNameLoaded(); }));
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         const size_t expected = i < static_cast<int>(FirstCardsPrefetch::kCards) ? 1 : 0;
@@ -642,14 +652,18 @@ TEST_F(FirstCardsPrefetchTest, FetchesTheFirstCardsAheadAndTheListJoinsTheLoadSt
                cards.front().Card->AddonNameText().Text()->GetText() == "Item 0";
     }));
     EXPECT_EQ(server.RequestCount(NamePath(0)), 1u) << "the card joined the prefetch's load";
-    EXPECT_EQ(server.RequestCount(PreviewPath(1)), 1u) << "the card took the cached preview";
+    EXPECT_EQ(server.RequestCount(PreviewPath(1)), 1u) << "the card took the loaded preview";
+    EXPECT_EQ(Prefetch().HeldCount(), 2 * FirstCardsPrefetch::kCards) << "held for the hold";
+    harness.AdvanceTime(static_cast<double>(FirstCardsPrefetch::kHold.count()) + 1);
     EXPECT_EQ(Prefetch().HeldCount(), 0u);
+    EXPECT_EQ(ListOf(*page).CardsInUse().front().Card->AddonNameText().Text()->GetText(), "Item 0")
+        << "the card keeps its own hold";
 }
 
 TEST_F(FirstCardsPrefetchTest, LetsGoOfALoadThatDoesNotEndWithinItsHoldAndSkipsCachedFiles) {
     Prefetch().Start(AddonPageDataStorage::Instance());
     ASSERT_TRUE(server.WaitForRequest(NamePath(0), std::chrono::seconds(10)));
-    ASSERT_TRUE(RunUntil([&] { return Prefetch().HeldCount() == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return AreAllButTheHeldNameLoaded(); }));
     harness.AdvanceTime(static_cast<double>(FirstCardsPrefetch::kHold.count()) + 1);
     EXPECT_EQ(Prefetch().HeldCount(), 0u);
     EXPECT_EQ(AddonPageDataStorage::Instance().At(0).LiveLoaderCount(), 0u)
@@ -659,8 +673,21 @@ TEST_F(FirstCardsPrefetchTest, LetsGoOfALoadThatDoesNotEndWithinItsHoldAndSkipsC
     Prefetch().Start(AddonPageDataStorage::Instance());
     EXPECT_EQ(Prefetch().HeldCount(), 1u);
     server.Release(NamePath(0));
-    ASSERT_TRUE(RunUntil([&] { return Prefetch().HeldCount() == 0; }));
+    ASSERT_TRUE(RunUntil([&] { return server.RequestCount(NamePath(0)) == 2; }));
     EXPECT_EQ(server.RequestCount(PreviewPath(0)), 1u);
+}
+
+TEST_F(FirstCardsPrefetchTest, ALoadThatCannotSucceedIsLetGoAtOnce) {
+    server.AddStatus(NamePath(1), 404);
+    Prefetch().Start(AddonPageDataStorage::Instance());
+    // Well within the hold: a missing file is asked for a few times, then given up.
+    const int framesInTwentySeconds = 20 * 60;
+    ASSERT_TRUE(
+        RunUntil([&] { return AddonPageDataStorage::Instance().At(1).LiveLoaderCount() == 1; },
+                 framesInTwentySeconds))
+        << "the name's loader went once the 404s ended its load; the preview's stays";
+    EXPECT_GE(server.RequestCount(NamePath(1)), 1u);
+    EXPECT_TRUE(AddonPageDataStorage::Instance().At(1).PreviewImageLoader()->IsLoaded());
 }
 
 }  // namespace
