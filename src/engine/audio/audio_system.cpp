@@ -33,7 +33,12 @@ AudioSystem& AudioSystem::Instance() {
 }
 
 AudioSystem::~AudioSystem() {
-    Close();  // the audio thread must not pull from a freed mixer
+    // The audio thread must not pull from a freed mixer. Pausing is enough (SDL pauses under the
+    // device's lock, and a paused device never calls back) and does not wait for SDL's thread to
+    // end as closing does, which would add some 50 ms to every exit.
+    if (_isOpen) {
+        SDL_PauseAudioDevice(_device, 1);
+    }
 }
 
 void AudioSystem::Pull(void* self, uint8_t* stream, int length) {

@@ -20,10 +20,12 @@ public:
     static constexpr int kBufferFrames = 1024;
 
     static AudioSystem& Instance();
+    // Silences an open device without closing it (see Close).
     ~AudioSystem();
 
     // True when a device is open (also when it was already open).
     bool Open();
+    // Waits for SDL's audio thread to end: tens of milliseconds.
     void Close();
     bool IsOpen() const { return _isOpen; }
     // Why the last Open() failed ("" when it did not).
