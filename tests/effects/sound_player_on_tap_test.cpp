@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <SDL_mixer.h>
-
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -104,27 +102,27 @@ TEST_F(SoundPlayerOnTapTest, AMutedAppStillPlaysButSilently) {
     AudioMuteChanger::Instance().SetIsMute(true);
     harness.Tap({100, 100});
     EXPECT_EQ(player.PlayedCount(), 1);
-    EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    EXPECT_EQ(AudioSystem::Instance().MasterVolume(), 0.0f);
     AudioMuteChanger::Instance().SetIsMute(false);
-    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+    EXPECT_EQ(AudioSystem::Instance().MasterVolume(), 1.0f);
 }
 
 TEST_F(SoundPlayerOnTapTest, ThePlayerAppliesAndStoresTheStoredStateWhenItIsCreated) {
     MakePlayer();  // first run: nothing stored yet
     EXPECT_EQ(settings->GetInt(AudioMuteChanger::IsMuteKey, -1), 0);
-    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+    EXPECT_EQ(AudioSystem::Instance().MasterVolume(), 1.0f);
 
     FreshSettings();
     settings->SetInt(AudioMuteChanger::IsMuteKey, 1);
     MakePlayer();
-    EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    EXPECT_EQ(AudioSystem::Instance().MasterVolume(), 0.0f);
     EXPECT_EQ(settings->GetInt(AudioMuteChanger::IsMuteKey), 1);
 }
 
 TEST_F(SoundPlayerOnTapTest, ThePackagedTapSoundIsAShortClick) {
     AudioClipPtr click = TapEffects::LoadTapSound();
     ASSERT_NE(click, nullptr);
-    EXPECT_NE(click->Chunk(), nullptr);
+    EXPECT_NE(click->Samples(), nullptr);
     EXPECT_GT(click->Length(), 0.005);
     EXPECT_LT(click->Length(), 0.3);
 }

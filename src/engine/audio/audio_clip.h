@@ -4,18 +4,17 @@
 #include <memory>
 #include <string>
 
-struct Mix_Chunk;
+#include "engine/audio/mixer.h"
 
 namespace engine::audio {
 
 class AudioClip;
 using AudioClipPtr = std::shared_ptr<AudioClip>;
 
-// A sound decoded into memory (WAV or OGG). Without an open sound device a clip still loads
-// (the file is checked) but holds no samples, and plays do nothing.
+// A sound decoded into memory (WAV or Ogg Vorbis) at the device's format. Without an open sound
+// device a clip still loads (the file is checked) but holds no samples, and plays do nothing.
 class AudioClip {
 public:
-    ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
@@ -23,16 +22,16 @@ public:
     static AudioClipPtr Load(const std::filesystem::path& path, std::string* error = nullptr);
 
     const std::string& Path() const { return _path; }
-    // Null when no device was open at load time.
-    Mix_Chunk* Chunk() const { return _chunk; }
-    // Length in seconds at the device's format (0 without a device).
+    // Null when no device was open at load time. Channels playing the clip share them.
+    const SamplesPtr& Samples() const { return _samples; }
+    // Length in seconds (0 without samples).
     double Length() const;
 
 private:
-    AudioClip(std::string path, Mix_Chunk* chunk);
+    AudioClip(std::string path, SamplesPtr samples);
 
     std::string _path;
-    Mix_Chunk* _chunk = nullptr;
+    SamplesPtr _samples;
 };
 
 }  // namespace engine::audio

@@ -1,7 +1,5 @@
 #include "engine/audio/audio_listener.h"
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -27,7 +25,7 @@ float AudioListener::Volume() {
 
 void AudioListener::Apply() {
     if (AudioSystem::Instance().IsOpen()) {
-        Mix_MasterVolume(static_cast<int>(std::lround(volume.load() * MIX_MAX_VOLUME)));
+        AudioSystem::Instance().SetMasterVolume(volume.load());
     }
 }
 

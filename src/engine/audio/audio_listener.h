@@ -2,7 +2,7 @@
 
 namespace engine::audio {
 
-// The global listener volume, 0 (silent) … 1 (full). Applied to SDL_mixer's master volume
+// The global listener volume, 0 (silent) … 1 (full). Applied to the mixer's master volume
 // whenever a device is open; kept as given, so reading it back returns the value that was set.
 class AudioListener {
 public:

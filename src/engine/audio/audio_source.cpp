@@ -1,7 +1,5 @@
 #include "engine/audio/audio_source.h"
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -15,30 +13,26 @@ AudioSource::~AudioSource() {
 
 bool AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
     AudioSystem& system = AudioSystem::Instance();
-    if (clip == nullptr || clip->Chunk() == nullptr || !system.IsOpen()) {
+    if (clip == nullptr || clip->Samples() == nullptr || !system.IsOpen()) {
         return false;
     }
     PlayingCount();  // forget finished plays first
-    int channel = Mix_PlayChannel(-1, clip->Chunk(), 0);
-    if (channel < 0 && system.GrowChannels()) {
-        channel = Mix_PlayChannel(-1, clip->Chunk(), 0);
+    const float level = std::clamp(_volume * volumeScale, 0.0f, 1.0f);
+    uint64_t play = system.Play(clip->Samples(), level);
+    if (play == 0 && system.GrowChannels()) {
+        play = system.Play(clip->Samples(), level);
     }
-    if (channel < 0) {
+    if (play == 0) {
         return false;
     }
-    const float level = std::clamp(_volume * volumeScale, 0.0f, 1.0f);
-    Mix_Volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
-    _plays.push_back({channel, clip});
+    _plays.push_back(play);
     return true;
 }
 
 void AudioSource::Stop() {
-    if (AudioSystem::Instance().IsOpen()) {
-        for (const Play& play : _plays) {
-            if (Mix_GetChunk(play.channel) == play.clip->Chunk()) {
-                Mix_HaltChannel(play.channel);
-            }
-        }
+    AudioSystem& system = AudioSystem::Instance();
+    for (uint64_t play : _plays) {
+        system.Halt(play);
     }
     _plays.clear();
 }
@@ -48,14 +42,8 @@ void AudioSource::SetVolume(float volume) {
 }
 
 int AudioSource::PlayingCount() const {
-    if (!AudioSystem::Instance().IsOpen()) {
-        _plays.clear();
-        return 0;
-    }
-    // A channel still sounding our chunk is ours; a finished or reused one is not any more.
-    std::erase_if(_plays, [](const Play& play) {
-        return Mix_Playing(play.channel) == 0 || Mix_GetChunk(play.channel) != play.clip->Chunk();
-    });
+    const AudioSystem& system = AudioSystem::Instance();
+    std::erase_if(_plays, [&](uint64_t play) { return !system.IsPlaying(play); });
     return static_cast<int>(_plays.size());
 }
 

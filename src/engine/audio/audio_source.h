@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -28,13 +29,9 @@ public:
 
 private:
     float _volume = 1;
-    // Channels this source started, each with its clip: the clip must outlive the sound, and a
-    // channel reused by another source must not count as ours.
-    struct Play {
-        int channel = -1;
-        AudioClipPtr clip;
-    };
-    mutable std::vector<Play> _plays;
+    // The mixer's ids of the plays this source started: a channel that ended and was taken by
+    // another play has a new id, so it does not count as ours.
+    mutable std::vector<uint64_t> _plays;
 };
 
 }  // namespace engine::audio

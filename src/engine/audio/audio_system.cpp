@@ -1,7 +1,6 @@
 #include "engine/audio/audio_system.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/log.h"
@@ -9,16 +8,43 @@
 
 namespace engine::audio {
 
-namespace {
+class AudioSystem::Lock {
+public:
+    explicit Lock(SDL_AudioDeviceID device) : _device(device) {
+        if (_device != 0) {
+            SDL_LockAudioDevice(_device);
+        }
+    }
+    ~Lock() {
+        if (_device != 0) {
+            SDL_UnlockAudioDevice(_device);
+        }
+    }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
 
-constexpr int kFirstChannels = 16;
-constexpr int kMostChannels = 64;
-
-}  // namespace
+private:
+    SDL_AudioDeviceID _device;
+};
 
 AudioSystem& AudioSystem::Instance() {
     return core::ServiceSlots::Engine().Get<AudioSystem>(
         [] { return std::unique_ptr<AudioSystem>(new AudioSystem()); });
+}
+
+AudioSystem::~AudioSystem() {
+    // The audio thread must not pull from a freed mixer. Pausing is enough (SDL pauses under the
+    // device's lock, and a paused device never calls back) and does not wait for SDL's thread to
+    // end as closing does, which would add some 50 ms to every exit.
+    if (_isOpen) {
+        SDL_PauseAudioDevice(_device, 1);
+    }
+}
+
+void AudioSystem::Pull(void* self, uint8_t* stream, int length) {
+    // SDL holds the device's lock around this call.
+    static_cast<AudioSystem*>(self)->_mixer.Mix(reinterpret_cast<int16_t*>(stream),
+                                                length / static_cast<int>(sizeof(int16_t)));
 }
 
 bool AudioSystem::Open() {
@@ -34,9 +60,18 @@ bool AudioSystem::Open() {
         }
         _isSubsystemOpen = true;
     }
-    // A small buffer keeps the tap sound close to the tap.
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        _lastError = std::string("no sound device: ") + Mix_GetError();
+    SDL_AudioSpec wanted{};
+    wanted.freq = kFrequency;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = kChannels;
+    wanted.samples = kBufferFrames;
+    wanted.callback = &AudioSystem::Pull;
+    wanted.userdata = this;
+    _mixer.Reset();
+    // No changes allowed: SDL converts for a device that differs, so the mixer's format is fixed.
+    _device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (_device == 0) {
+        _lastError = std::string("no sound device: ") + SDL_GetError();
         core::Log::Info("Sound is off (" + _lastError + ")");
         if (_isSubsystemOpen) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -44,10 +79,9 @@ bool AudioSystem::Open() {
         }
         return false;
     }
-    Mix_Init(MIX_INIT_OGG);
-    Mix_AllocateChannels(kFirstChannels);
     _isOpen = true;
     AudioListener::Apply();
+    SDL_PauseAudioDevice(_device, 0);
     return true;
 }
 
@@ -55,9 +89,9 @@ void AudioSystem::Close() {
     if (!_isOpen) {
         return;
     }
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    Mix_Quit();
+    SDL_CloseAudioDevice(_device);  // waits for the audio thread to end
+    _device = 0;
+    _mixer.Reset();
     _isOpen = false;
     if (_isSubsystemOpen) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -66,20 +100,61 @@ void AudioSystem::Close() {
 }
 
 int AudioSystem::ChannelCount() const {
-    return _isOpen ? Mix_AllocateChannels(-1) : 0;
+    if (!_isOpen) {
+        return 0;
+    }
+    Lock lock(_device);
+    return _mixer.ChannelCount();
 }
 
 int AudioSystem::PlayingCount() const {
-    return _isOpen ? Mix_Playing(-1) : 0;
+    if (!_isOpen) {
+        return 0;
+    }
+    Lock lock(_device);
+    return _mixer.PlayingCount();
 }
 
 bool AudioSystem::GrowChannels() {
-    const int count = ChannelCount();
-    if (!_isOpen || count >= kMostChannels) {
+    if (!_isOpen) {
         return false;
     }
-    Mix_AllocateChannels(std::min(kMostChannels, count * 2));
-    return true;
+    Lock lock(_device);
+    return _mixer.GrowChannels();
+}
+
+uint64_t AudioSystem::Play(const SamplesPtr& samples, float volume) {
+    if (!_isOpen) {
+        return 0;
+    }
+    Lock lock(_device);
+    return _mixer.Play(samples, volume);
+}
+
+bool AudioSystem::IsPlaying(uint64_t play) const {
+    if (!_isOpen) {
+        return false;
+    }
+    Lock lock(_device);
+    return _mixer.IsPlaying(play);
+}
+
+void AudioSystem::Halt(uint64_t play) {
+    if (!_isOpen) {
+        return;
+    }
+    Lock lock(_device);
+    _mixer.Halt(play);
+}
+
+float AudioSystem::MasterVolume() const {
+    Lock lock(_device);
+    return _mixer.MasterVolume();
+}
+
+void AudioSystem::SetMasterVolume(float volume) {
+    Lock lock(_device);
+    _mixer.SetMasterVolume(volume);
 }
 
 }  // namespace engine::audio

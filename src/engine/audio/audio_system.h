@@ -1,18 +1,31 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "engine/audio/mixer.h"
 
 namespace engine::audio {
 
-// Opens the sound device through SDL_mixer. A machine without sound is normal (CI, servers):
-// Open() then logs one info line and the engine goes on silently; clips still load and plays
-// do nothing. SDL_AUDIODRIVER=dummy gives a working device that makes no noise.
+// Opens the sound device and mixes into it on SDL's audio thread. A machine without sound is
+// normal (CI, servers): Open() then logs one info line and the engine goes on silently; clips
+// still load and plays do nothing. SDL_AUDIODRIVER=dummy gives a working device that makes no
+// noise (its thread still pulls mixed sound).
 class AudioSystem {
 public:
+    // The device's format, which clips are converted to: 16-bit stereo.
+    static constexpr int kFrequency = 44100;
+    static constexpr int kChannels = 2;
+    // A small buffer keeps the tap sound close to the tap.
+    static constexpr int kBufferFrames = 1024;
+
     static AudioSystem& Instance();
+    // Silences an open device without closing it (see Close).
+    ~AudioSystem();
 
     // True when a device is open (also when it was already open).
     bool Open();
+    // Waits for SDL's audio thread to end: tens of milliseconds.
     void Close();
     bool IsOpen() const { return _isOpen; }
     // Why the last Open() failed ("" when it did not).
@@ -24,10 +37,26 @@ public:
     // Adds channels, up to a limit, when every channel is busy; false at the limit.
     bool GrowChannels();
 
+    // Starts samples on a free channel; the play's id, or 0 (closed, or every channel busy).
+    uint64_t Play(const SamplesPtr& samples, float volume);
+    bool IsPlaying(uint64_t play) const;
+    void Halt(uint64_t play);
+    // The listener's volume as the mixer applies it (the listener sets it).
+    float MasterVolume() const;
+    void SetMasterVolume(float volume);
+
 private:
+    AudioSystem() = default;
+    static void Pull(void* self, uint8_t* stream, int length);
+
+    // Holds the audio thread off the mixer while the frame thread changes it.
+    class Lock;
+
     bool _isOpen = false;
     bool _isSubsystemOpen = false;
+    uint32_t _device = 0;
     std::string _lastError;
+    Mixer _mixer;
 };
 
 }  // namespace engine::audio
