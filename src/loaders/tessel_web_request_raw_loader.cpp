@@ -42,14 +42,16 @@ std::string TesselWebRequestRawLoader::RandomFileName() {
 
 // Steps: 1. a target in place is the answer; 2-3. temporary path beside the target (the part of
 // a resumable load), folder created; 4. temporary file made (a kept part is continued) and locked,
-// transfer; 5. only a completed transfer is synced to the device (on a worker) and moved; 6. the
-// result; 7. on every path out of 4-6 the temporary file is deleted in the background before Load
-// ends, and only then unlocked, unless it is a part kept for a later attempt.
+// transfer; 5. only a completed transfer is synced to the device, moved and followed by the
+// placement's steps, in one worker job; 6. the result; 7. on every path out of 4-6 where it was
+// not moved the temporary file is deleted in the background before Load ends, and only then
+// unlocked, unless it is a part kept for a later attempt.
 Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
                                                  std::filesystem::path filePathToWrite,
                                                  std::optional<Validators> revalidateWith,
                                                  platform::web::ExpectedBody expected,
-                                                 std::optional<Resumable> resumable) {
+                                                 std::optional<Resumable> resumable,
+                                                 Placement placement) {
     auto& files = FileSystem::Instance();
     const bool isRevalidating = revalidateWith.has_value();
     if (!isRevalidating && files.Exists(filePathToWrite)) {
@@ -90,6 +92,7 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
     std::unique_ptr<platform::storage::FileLock> ownership;
     std::exception_ptr failure;
     bool isPartKept = false;
+    bool isMoved = false;  // nothing is left at the temporary path to delete
     try {
         // The temporary file is made here, as attaching a file handler makes it, so a folder we
         // may not write into or a full device fails this call typed (NoAccess, DiskFull to the
@@ -115,17 +118,18 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
         result.Outcome = self ? request->Outcome() : TransferOutcome::Aborted;
         std::string error = self ? request->Error() : std::string(platform::web::AbortedErrorText);
         if (result.Outcome == TransferOutcome::Completed) {
-            // On the device before it takes the target's name: after a power cut the cache
-            // must not hold an empty file that the next run takes as the download.
-            auto job = [temporary] { FileSystem::Instance().Sync(temporary); };
-            auto sync = engine::core::RunOnWorker(std::move(job));
-            co_await sync;
-            if (isRevalidating) {
-                files.Replace(temporary, filePathToWrite);
-            } else {
-                files.Move(temporary, filePathToWrite);
-            }
+            // One worker job puts the body in place and does what follows from it, so the
+            // result comes back one frame after the transfer instead of one frame a step.
             result.BodySha256 = request->BodySha256();
+            auto job = [temporary, filePathToWrite, isRevalidating, sha = result.BodySha256,
+                        placement = std::move(placement)] {
+                return Place(temporary, filePathToWrite, isRevalidating, sha, placement);
+            };
+            auto placing = engine::core::RunOnWorker(std::move(job));
+            Placed placed = co_await placing;
+            isMoved = true;
+            result.PlacedBytes = placed.bytes;
+            result.Body = std::move(placed.body);
         }
         result.ResponseCode = self ? static_cast<int32_t>(request->ResponseCode()) : 0;
         if (kept > 0 && result.ResponseCode == 206) {
@@ -142,7 +146,7 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
         failure = std::current_exception();
     }
     std::exception_ptr deletionFailure;
-    if (!isPartKept) {
+    if (!isPartKept && !isMoved) {
         auto deletion = FileExtensions::DeleteAsync(temporary);
         try {
             co_await deletion;
@@ -161,6 +165,38 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
         std::rethrow_exception(deletionFailure);
     }
     co_return result;
+}
+
+// On the device before it takes the target's name: after a power cut the cache must not hold an
+// empty file that the next run takes as the download. A failed move leaves the temporary file
+// for the caller to delete.
+TesselWebRequestRawLoader::Placed TesselWebRequestRawLoader::Place(
+    const std::filesystem::path& temporary, const std::filesystem::path& target, bool isReplacing,
+    const std::string& sha256, const Placement& placement) {
+    auto& files = FileSystem::Instance();
+    files.Sync(temporary);
+    if (isReplacing) {
+        files.Replace(temporary, target);
+    } else {
+        files.Move(temporary, target);
+    }
+    Placed placed;
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(target, error);
+    if (!error) {
+        placed.bytes = static_cast<uint64_t>(bytes);
+        if (*placed.bytes <= placement.keepBodyUpTo) {
+            try {
+                placed.body = std::make_shared<const std::string>(files.ReadAllBytes(target));
+            } catch (...) {
+                // Only a shortcut for the reader, who meets the same fault and reports it.
+            }
+        }
+    }
+    if (placement.record) {
+        placement.record(sha256);
+    }
+    return placed;
 }
 
 // A part is worth keeping when the transfer stopped on the way (cut, aborted, a server fault)

@@ -20,6 +20,15 @@ class WebRequest;
 
 namespace loaders {
 
+// What the worker that puts a completed body in place does next, in the same job: the caller's
+// record of it (given the body's SHA-256, empty when none was checked; a throw fails the load as
+// a failed move does, the body then standing in place) and, for a body of at most keepBodyUpTo
+// bytes, its bytes in the result, so that its reader needs no second trip to a worker.
+struct BodyPlacement {
+    std::function<void(const std::string& sha256)> record;
+    uint64_t keepBodyUpTo = 0;
+};
+
 // Transfers one address into one local file through the platform's web request and gives the
 // raw outcome. The body goes to "<random 8.3 name>.temp" (a resumable load: its part) beside the
 // target and is moved into place only when the transfer completed (synced to the device first, on
@@ -71,11 +80,15 @@ public:
         // ends mid-transfer.
         std::function<void(const Validators&)> onBodyStarted;
     };
+    // A completed body is synced, moved into place and followed by `placement`, all in one
+    // worker job (see BodyPlacement).
+    using Placement = BodyPlacement;
     engine::core::Task<LoadResult> Load(std::string urlToDownloadFrom,
                                         std::filesystem::path filePathToWrite,
                                         std::optional<Validators> revalidateWith = std::nullopt,
                                         platform::web::ExpectedBody expected = {},
-                                        std::optional<Resumable> resumable = std::nullopt);
+                                        std::optional<Resumable> resumable = std::nullopt,
+                                        Placement placement = {});
 
     // Room kept free beside a download of known size: the cache's own files and the system's.
     static constexpr uint64_t FreeSpaceMargin = 4u << 20;
@@ -96,6 +109,14 @@ private:
         std::optional<Validators> conditional, platform::web::ExpectedBody expected,
         std::optional<platform::web::ResumePoint> resume,
         std::function<void(const Validators&)> onBodyStarted);
+
+    struct Placed {
+        std::optional<uint64_t> bytes;
+        std::shared_ptr<const std::string> body;
+    };
+    // Worker: sync, move (or replace) and the placement's steps.
+    static Placed Place(const std::filesystem::path& temporary, const std::filesystem::path& target,
+                        bool isReplacing, const std::string& sha256, const Placement& placement);
 
     static bool KeepsPart(const platform::web::WebRequest& request, LoadResult& result,
                           const Validators& before, const std::filesystem::path& part);
