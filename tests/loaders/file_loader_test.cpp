@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 
 #include "loaders/cache_database.h"
 #include "loaders/key_path.h"
@@ -115,6 +116,50 @@ TEST_F(FileLoaderTest, AFileRemovedFromTheCacheIsDownloadedAgain) {
     EXPECT_EQ(second.Result(), LoadStatus::Success);
     EXPECT_EQ(server.RequestCount("/v12/icon.png"), 2u);
     EXPECT_EQ(Read(*loader.PathToLoadedFile()), "png");
+}
+
+// The reader of a small file just put in place takes its bytes from the loader instead of
+// reading it again: they are the bytes the file holds, and there are none when the loader did
+// not write the file itself or could not read it back (the reader then meets the fault).
+TEST_F(FileLoaderTest, ASmallBodyPutInPlaceIsKeptAsTheFileHoldsIt) {
+    struct Row {
+        const char* name;
+        std::string body;
+        bool isKept;
+        std::optional<FaultRule> fault;
+    };
+    const std::vector<Row> rows = {
+        {"small", R"({"Name":[]})", true, std::nullopt},
+        {"at the limit", std::string(FileLoader::SmallBodyBytes, 'a'), true, std::nullopt},
+        {"one byte over", std::string(FileLoader::SmallBodyBytes + 1, 'b'), false, std::nullopt},
+        {"unreadable in place", "name", false, FaultRule{FileOperation::Read, "name.txt", EIO}},
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string key = "v12/kept/" + std::to_string(index++) + "/name.txt";
+        server.AddBody("/" + key, row.body);
+        std::optional<ScopedFileFault> fault;
+        if (row.fault) {
+            fault.emplace(*row.fault);
+        }
+        FileLoader loader(key, Location());
+        auto load = loader.Load();
+        ASSERT_TRUE(RunUntilDone(load));
+        EXPECT_EQ(load.Result(), LoadStatus::Success);
+        fault.reset();
+        EXPECT_EQ(Read(loader.LocalPath()), row.body);
+        ASSERT_EQ(loader.LoadedBody() != nullptr, row.isKept);
+        if (row.isKept) {
+            EXPECT_EQ(*loader.LoadedBody(), row.body);
+        }
+
+        FileLoader adopted(key, Location());
+        adopted.AdoptCachedFile();
+        EXPECT_TRUE(adopted.IsLoaded());
+        EXPECT_EQ(adopted.LoadedBody(), nullptr) << "taken from the cache: nothing was written";
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 TEST_F(FileLoaderTest, ServerAnswersMapToStatusesWithTheirLogEntriesAndReports) {
@@ -607,6 +652,9 @@ TEST_F(FileLoaderTest, ANewIndexMakesACachedFileAskedForOnceConditionally) {
         EXPECT_EQ(server.NotModifiedCount(path), c.isChanged ? 0u : 1u);
         EXPECT_EQ(server.BodyBytesSent(path) - bodyBytes, c.isChanged ? 6u : 0u);
         EXPECT_EQ(Read(afterNewIndex.LocalPath()), c.isChanged ? "second" : "first");
+        // A 304 wrote nothing: its reader reads the file where it lies.
+        const auto kept = afterNewIndex.LoadedBody();
+        EXPECT_EQ(kept ? *kept : "none", c.isChanged ? "second" : "none");
         EXPECT_EQ(FilesUnder(afterNewIndex.LocalPath().parent_path()), Events{"name.txt"})
             << "no temporary file left";
 
