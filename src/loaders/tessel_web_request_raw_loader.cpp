@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <mutex>
 #include <utility>
 
+#include "engine/core/clock.h"
 #include "engine/core/delay.h"
 #include "engine/core/random.h"
+#include "engine/core/synchronization_context.h"
 #include "engine/core/worker_pool.h"
 #include "loaders/file_extensions.h"
 #include "platform/storage/file_lock.h"
@@ -22,10 +25,51 @@ using platform::storage::FileSystem;
 using platform::web::TransferOutcome;
 using platform::web::WebRequest;
 
-TesselWebRequestRawLoader::~TesselWebRequestRawLoader() {
-    if (_webRequest) {
-        _webRequest->Abort();
+// The end of one transfer, shared by the load on the frame thread, the thread that ends the
+// transfer and the worker that places a completed body. The first to claim it decides: the
+// transfer's end, to place the body (on a worker at once, not at the next frame's poll), or a
+// cancel, so that nothing is placed. The load's wait ends once the transfer has ended and any
+// placement has finished, in the next drain of the frame queue.
+struct TesselWebRequestRawLoader::Ending {
+    std::mutex mutex;
+    bool isClaimed = false;
+    bool isEnded = false;
+    bool isPlaced = false;
+    Placed placed;
+    std::exception_ptr failure;  // of the placement
+    std::optional<engine::core::TaskCompletionSource<>> wake;
+
+    bool Claim() {
+        std::lock_guard lock(mutex);
+        return !std::exchange(isClaimed, true);
     }
+    // The wait for the end; none when it has come.
+    std::optional<engine::core::TaskCompletionSource<>> Wait() {
+        std::lock_guard lock(mutex);
+        if (isEnded) {
+            return std::nullopt;
+        }
+        wake.emplace();
+        return wake;
+    }
+    // Any thread. The waiting load goes on in the frame queue's next drain, never inside this
+    // call: the end may come inside a call of the request's (an abort).
+    void End() {
+        std::optional<engine::core::TaskCompletionSource<>> waiting;
+        {
+            std::lock_guard lock(mutex);
+            isEnded = true;
+            waiting = std::exchange(wake, std::nullopt);
+        }
+        if (waiting) {
+            engine::core::SynchronizationContext::FrameThread().Post(
+                [waiting = std::move(*waiting)]() mutable { waiting.TrySetResult(); });
+        }
+    }
+};
+
+TesselWebRequestRawLoader::~TesselWebRequestRawLoader() {
+    Cancel();
 }
 
 std::string TesselWebRequestRawLoader::RandomFileName() {
@@ -102,10 +146,44 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
         }
         // Held until the file is gone: the start-up sweep of leftovers never takes a live one.
         ownership = platform::storage::FileLock::Create(temporary);
+        // A completed body is placed by one worker job started by the transfer's end, so its
+        // result comes back in the next frame, not one frame a step.
+        auto ending = std::make_shared<Ending>();
+        engine::core::WorkerPool* pool = &engine::core::WorkerPool::Instance();
+        auto onDone = [ending, pool, temporary, filePathToWrite, isRevalidating,
+                       placement = std::move(placement)](const platform::web::TransferEnd& end) {
+            if (end.outcome != TransferOutcome::Completed || !ending->Claim()) {
+                ending->End();
+                return;
+            }
+            pool->Enqueue([ending, temporary, filePathToWrite, isRevalidating, placement,
+                           sha = end.bodySha256] {
+                Placed placed;
+                std::exception_ptr failure;
+                try {
+                    placed = Place(temporary, filePathToWrite, isRevalidating, sha, placement);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                {
+                    std::lock_guard lock(ending->mutex);
+                    ending->isPlaced = !failure;
+                    ending->placed = std::move(placed);
+                    ending->failure = failure;
+                }
+                ending->End();
+            });
+        };
         auto transfer = LoadInternal(
             urlToDownloadFrom, temporary, std::move(revalidateWith), std::move(expected), resume,
-            resumable ? resumable->onBodyStarted : std::function<void(const Validators&)>());
+            resumable ? resumable->onBodyStarted : std::function<void(const Validators&)>(), ending,
+            std::move(onDone));
         std::shared_ptr<WebRequest> request = co_await transfer;
+        // The wait above saw the end under the lock, after the placement's last write.
+        isMoved = ending->isPlaced;  // whatever is reported, nothing is left to delete
+        if (ending->failure) {
+            std::rethrow_exception(ending->failure);
+        }
         if (self) {
             result.ResponseValidators.etag = request->ResponseHeader("ETag");
             result.ResponseValidators.lastModified = request->ResponseHeader("Last-Modified");
@@ -117,21 +195,19 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
         }
         result.Outcome = self ? request->Outcome() : TransferOutcome::Aborted;
         std::string error = self ? request->Error() : std::string(platform::web::AbortedErrorText);
-        if (result.Outcome == TransferOutcome::Completed) {
-            // One worker job puts the body in place and does what follows from it, so the
-            // result comes back one frame after the transfer instead of one frame a step.
+        const bool isCancelledFirst =
+            result.Outcome == TransferOutcome::Completed && !ending->isPlaced;
+        if (isCancelledFirst) {
+            // A cancel came between the transfer's end and its placement: nothing was placed.
+            result.Outcome = TransferOutcome::Aborted;
+            error = std::string(platform::web::AbortedErrorText);
+        } else if (result.Outcome == TransferOutcome::Completed) {
             result.BodySha256 = request->BodySha256();
-            auto job = [temporary, filePathToWrite, isRevalidating, sha = result.BodySha256,
-                        placement = std::move(placement)] {
-                return Place(temporary, filePathToWrite, isRevalidating, sha, placement);
-            };
-            auto placing = engine::core::RunOnWorker(std::move(job));
-            Placed placed = co_await placing;
-            isMoved = true;
-            result.PlacedBytes = placed.bytes;
-            result.Body = std::move(placed.body);
+            result.PlacedBytes = ending->placed.bytes;
+            result.Body = std::move(ending->placed.body);
         }
-        result.ResponseCode = self ? static_cast<int32_t>(request->ResponseCode()) : 0;
+        result.ResponseCode =
+            self && !isCancelledFirst ? static_cast<int32_t>(request->ResponseCode()) : 0;
         if (kept > 0 && result.ResponseCode == 206) {
             result.ResumedFrom = kept;
             result.ResponseCode = 200;
@@ -225,16 +301,22 @@ bool TesselWebRequestRawLoader::KeepsPart(const WebRequest& request, LoadResult&
     return true;
 }
 
-// Polls once per frame until the request is done; the state is tested before each report, so a
-// request that is already done raises no progress. On every path out the loader is idle again.
+// Polls once per frame for progress until the transfer has ended and a completed body has been
+// placed (see Ending); the state is tested before each report, so a request that is already done
+// raises no progress. On every path out the loader is idle again, and the thread that ended the
+// transfer is done with it.
 Task<std::shared_ptr<WebRequest>> TesselWebRequestRawLoader::LoadInternal(
     std::string urlToDownloadFrom, std::filesystem::path filePathToWrite,
     std::optional<Validators> conditional, platform::web::ExpectedBody expected,
     std::optional<platform::web::ResumePoint> resume,
-    std::function<void(const Validators&)> onBodyStarted) {
+    std::function<void(const Validators&)> onBodyStarted, std::shared_ptr<Ending> ending,
+    std::function<void(const platform::web::TransferEnd&)> onDone) {
     auto self = _lifetime.Weak(this);
     std::shared_ptr<WebRequest> request = WebRequest::Get(std::move(urlToDownloadFrom));
     _webRequest = request;
+    _ending = ending;
+    // First, so that a request ended by the abort below tells its end too.
+    request->SetOnDone(std::move(onDone));
     std::exception_ptr failure;
     try {
         if (conditional && !conditional->etag.empty()) {
@@ -255,41 +337,61 @@ Task<std::shared_ptr<WebRequest>> TesselWebRequestRawLoader::LoadInternal(
         const bool isResumed = resume.has_value();
         request->Send();
         bool isFirstPoll = true;
-        while (!request->IsDone()) {
-            // A fresh transfer starts at zero, however far the network thread got before this
-            // first poll (a busy machine); a resumed one at what it kept.
-            InvokeOnProgressUpdateIfProgressChanged(
-                isFirstPoll && !isResumed ? 0.0f : request->DownloadProgress());
-            isFirstPoll = false;
-            if (onBodyStarted) {
-                if (const auto written = request->WrittenBodyValidators()) {
-                    auto report = std::exchange(onBodyStarted, nullptr);
-                    report(Validators{written->etag, written->lastModified, std::nullopt});
+        while (auto wake = ending->Wait()) {
+            // After the destructor (which aborted it) nothing of this loader may be touched.
+            if (self && !request->IsDone()) {
+                // A fresh transfer starts at zero, however far the network thread got before
+                // this first poll (a busy machine); a resumed one at what it kept.
+                InvokeOnProgressUpdateIfProgressChanged(
+                    isFirstPoll && !isResumed ? 0.0f : request->DownloadProgress());
+                isFirstPoll = false;
+                if (onBodyStarted) {
+                    if (const auto written = request->WrittenBodyValidators()) {
+                        auto report = std::exchange(onBodyStarted, nullptr);
+                        report(Validators{written->etag, written->lastModified, std::nullopt});
+                    }
                 }
             }
-            auto frame = engine::core::NextFrame();
-            co_await frame;
-            if (!self) {
-                // The destructor aborted it; nothing of this loader may be touched now.
-                co_return request;
-            }
+            auto woken = WakeNextFrame(std::move(*wake));
+            co_await woken;
         }
     } catch (...) {
         failure = std::current_exception();
     }
-    _webRequest.reset();
-    _lastPercentShown = -1;
     if (failure) {
-        // Dropping the last reference aborts a request still in flight (a progress handler
-        // threw), and its download handler removes the partial file.
+        // A progress handler threw (or the request refused a header): the request ends aborted,
+        // its download handler removing the partial file, and nothing is placed.
+        ending->Claim();
         request->Abort();
+        while (auto wake = ending->Wait()) {
+            auto woken = WakeNextFrame(std::move(*wake));
+            co_await woken;
+        }
+    }
+    if (self) {
+        _webRequest.reset();
+        _ending.reset();
+        _lastPercentShown = -1;
+    }
+    if (failure) {
         std::rethrow_exception(failure);
     }
     co_return request;
 }
 
+Task<> TesselWebRequestRawLoader::WakeNextFrame(engine::core::TaskCompletionSource<> wake) {
+    auto& clock = engine::core::Clock::Instance();
+    engine::core::SynchronizationContext::FrameThread().Timers().AddAtFrame(
+        clock.FrameCount() + 1, [wake]() mutable { wake.TrySetResult(); });
+    return wake.Task();
+}
+
 void TesselWebRequestRawLoader::Cancel() {
     if (_webRequest) {
+        // Before the abort: a body that has arrived but is not placed yet is then not placed.
+        if (_ending) {
+            _ending->Claim();
+        }
         _webRequest->Abort();
     }
 }

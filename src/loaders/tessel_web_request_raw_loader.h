@@ -10,9 +10,11 @@
 #include "engine/core/event.h"
 #include "engine/core/object_ref.h"
 #include "engine/core/task.h"
+#include "engine/core/task_completion_source.h"
 #include "loaders/load_result.h"
 #include "loaders/validators.h"
 #include "platform/web/download_handler_file.h"
+#include "platform/web/transfer_outcome.h"
 
 namespace platform::web {
 class WebRequest;
@@ -35,7 +37,9 @@ struct BodyPlacement {
 // a worker), so a partial or empty file never sits at the target; the temporary file stays locked
 // while the transfer owns it (see TemporaryFileSweep). A target already in place is taken without
 // any request. One transfer at a time: callers test IsLoading() first. Frame thread only; the
-// request is polled once per frame.
+// request's progress is polled once per frame, while its end starts the placement on a worker at
+// once and the result comes back in the frame after that. A cancel that comes after the answer
+// but before its placement began leaves nothing in place and ends as aborted.
 class TesselWebRequestRawLoader {
 public:
     TesselWebRequestRawLoader() = default;
@@ -104,11 +108,15 @@ public:
     static std::string RandomFileName();
 
 private:
+    struct Ending;
     engine::core::Task<std::shared_ptr<platform::web::WebRequest>> LoadInternal(
         std::string urlToDownloadFrom, std::filesystem::path filePathToWrite,
         std::optional<Validators> conditional, platform::web::ExpectedBody expected,
         std::optional<platform::web::ResumePoint> resume,
-        std::function<void(const Validators&)> onBodyStarted);
+        std::function<void(const Validators&)> onBodyStarted, std::shared_ptr<Ending> ending,
+        std::function<void(const platform::web::TransferEnd&)> onDone);
+    // Ends in the next frame's drain, or earlier when `wake` is set meanwhile.
+    static engine::core::Task<> WakeNextFrame(engine::core::TaskCompletionSource<> wake);
 
     struct Placed {
         std::optional<uint64_t> bytes;
@@ -122,6 +130,7 @@ private:
                           const Validators& before, const std::filesystem::path& part);
 
     std::shared_ptr<platform::web::WebRequest> _webRequest;
+    std::shared_ptr<Ending> _ending;  // of the transfer in flight
     int32_t _lastPercentShown = -1;
     bool _isBusy = false;
     engine::core::Lifetime _lifetime;  // last member: its handles go missing first

@@ -233,6 +233,7 @@ TEST_F(AddonPageDataTest, TheNameAndDescriptionAreReadFromTheLoadedFiles) {
         ASSERT_EQ(nameLoader->LoadedBody() != nullptr, isFetched);
 
         auto nameTask = record.GetAddonName({});
+        EXPECT_EQ(nameTask.IsDone(), isFetched) << "a kept body is read inside the call";
         AddonName name = Await(nameTask);
         EXPECT_EQ(name.Name, (std::vector<LocalizedString>{{LanguageId::English, "Sword"},
                                                            {LanguageId::Russian, "Меч"}}));

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <optional>
+#include <thread>
 
+#include "engine/core/worker_pool.h"
 #include "loaders/cache_database.h"
 #include "loaders/key_path.h"
 #include "loaders/loader_test_fixture.h"
@@ -116,6 +118,40 @@ TEST_F(FileLoaderTest, AFileRemovedFromTheCacheIsDownloadedAgain) {
     EXPECT_EQ(second.Result(), LoadStatus::Success);
     EXPECT_EQ(server.RequestCount("/v12/icon.png"), 2u);
     EXPECT_EQ(Read(*loader.PathToLoadedFile()), "png");
+}
+
+// The body is synced, moved and recorded off the frame thread as soon as its answer is whole,
+// without waiting for a frame, and the load ends in the very next frame with the file and its
+// bookkeeping in place.
+TEST_F(FileLoaderTest, AFetchedFileIsPlacedWithoutAFrameAndInUseInTheNextOne) {
+    const std::string key = "v12/addons/a/name.txt";
+    server.AddValidatedBody("/" + key, R"({"Name":[]})", "\"1\"");
+    const std::string sha256 = "cff0653510575512fa04dc896d969dcd09c9185ccc4898bd054129bd2c4fbc87";
+    FileLoader loader(key, Location(), {std::nullopt, sha256});
+    test::EventRecorder events(loader);
+    auto load = loader.Load();
+    const fs::path record = FileLoader::RecordPath(loader.LocalPath());
+    for (int i = 0; i < 5000 && !fs::exists(record); ++i) {
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(fs::exists(record)) << "placed and recorded while no frame ran";
+    EXPECT_EQ(Read(loader.LocalPath()), R"({"Name":[]})");
+    EXPECT_EQ(Read(record), sha256);
+    EXPECT_FALSE(load.IsDone());
+    // The placing job has ended (and posted its end) once the pool is idle.
+    engine::core::WorkerPool::Instance().WaitIdle();
+    harness.RunFrames(1);
+    ASSERT_TRUE(load.IsDone());
+    EXPECT_EQ(load.Result(), LoadStatus::Success);
+    EXPECT_EQ(events.Milestones(), (Events{"start", "success", "end Success"}));
+    EXPECT_EQ(FilesUnder(loader.LocalPath().parent_path()),
+              (Events{".name.txt.sha256", "name.txt"}))
+        << "no temporary file left";
+    ASSERT_NE(loader.LoadedBody(), nullptr);
+    EXPECT_EQ(*loader.LoadedBody(), R"({"Name":[]})");
+    const auto stored = CacheDatabase::For(CacheFolder()).Find(key);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->validators.etag, "\"1\"");
 }
 
 // The reader of a small file just put in place takes its bytes from the loader instead of
