@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <mutex>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/core/clock.h"
 #include "engine/core/delay.h"
 #include "engine/core/random.h"
 #include "engine/core/synchronization_context.h"
-#include "engine/core/worker_pool.h"
 #include "loaders/file_extensions.h"
 #include "platform/storage/file_lock.h"
 #include "platform/storage/file_system.h"
@@ -25,11 +28,59 @@ using platform::storage::FileSystem;
 using platform::web::TransferOutcome;
 using platform::web::WebRequest;
 
+namespace {
+
+// The threads that place completed bodies, handed them by the thread that ends a transfer. The
+// process's own, started with the first body and never stopped: unlike the engine's worker pool
+// they outlive every engine context, whose pool may already be gone when a transfer ends.
+class PlacementThreads {
+public:
+    static PlacementThreads& Instance() {
+        // Never destroyed: a transfer may end while the program exits.
+        static PlacementThreads& threads = *new PlacementThreads();
+        return threads;
+    }
+
+    void Enqueue(std::function<void()> job) {
+        {
+            std::lock_guard lock(_mutex);
+            if (_threads.empty()) {
+                // Two, so that one slow sync does not hold back the next small body.
+                for (int i = 0; i < 2; ++i) {
+                    _threads.emplace_back([this] { Work(); });
+                }
+            }
+            _jobs.push_back(std::move(job));
+        }
+        _hasWork.notify_one();
+    }
+
+private:
+    void Work() {
+        std::unique_lock lock(_mutex);
+        for (;;) {
+            _hasWork.wait(lock, [this] { return !_jobs.empty(); });
+            auto job = std::move(_jobs.front());
+            _jobs.pop_front();
+            lock.unlock();
+            job();  // catches its own failures
+            lock.lock();
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _hasWork;
+    std::deque<std::function<void()>> _jobs;
+    std::vector<std::thread> _threads;
+};
+
+}  // namespace
+
 // The end of one transfer, shared by the load on the frame thread, the thread that ends the
-// transfer and the worker that places a completed body. The first to claim it decides: the
-// transfer's end, to place the body (on a worker at once, not at the next frame's poll), or a
-// cancel, so that nothing is placed. The load's wait ends once the transfer has ended and any
-// placement has finished, in the next drain of the frame queue.
+// transfer and the placement thread. The first to claim it decides: the transfer's end, to place
+// the body (on a placement thread at once, not at the next frame's poll), or a cancel, so that
+// nothing is placed. The load's wait ends once the transfer has ended and any placement has
+// finished, in the next drain of the frame queue.
 struct TesselWebRequestRawLoader::Ending {
     std::mutex mutex;
     bool isClaimed = false;
@@ -87,9 +138,9 @@ std::string TesselWebRequestRawLoader::RandomFileName() {
 // Steps: 1. a target in place is the answer; 2-3. temporary path beside the target (the part of
 // a resumable load), folder created; 4. temporary file made (a kept part is continued) and locked,
 // transfer; 5. only a completed transfer is synced to the device, moved and followed by the
-// placement's steps, in one worker job; 6. the result; 7. on every path out of 4-6 where it was
-// not moved the temporary file is deleted in the background before Load ends, and only then
-// unlocked, unless it is a part kept for a later attempt.
+// placement's steps, in one job on a placement thread; 6. the result; 7. on every path out of 4-6
+// where it was not moved the temporary file is deleted in the background before Load ends, and only
+// then unlocked, unless it is a part kept for a later attempt.
 Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
                                                  std::filesystem::path filePathToWrite,
                                                  std::optional<Validators> revalidateWith,
@@ -146,18 +197,17 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
         }
         // Held until the file is gone: the start-up sweep of leftovers never takes a live one.
         ownership = platform::storage::FileLock::Create(temporary);
-        // A completed body is placed by one worker job started by the transfer's end, so its
+        // A completed body is placed by one job started by the transfer's end, so its
         // result comes back in the next frame, not one frame a step.
         auto ending = std::make_shared<Ending>();
-        engine::core::WorkerPool* pool = &engine::core::WorkerPool::Instance();
-        auto onDone = [ending, pool, temporary, filePathToWrite, isRevalidating,
+        auto onDone = [ending, temporary, filePathToWrite, isRevalidating,
                        placement = std::move(placement)](const platform::web::TransferEnd& end) {
             if (end.outcome != TransferOutcome::Completed || !ending->Claim()) {
                 ending->End();
                 return;
             }
-            pool->Enqueue([ending, temporary, filePathToWrite, isRevalidating, placement,
-                           sha = end.bodySha256] {
+            PlacementThreads::Instance().Enqueue([ending, temporary, filePathToWrite,
+                                                  isRevalidating, placement, sha = end.bodySha256] {
                 Placed placed;
                 std::exception_ptr failure;
                 try {

@@ -37,9 +37,9 @@ struct BodyPlacement {
 // a worker), so a partial or empty file never sits at the target; the temporary file stays locked
 // while the transfer owns it (see TemporaryFileSweep). A target already in place is taken without
 // any request. One transfer at a time: callers test IsLoading() first. Frame thread only; the
-// request's progress is polled once per frame, while its end starts the placement on a worker at
-// once and the result comes back in the frame after that. A cancel that comes after the answer
-// but before its placement began leaves nothing in place and ends as aborted.
+// request's progress is polled once per frame, while its end starts the placement off the frame
+// thread at once and the result comes back in the frame after that. A cancel that comes after the
+// answer but before its placement began leaves nothing in place and ends as aborted.
 class TesselWebRequestRawLoader {
 public:
     TesselWebRequestRawLoader() = default;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <thread>
 
-#include "engine/core/worker_pool.h"
+#include "engine/core/synchronization_context.h"
 #include "loaders/cache_database.h"
 #include "loaders/key_path.h"
 #include "loaders/loader_test_fixture.h"
@@ -129,17 +129,19 @@ TEST_F(FileLoaderTest, AFetchedFileIsPlacedWithoutAFrameAndInUseInTheNextOne) {
     const std::string sha256 = "cff0653510575512fa04dc896d969dcd09c9185ccc4898bd054129bd2c4fbc87";
     FileLoader loader(key, Location(), {std::nullopt, sha256});
     test::EventRecorder events(loader);
+    // Its end is posted to the frame queue once the body is placed: nothing else runs here.
+    auto& frameQueue = engine::core::SynchronizationContext::FrameThread();
+    const size_t pending = frameQueue.PendingCount();
     auto load = loader.Load();
     const fs::path record = FileLoader::RecordPath(loader.LocalPath());
-    for (int i = 0; i < 5000 && !fs::exists(record); ++i) {
+    auto isPlaced = [&] { return fs::exists(record) && frameQueue.PendingCount() > pending; };
+    for (int i = 0; i < 5000 && !isPlaced(); ++i) {
         std::this_thread::sleep_for(1ms);
     }
-    ASSERT_TRUE(fs::exists(record)) << "placed and recorded while no frame ran";
+    ASSERT_TRUE(isPlaced()) << "placed and recorded while no frame ran";
     EXPECT_EQ(Read(loader.LocalPath()), R"({"Name":[]})");
     EXPECT_EQ(Read(record), sha256);
     EXPECT_FALSE(load.IsDone());
-    // The placing job has ended (and posted its end) once the pool is idle.
-    engine::core::WorkerPool::Instance().WaitIdle();
     harness.RunFrames(1);
     ASSERT_TRUE(load.IsDone());
     EXPECT_EQ(load.Result(), LoadStatus::Success);
