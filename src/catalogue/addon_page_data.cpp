@@ -15,6 +15,7 @@
 #include "engine/core/worker_pool.h"
 #include "loaders/file_extensions.h"
 #include "platform/storage/text_decode_error.h"
+#include "platform/storage/text_decoder.h"
 #include "widgets/sprite_loader.h"
 
 namespace catalogue {
@@ -50,13 +51,22 @@ void RefuseOversizedFile(const std::filesystem::path& path) {
     }
 }
 
+// With the file's bytes at hand (a small file its loader has just put in place) nothing is read
+// and it all ends inside the call.
 template <class T>
 Task<T> ReadAndParse(std::filesystem::path path, CancellationToken token,
-                     T (*parse)(std::string_view)) {
-    RefuseOversizedFile(path);
-    auto read = loaders::FileExtensions::ReadAllTextAsync(
-        path, platform::storage::TextEncoding::Utf8, token);
-    std::string text = co_await read;
+                     T (*parse)(std::string_view), std::shared_ptr<const std::string> body) {
+    std::string text;
+    if (body) {
+        text = loaders::FileExtensions::NormalizeLines(
+            platform::storage::TextDecoder::Decode(*body, platform::storage::TextEncoding::Utf8),
+            token);
+    } else {
+        RefuseOversizedFile(path);
+        auto read = loaders::FileExtensions::ReadAllTextAsync(
+            path, platform::storage::TextEncoding::Utf8, token);
+        text = co_await read;
+    }
     token.ThrowIfCancellationRequested();
     T parsed = parse(text);
     co_return parsed;
@@ -78,10 +88,11 @@ public:
 
 template <class T>
 Task<T> ReadAndParseOrDrop(std::filesystem::path path, CancellationToken token,
-                           T (*parse)(std::string_view)) {
+                           T (*parse)(std::string_view),
+                           std::shared_ptr<const std::string> body = nullptr) {
     std::exception_ptr failure;
     try {
-        auto reading = ReadAndParse<T>(path, token, parse);
+        auto reading = ReadAndParse<T>(path, token, parse, std::move(body));
         T parsed = co_await reading;
         co_return parsed;
     } catch (const ContentFileParseError&) {
@@ -106,9 +117,16 @@ Task<T> ReadAndParseOrDrop(std::filesystem::path path, CancellationToken token,
     std::rethrow_exception(failure);
 }
 
+// A small body its loader kept is parsed at once on the calling thread instead.
 template <class T>
 Task<T> ReadAndParseOnWorker(std::filesystem::path path, CancellationToken token,
-                             T (*parse)(std::string_view)) {
+                             T (*parse)(std::string_view),
+                             std::shared_ptr<const std::string> body) {
+    if (body) {
+        auto parsing = ReadAndParseOrDrop<T>(std::move(path), token, parse, std::move(body));
+        T parsed = co_await parsing;
+        co_return parsed;
+    }
     auto start = [path, token, parse] { return ReadAndParseOrDrop<T>(path, token, parse); };
     auto started = engine::core::RunOnWorker(std::move(start));
     Task<T> parsing = co_await started;
@@ -227,17 +245,19 @@ size_t AddonPageData::LiveLoaderCount() const {
 }
 
 Task<AddonName> AddonPageData::GetAddonName(CancellationToken cancellationToken) {
-    std::filesystem::path path = LoadedPath(LiveLoaderAt(Slot::Name), "name file");
-    auto reading = ReadAndParseOnWorker<AddonName>(path, cancellationToken,
-                                                   &ContentFileParser::ParseAddonName);
+    auto loader = LiveLoaderAt(Slot::Name);
+    std::filesystem::path path = LoadedPath(loader, "name file");
+    auto reading = ReadAndParseOnWorker<AddonName>(
+        path, cancellationToken, &ContentFileParser::ParseAddonName, loader->LoadedBody());
     AddonName name = co_await reading;
     co_return name;
 }
 
 Task<AddonTextFill> AddonPageData::GetAddonTextFill(CancellationToken cancellationToken) {
-    std::filesystem::path path = LoadedPath(LiveLoaderAt(Slot::Description), "description file");
-    auto reading = ReadAndParseOnWorker<AddonTextFill>(path, cancellationToken,
-                                                       &ContentFileParser::ParseAddonTextFill);
+    auto loader = LiveLoaderAt(Slot::Description);
+    std::filesystem::path path = LoadedPath(loader, "description file");
+    auto reading = ReadAndParseOnWorker<AddonTextFill>(
+        path, cancellationToken, &ContentFileParser::ParseAddonTextFill, loader->LoadedBody());
     AddonTextFill fill = co_await reading;
     co_return fill;
 }

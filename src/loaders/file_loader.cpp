@@ -92,7 +92,7 @@ bool FileLoader::IsCurrent(const std::filesystem::path& path) const {
     return recorded == _expected.sha256;
 }
 
-void FileLoader::Record(const std::filesystem::path& path, const std::string& sha256) const {
+void FileLoader::Record(const std::filesystem::path& path, const std::string& sha256) {
     auto file = platform::storage::FileSystem::Instance().OpenForWrite(RecordPath(path));
     file->Write(sha256.data(), sha256.size());
     file->Close();
@@ -182,6 +182,7 @@ Task<LoadStatus> FileLoader::LoadOnce(std::filesystem::path pathToFile) {
     std::exception_ptr failure;
     try {
         auto& files = platform::storage::FileSystem::Instance();
+        _loadedBody.reset();  // the file may change from here
         if (_expected.IsKnown() && files.Exists(pathToFile) && !IsCurrent(pathToFile)) {
             DropOutdated(pathToFile);
         }
@@ -213,10 +214,21 @@ Task<LoadStatus> FileLoader::LoadOnce(std::filesystem::path pathToFile) {
                 }
             };
         }
+        // Written by the worker that puts the body in place, before the result comes back.
+        TesselWebRequestRawLoader::Placement placement;
+        placement.record = [pathToFile](const std::string& sha256) {
+            if (!sha256.empty()) {
+                Record(pathToFile, sha256);
+            }
+        };
+        placement.keepBodyUpTo = SmallBodyBytes;
         LoadResult result;
         for (size_t i = 0; i < bases.size(); ++i) {
-            auto transfer =
-                _loader.Load(bases[i] + "/" + key, pathToFile, conditional, _expected, resumable);
+            auto transfer = _loader.Load(bases[i] + "/" + key, pathToFile, conditional, _expected,
+                                         resumable, placement);
+            // Opened while the answer streams in rather than after it: a first open costs
+            // milliseconds, and the result's validators are stored in it.
+            CacheDatabase::For(folder);
             result = co_await transfer;
             if (resumable) {
                 if (result.KeptPartBytes > 0) {
@@ -287,15 +299,20 @@ Task<LoadStatus> FileLoader::LoadOnce(std::filesystem::path pathToFile) {
             // The server sends no validators any more: the old ones name a replaced body.
             CacheDatabase::For(_location.folder).Forget({_fileKeyInBucket});
         }
-        if (status == LoadStatus::Success && !result.BodySha256.empty()) {
-            Record(pathToFile, result.BodySha256);
-        }
+        _loadedBody = std::move(result.Body);
         if (status == LoadStatus::Success && _isCounted) {
-            std::error_code error;
-            const std::uintmax_t bytes = std::filesystem::file_size(pathToFile, error);
-            if (!error) {
+            // Measured by the worker that put it in place; a file taken as it stood is asked.
+            std::optional<uint64_t> bytes = result.PlacedBytes;
+            if (!bytes) {
+                std::error_code error;
+                const std::uintmax_t size = std::filesystem::file_size(pathToFile, error);
+                if (!error) {
+                    bytes = static_cast<uint64_t>(size);
+                }
+            }
+            if (bytes) {
                 CacheLimit::For(_location.folder)
-                    .Written(_fileKeyInBucket, static_cast<int64_t>(bytes));
+                    .Written(_fileKeyInBucket, static_cast<int64_t>(*bytes));
             }
         }
         co_return status;

@@ -67,6 +67,9 @@ public:
     // the index describes, and a restarting loader over this one then gives the failure to its
     // view instead of asking again every half minute. The next Load() asks again.
     bool IsWorthRetrying() const override;
+    // Kept from a transfer that put a body of at most SmallBodyBytes in place.
+    std::shared_ptr<const std::string> LoadedBody() const override { return _loadedBody; }
+    static constexpr uint64_t SmallBodyBytes = 8u << 10;
 
     // Takes a file already in place (fetched by an earlier loader of the key, in this run or an
     // earlier one) as loaded, as a load would: files are only ever put in place whole. Raises
@@ -105,7 +108,7 @@ private:
     // Whether the file in place is the expected one (always, when no hash is expected); hashes
     // and records a file that has no record yet.
     bool IsCurrent(const std::filesystem::path& path) const;
-    void Record(const std::filesystem::path& path, const std::string& sha256) const;
+    static void Record(const std::filesystem::path& path, const std::string& sha256);
     // Removes a cached file of an older version of the item, and its record.
     void DropOutdated(const std::filesystem::path& path) const;
     // The stored validators of a cached file that a new index has made due its conditional
@@ -118,6 +121,7 @@ private:
     bool _isResumable = false;
     TesselWebRequestRawLoader _loader;
     std::optional<std::filesystem::path> _pathToLoadedFile;
+    std::shared_ptr<const std::string> _loadedBody;
     std::optional<Validators> _revalidateWith;
     bool _isDamaged = false;
     // A picture or text under the cache limit: held (never removed by it) while this loader

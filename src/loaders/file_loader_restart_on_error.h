@@ -30,6 +30,9 @@ public:
     const std::optional<std::filesystem::path>& PathToLoadedFile() const override {
         return _fileLoader->PathToLoadedFile();
     }
+    std::shared_ptr<const std::string> LoadedBody() const override {
+        return _fileLoader->LoadedBody();
+    }
     // Ends with Success or Cancel, or at once with InProgress when busy; or with the failure
     // of an attempt after which the wrapped loader says asking again cannot help.
     engine::core::Task<LoadStatus> Load() override;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/core/event.h"
 #include "loaders/i_loader.h"
@@ -17,6 +19,9 @@ public:
     // False when asking again cannot help (a file the server keeps answering 404 for): the
     // restart loaders then end the load with its failure instead of pausing and asking again.
     virtual bool IsWorthRetrying() const { return true; }
+    // The bytes of the loaded file when this loader has just put a small one in place; null
+    // otherwise (read the file). A reader saves a trip to a worker with it.
+    virtual std::shared_ptr<const std::string> LoadedBody() const { return nullptr; }
 
     // Raised by a loader that asks again by itself (FileLoaderRestartOnError) when an attempt
     // failed and it now pauses before the next one: the load goes on, but a view can say that

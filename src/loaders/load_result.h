@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,11 @@ struct LoadResult {
     Validators ResponseValidators;
     // The SHA-256 of the body moved into place, when one was expected and checked; else empty.
     std::string BodySha256;
+    // The size of the file a completed transfer put in place (none when it put nothing in
+    // place or could not tell), and its bytes when the caller asked for a body that small (see
+    // TesselWebRequestRawLoader::Placement).
+    std::optional<uint64_t> PlacedBytes;
+    std::shared_ptr<const std::string> Body;
     // A resumable transfer: the bytes it continued from (0 when it started at the beginning),
     // and the bytes kept in its part for a later attempt with the validators they came with (0
     // when none are kept: the part is gone).

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <mutex>
+#include <thread>
 #include <utility>
+#include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/core/delay.h"
 #include "engine/core/random.h"
-#include "engine/core/worker_pool.h"
+#include "engine/core/synchronization_context.h"
 #include "loaders/file_extensions.h"
 #include "platform/storage/file_lock.h"
 #include "platform/storage/file_system.h"
@@ -22,10 +28,99 @@ using platform::storage::FileSystem;
 using platform::web::TransferOutcome;
 using platform::web::WebRequest;
 
-TesselWebRequestRawLoader::~TesselWebRequestRawLoader() {
-    if (_webRequest) {
-        _webRequest->Abort();
+namespace {
+
+// The threads that place completed bodies, handed them by the thread that ends a transfer. The
+// process's own, started with the first body and never stopped: unlike the engine's worker pool
+// they outlive every engine context, whose pool may already be gone when a transfer ends.
+class PlacementThreads {
+public:
+    static PlacementThreads& Instance() {
+        // Never destroyed: a transfer may end while the program exits.
+        static PlacementThreads& threads = *new PlacementThreads();
+        return threads;
     }
+
+    void Enqueue(std::function<void()> job) {
+        {
+            std::lock_guard lock(_mutex);
+            if (_threads.empty()) {
+                // Two, so that one slow sync does not hold back the next small body.
+                for (int i = 0; i < 2; ++i) {
+                    _threads.emplace_back([this] { Work(); });
+                }
+            }
+            _jobs.push_back(std::move(job));
+        }
+        _hasWork.notify_one();
+    }
+
+private:
+    void Work() {
+        std::unique_lock lock(_mutex);
+        for (;;) {
+            _hasWork.wait(lock, [this] { return !_jobs.empty(); });
+            auto job = std::move(_jobs.front());
+            _jobs.pop_front();
+            lock.unlock();
+            job();  // catches its own failures
+            lock.lock();
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _hasWork;
+    std::deque<std::function<void()>> _jobs;
+    std::vector<std::thread> _threads;
+};
+
+}  // namespace
+
+// The end of one transfer, shared by the load on the frame thread, the thread that ends the
+// transfer and the placement thread. The first to claim it decides: the transfer's end, to place
+// the body (on a placement thread at once, not at the next frame's poll), or a cancel, so that
+// nothing is placed. The load's wait ends once the transfer has ended and any placement has
+// finished, in the next drain of the frame queue.
+struct TesselWebRequestRawLoader::Ending {
+    std::mutex mutex;
+    bool isClaimed = false;
+    bool isEnded = false;
+    bool isPlaced = false;
+    Placed placed;
+    std::exception_ptr failure;  // of the placement
+    std::optional<engine::core::TaskCompletionSource<>> wake;
+
+    bool Claim() {
+        std::lock_guard lock(mutex);
+        return !std::exchange(isClaimed, true);
+    }
+    // The wait for the end; none when it has come.
+    std::optional<engine::core::TaskCompletionSource<>> Wait() {
+        std::lock_guard lock(mutex);
+        if (isEnded) {
+            return std::nullopt;
+        }
+        wake.emplace();
+        return wake;
+    }
+    // Any thread. The waiting load goes on in the frame queue's next drain, never inside this
+    // call: the end may come inside a call of the request's (an abort).
+    void End() {
+        std::optional<engine::core::TaskCompletionSource<>> waiting;
+        {
+            std::lock_guard lock(mutex);
+            isEnded = true;
+            waiting = std::exchange(wake, std::nullopt);
+        }
+        if (waiting) {
+            engine::core::SynchronizationContext::FrameThread().Post(
+                [waiting = std::move(*waiting)]() mutable { waiting.TrySetResult(); });
+        }
+    }
+};
+
+TesselWebRequestRawLoader::~TesselWebRequestRawLoader() {
+    Cancel();
 }
 
 std::string TesselWebRequestRawLoader::RandomFileName() {
@@ -42,14 +137,16 @@ std::string TesselWebRequestRawLoader::RandomFileName() {
 
 // Steps: 1. a target in place is the answer; 2-3. temporary path beside the target (the part of
 // a resumable load), folder created; 4. temporary file made (a kept part is continued) and locked,
-// transfer; 5. only a completed transfer is synced to the device (on a worker) and moved; 6. the
-// result; 7. on every path out of 4-6 the temporary file is deleted in the background before Load
-// ends, and only then unlocked, unless it is a part kept for a later attempt.
+// transfer; 5. only a completed transfer is synced to the device, moved and followed by the
+// placement's steps, in one job on a placement thread; 6. the result; 7. on every path out of 4-6
+// where it was not moved the temporary file is deleted in the background before Load ends, and only
+// then unlocked, unless it is a part kept for a later attempt.
 Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
                                                  std::filesystem::path filePathToWrite,
                                                  std::optional<Validators> revalidateWith,
                                                  platform::web::ExpectedBody expected,
-                                                 std::optional<Resumable> resumable) {
+                                                 std::optional<Resumable> resumable,
+                                                 Placement placement) {
     auto& files = FileSystem::Instance();
     const bool isRevalidating = revalidateWith.has_value();
     if (!isRevalidating && files.Exists(filePathToWrite)) {
@@ -90,6 +187,7 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
     std::unique_ptr<platform::storage::FileLock> ownership;
     std::exception_ptr failure;
     bool isPartKept = false;
+    bool isMoved = false;  // nothing is left at the temporary path to delete
     try {
         // The temporary file is made here, as attaching a file handler makes it, so a folder we
         // may not write into or a full device fails this call typed (NoAccess, DiskFull to the
@@ -99,10 +197,43 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
         }
         // Held until the file is gone: the start-up sweep of leftovers never takes a live one.
         ownership = platform::storage::FileLock::Create(temporary);
+        // A completed body is placed by one job started by the transfer's end, so its
+        // result comes back in the next frame, not one frame a step.
+        auto ending = std::make_shared<Ending>();
+        auto onDone = [ending, temporary, filePathToWrite, isRevalidating,
+                       placement = std::move(placement)](const platform::web::TransferEnd& end) {
+            if (end.outcome != TransferOutcome::Completed || !ending->Claim()) {
+                ending->End();
+                return;
+            }
+            PlacementThreads::Instance().Enqueue([ending, temporary, filePathToWrite,
+                                                  isRevalidating, placement, sha = end.bodySha256] {
+                Placed placed;
+                std::exception_ptr failure;
+                try {
+                    placed = Place(temporary, filePathToWrite, isRevalidating, sha, placement);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                {
+                    std::lock_guard lock(ending->mutex);
+                    ending->isPlaced = !failure;
+                    ending->placed = std::move(placed);
+                    ending->failure = failure;
+                }
+                ending->End();
+            });
+        };
         auto transfer = LoadInternal(
             urlToDownloadFrom, temporary, std::move(revalidateWith), std::move(expected), resume,
-            resumable ? resumable->onBodyStarted : std::function<void(const Validators&)>());
+            resumable ? resumable->onBodyStarted : std::function<void(const Validators&)>(), ending,
+            std::move(onDone));
         std::shared_ptr<WebRequest> request = co_await transfer;
+        // The wait above saw the end under the lock, after the placement's last write.
+        isMoved = ending->isPlaced;  // whatever is reported, nothing is left to delete
+        if (ending->failure) {
+            std::rethrow_exception(ending->failure);
+        }
         if (self) {
             result.ResponseValidators.etag = request->ResponseHeader("ETag");
             result.ResponseValidators.lastModified = request->ResponseHeader("Last-Modified");
@@ -114,20 +245,19 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
         }
         result.Outcome = self ? request->Outcome() : TransferOutcome::Aborted;
         std::string error = self ? request->Error() : std::string(platform::web::AbortedErrorText);
-        if (result.Outcome == TransferOutcome::Completed) {
-            // On the device before it takes the target's name: after a power cut the cache
-            // must not hold an empty file that the next run takes as the download.
-            auto job = [temporary] { FileSystem::Instance().Sync(temporary); };
-            auto sync = engine::core::RunOnWorker(std::move(job));
-            co_await sync;
-            if (isRevalidating) {
-                files.Replace(temporary, filePathToWrite);
-            } else {
-                files.Move(temporary, filePathToWrite);
-            }
+        const bool isCancelledFirst =
+            result.Outcome == TransferOutcome::Completed && !ending->isPlaced;
+        if (isCancelledFirst) {
+            // A cancel came between the transfer's end and its placement: nothing was placed.
+            result.Outcome = TransferOutcome::Aborted;
+            error = std::string(platform::web::AbortedErrorText);
+        } else if (result.Outcome == TransferOutcome::Completed) {
             result.BodySha256 = request->BodySha256();
+            result.PlacedBytes = ending->placed.bytes;
+            result.Body = std::move(ending->placed.body);
         }
-        result.ResponseCode = self ? static_cast<int32_t>(request->ResponseCode()) : 0;
+        result.ResponseCode =
+            self && !isCancelledFirst ? static_cast<int32_t>(request->ResponseCode()) : 0;
         if (kept > 0 && result.ResponseCode == 206) {
             result.ResumedFrom = kept;
             result.ResponseCode = 200;
@@ -142,7 +272,7 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
         failure = std::current_exception();
     }
     std::exception_ptr deletionFailure;
-    if (!isPartKept) {
+    if (!isPartKept && !isMoved) {
         auto deletion = FileExtensions::DeleteAsync(temporary);
         try {
             co_await deletion;
@@ -161,6 +291,38 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
         std::rethrow_exception(deletionFailure);
     }
     co_return result;
+}
+
+// On the device before it takes the target's name: after a power cut the cache must not hold an
+// empty file that the next run takes as the download. A failed move leaves the temporary file
+// for the caller to delete.
+TesselWebRequestRawLoader::Placed TesselWebRequestRawLoader::Place(
+    const std::filesystem::path& temporary, const std::filesystem::path& target, bool isReplacing,
+    const std::string& sha256, const Placement& placement) {
+    auto& files = FileSystem::Instance();
+    files.Sync(temporary);
+    if (isReplacing) {
+        files.Replace(temporary, target);
+    } else {
+        files.Move(temporary, target);
+    }
+    Placed placed;
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(target, error);
+    if (!error) {
+        placed.bytes = static_cast<uint64_t>(bytes);
+        if (*placed.bytes <= placement.keepBodyUpTo) {
+            try {
+                placed.body = std::make_shared<const std::string>(files.ReadAllBytes(target));
+            } catch (...) {
+                // Only a shortcut for the reader, who meets the same fault and reports it.
+            }
+        }
+    }
+    if (placement.record) {
+        placement.record(sha256);
+    }
+    return placed;
 }
 
 // A part is worth keeping when the transfer stopped on the way (cut, aborted, a server fault)
@@ -189,16 +351,22 @@ bool TesselWebRequestRawLoader::KeepsPart(const WebRequest& request, LoadResult&
     return true;
 }
 
-// Polls once per frame until the request is done; the state is tested before each report, so a
-// request that is already done raises no progress. On every path out the loader is idle again.
+// Polls once per frame for progress until the transfer has ended and a completed body has been
+// placed (see Ending); the state is tested before each report, so a request that is already done
+// raises no progress. On every path out the loader is idle again, and the thread that ended the
+// transfer is done with it.
 Task<std::shared_ptr<WebRequest>> TesselWebRequestRawLoader::LoadInternal(
     std::string urlToDownloadFrom, std::filesystem::path filePathToWrite,
     std::optional<Validators> conditional, platform::web::ExpectedBody expected,
     std::optional<platform::web::ResumePoint> resume,
-    std::function<void(const Validators&)> onBodyStarted) {
+    std::function<void(const Validators&)> onBodyStarted, std::shared_ptr<Ending> ending,
+    std::function<void(const platform::web::TransferEnd&)> onDone) {
     auto self = _lifetime.Weak(this);
     std::shared_ptr<WebRequest> request = WebRequest::Get(std::move(urlToDownloadFrom));
     _webRequest = request;
+    _ending = ending;
+    // First, so that a request ended by the abort below tells its end too.
+    request->SetOnDone(std::move(onDone));
     std::exception_ptr failure;
     try {
         if (conditional && !conditional->etag.empty()) {
@@ -219,41 +387,61 @@ Task<std::shared_ptr<WebRequest>> TesselWebRequestRawLoader::LoadInternal(
         const bool isResumed = resume.has_value();
         request->Send();
         bool isFirstPoll = true;
-        while (!request->IsDone()) {
-            // A fresh transfer starts at zero, however far the network thread got before this
-            // first poll (a busy machine); a resumed one at what it kept.
-            InvokeOnProgressUpdateIfProgressChanged(
-                isFirstPoll && !isResumed ? 0.0f : request->DownloadProgress());
-            isFirstPoll = false;
-            if (onBodyStarted) {
-                if (const auto written = request->WrittenBodyValidators()) {
-                    auto report = std::exchange(onBodyStarted, nullptr);
-                    report(Validators{written->etag, written->lastModified, std::nullopt});
+        while (auto wake = ending->Wait()) {
+            // After the destructor (which aborted it) nothing of this loader may be touched.
+            if (self && !request->IsDone()) {
+                // A fresh transfer starts at zero, however far the network thread got before
+                // this first poll (a busy machine); a resumed one at what it kept.
+                InvokeOnProgressUpdateIfProgressChanged(
+                    isFirstPoll && !isResumed ? 0.0f : request->DownloadProgress());
+                isFirstPoll = false;
+                if (onBodyStarted) {
+                    if (const auto written = request->WrittenBodyValidators()) {
+                        auto report = std::exchange(onBodyStarted, nullptr);
+                        report(Validators{written->etag, written->lastModified, std::nullopt});
+                    }
                 }
             }
-            auto frame = engine::core::NextFrame();
-            co_await frame;
-            if (!self) {
-                // The destructor aborted it; nothing of this loader may be touched now.
-                co_return request;
-            }
+            auto woken = WakeNextFrame(std::move(*wake));
+            co_await woken;
         }
     } catch (...) {
         failure = std::current_exception();
     }
-    _webRequest.reset();
-    _lastPercentShown = -1;
     if (failure) {
-        // Dropping the last reference aborts a request still in flight (a progress handler
-        // threw), and its download handler removes the partial file.
+        // A progress handler threw (or the request refused a header): the request ends aborted,
+        // its download handler removing the partial file, and nothing is placed.
+        ending->Claim();
         request->Abort();
+        while (auto wake = ending->Wait()) {
+            auto woken = WakeNextFrame(std::move(*wake));
+            co_await woken;
+        }
+    }
+    if (self) {
+        _webRequest.reset();
+        _ending.reset();
+        _lastPercentShown = -1;
+    }
+    if (failure) {
         std::rethrow_exception(failure);
     }
     co_return request;
 }
 
+Task<> TesselWebRequestRawLoader::WakeNextFrame(engine::core::TaskCompletionSource<> wake) {
+    auto& clock = engine::core::Clock::Instance();
+    engine::core::SynchronizationContext::FrameThread().Timers().AddAtFrame(
+        clock.FrameCount() + 1, [wake]() mutable { wake.TrySetResult(); });
+    return wake.Task();
+}
+
 void TesselWebRequestRawLoader::Cancel() {
     if (_webRequest) {
+        // Before the abort: a body that has arrived but is not placed yet is then not placed.
+        if (_ending) {
+            _ending->Claim();
+        }
         _webRequest->Abort();
     }
 }

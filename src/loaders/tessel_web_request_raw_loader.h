@@ -10,9 +10,11 @@
 #include "engine/core/event.h"
 #include "engine/core/object_ref.h"
 #include "engine/core/task.h"
+#include "engine/core/task_completion_source.h"
 #include "loaders/load_result.h"
 #include "loaders/validators.h"
 #include "platform/web/download_handler_file.h"
+#include "platform/web/transfer_outcome.h"
 
 namespace platform::web {
 class WebRequest;
@@ -20,13 +22,24 @@ class WebRequest;
 
 namespace loaders {
 
+// What the worker that puts a completed body in place does next, in the same job: the caller's
+// record of it (given the body's SHA-256, empty when none was checked; a throw fails the load as
+// a failed move does, the body then standing in place) and, for a body of at most keepBodyUpTo
+// bytes, its bytes in the result, so that its reader needs no second trip to a worker.
+struct BodyPlacement {
+    std::function<void(const std::string& sha256)> record;
+    uint64_t keepBodyUpTo = 0;
+};
+
 // Transfers one address into one local file through the platform's web request and gives the
 // raw outcome. The body goes to "<random 8.3 name>.temp" (a resumable load: its part) beside the
 // target and is moved into place only when the transfer completed (synced to the device first, on
 // a worker), so a partial or empty file never sits at the target; the temporary file stays locked
 // while the transfer owns it (see TemporaryFileSweep). A target already in place is taken without
 // any request. One transfer at a time: callers test IsLoading() first. Frame thread only; the
-// request is polled once per frame.
+// request's progress is polled once per frame, while its end starts the placement off the frame
+// thread at once and the result comes back in the frame after that. A cancel that comes after the
+// answer but before its placement began leaves nothing in place and ends as aborted.
 class TesselWebRequestRawLoader {
 public:
     TesselWebRequestRawLoader() = default;
@@ -71,11 +84,15 @@ public:
         // ends mid-transfer.
         std::function<void(const Validators&)> onBodyStarted;
     };
+    // A completed body is synced, moved into place and followed by `placement`, all in one
+    // worker job (see BodyPlacement).
+    using Placement = BodyPlacement;
     engine::core::Task<LoadResult> Load(std::string urlToDownloadFrom,
                                         std::filesystem::path filePathToWrite,
                                         std::optional<Validators> revalidateWith = std::nullopt,
                                         platform::web::ExpectedBody expected = {},
-                                        std::optional<Resumable> resumable = std::nullopt);
+                                        std::optional<Resumable> resumable = std::nullopt,
+                                        Placement placement = {});
 
     // Room kept free beside a download of known size: the cache's own files and the system's.
     static constexpr uint64_t FreeSpaceMargin = 4u << 20;
@@ -91,16 +108,29 @@ public:
     static std::string RandomFileName();
 
 private:
+    struct Ending;
     engine::core::Task<std::shared_ptr<platform::web::WebRequest>> LoadInternal(
         std::string urlToDownloadFrom, std::filesystem::path filePathToWrite,
         std::optional<Validators> conditional, platform::web::ExpectedBody expected,
         std::optional<platform::web::ResumePoint> resume,
-        std::function<void(const Validators&)> onBodyStarted);
+        std::function<void(const Validators&)> onBodyStarted, std::shared_ptr<Ending> ending,
+        std::function<void(const platform::web::TransferEnd&)> onDone);
+    // Ends in the next frame's drain, or earlier when `wake` is set meanwhile.
+    static engine::core::Task<> WakeNextFrame(engine::core::TaskCompletionSource<> wake);
+
+    struct Placed {
+        std::optional<uint64_t> bytes;
+        std::shared_ptr<const std::string> body;
+    };
+    // Worker: sync, move (or replace) and the placement's steps.
+    static Placed Place(const std::filesystem::path& temporary, const std::filesystem::path& target,
+                        bool isReplacing, const std::string& sha256, const Placement& placement);
 
     static bool KeepsPart(const platform::web::WebRequest& request, LoadResult& result,
                           const Validators& before, const std::filesystem::path& part);
 
     std::shared_ptr<platform::web::WebRequest> _webRequest;
+    std::shared_ptr<Ending> _ending;  // of the transfer in flight
     int32_t _lastPercentShown = -1;
     bool _isBusy = false;
     engine::core::Lifetime _lifetime;  // last member: its handles go missing first

@@ -205,28 +205,45 @@ TEST_F(AddonPageDataTest, ALoaderOutlivingItsRecordRaisesNothingForIt) {
     EXPECT_EQ(LoadNow(*loader), LoadStatus::Success);
 }
 
+// Alike for files found in the cache and for small ones just fetched, whose loaders keep their
+// bytes for the read.
 TEST_F(AddonPageDataTest, TheNameAndDescriptionAreReadFromTheLoadedFiles) {
-    AddonPageDataFromServer record(Keys(0), RewardAdType::InterAd);
-    PutInCache(*Keys(0).AddonNameFileKey,
-               R"({"Name":[{"Language":10,"Item":"Sword"},{"Language":30,"Item":"Меч"}]})");
-    PutInCache(*Keys(0).DescriptionKey,
-               "\xEF\xBB\xBF{\"Description\":[{\"Language\":10,\"Item\":\"Sharp.\\nVery.\"}],"
-               "\r\n\"Versions\":\"1.20\"}");
-    auto nameLoader = record.AddonNameLoader();
-    auto descriptionLoader = record.AddonTextFillLoader();
-    ASSERT_EQ(LoadNow(*nameLoader), LoadStatus::Success);
-    ASSERT_EQ(LoadNow(*descriptionLoader), LoadStatus::Success);
+    const std::string nameFile =
+        R"({"Name":[{"Language":10,"Item":"Sword"},{"Language":30,"Item":"Меч"}]})";
+    const std::string descriptionFile =
+        "\xEF\xBB\xBF{\"Description\":[{\"Language\":10,\"Item\":\"Sharp.\\nVery.\"}],"
+        "\r\n\"Versions\":\"1.20\"}";
+    for (bool isFetched : {false, true}) {
+        SCOPED_TRACE(isFetched ? "fetched" : "in the cache");
+        std::error_code ignored;
+        fs::remove_all(CacheFolder(), ignored);
+        for (const auto& [key, bytes] : {std::pair{*Keys(0).AddonNameFileKey, nameFile},
+                                         std::pair{*Keys(0).DescriptionKey, descriptionFile}}) {
+            if (isFetched) {
+                server.AddBody("/" + std::string(key), bytes);
+            } else {
+                PutInCache(key, bytes);
+            }
+        }
+        AddonPageDataFromServer record(Keys(0), RewardAdType::InterAd);
+        auto nameLoader = record.AddonNameLoader();
+        auto descriptionLoader = record.AddonTextFillLoader();
+        ASSERT_EQ(LoadNow(*nameLoader), LoadStatus::Success);
+        ASSERT_EQ(LoadNow(*descriptionLoader), LoadStatus::Success);
+        ASSERT_EQ(nameLoader->LoadedBody() != nullptr, isFetched);
 
-    auto nameTask = record.GetAddonName({});
-    AddonName name = Await(nameTask);
-    EXPECT_EQ(name.Name, (std::vector<LocalizedString>{{LanguageId::English, "Sword"},
-                                                       {LanguageId::Russian, "Меч"}}));
-    auto fillTask = record.GetAddonTextFill({});
-    AddonTextFill fill = Await(fillTask);
-    EXPECT_EQ(fill.Description,
-              (std::vector<LocalizedString>{{LanguageId::English, "Sharp.\nVery."}}));
-    EXPECT_EQ(fill.Versions, "1.20");
-    EXPECT_TRUE(fill.IsVersionsExist());
+        auto nameTask = record.GetAddonName({});
+        EXPECT_EQ(nameTask.IsDone(), isFetched) << "a kept body is read inside the call";
+        AddonName name = Await(nameTask);
+        EXPECT_EQ(name.Name, (std::vector<LocalizedString>{{LanguageId::English, "Sword"},
+                                                           {LanguageId::Russian, "Меч"}}));
+        auto fillTask = record.GetAddonTextFill({});
+        AddonTextFill fill = Await(fillTask);
+        EXPECT_EQ(fill.Description,
+                  (std::vector<LocalizedString>{{LanguageId::English, "Sharp.\nVery."}}));
+        EXPECT_EQ(fill.Versions, "1.20");
+        EXPECT_TRUE(fill.IsVersionsExist());
+    }
 }
 
 TEST_F(AddonPageDataTest, ACancelledNameReadFailsWithTheCancellationAndGivesNoName) {
@@ -262,11 +279,25 @@ TEST_F(AddonPageDataTest, BadOrMissingFilesFailTheReadWithAClearErrorAndChangeNo
          R"({"Name":[],"padding":")" + std::string(ContentFileParser::MaxFileBytes, ' ') + "\"}",
          "bytes, more than the 1048576 a name or description file may have"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    // Each file found in the cache, and fetched (a small one's bytes kept by its loader).
+    std::vector<std::pair<size_t, bool>> runs;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        runs.emplace_back(i, false);
+        if (cases[i].content) {
+            runs.emplace_back(i, true);
+        }
+    }
+    for (const auto& [index, isFetched] : runs) {
+        const auto& c = cases[index];
+        SCOPED_TRACE(std::string(c.name) + (isFetched ? ", fetched" : ""));
         AddonPageDataFromServer record(Keys(0), RewardAdType::InterAd);
         auto nameLoader = record.AddonNameLoader();
-        if (c.content) {
+        if (c.content && isFetched) {
+            server.AddBody("/" + std::string(*Keys(0).AddonNameFileKey), *c.content);
+            ASSERT_EQ(LoadNow(*nameLoader), LoadStatus::Success);
+            ASSERT_EQ(nameLoader->LoadedBody() != nullptr,
+                      c.content->size() <= loaders::FileLoader::SmallBodyBytes);
+        } else if (c.content) {
             PutInCache(*Keys(0).AddonNameFileKey, *c.content);
             ASSERT_EQ(LoadNow(*nameLoader), LoadStatus::Success);
         }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
+#include <thread>
 
+#include "engine/core/synchronization_context.h"
 #include "loaders/cache_database.h"
 #include "loaders/key_path.h"
 #include "loaders/loader_test_fixture.h"
@@ -115,6 +118,86 @@ TEST_F(FileLoaderTest, AFileRemovedFromTheCacheIsDownloadedAgain) {
     EXPECT_EQ(second.Result(), LoadStatus::Success);
     EXPECT_EQ(server.RequestCount("/v12/icon.png"), 2u);
     EXPECT_EQ(Read(*loader.PathToLoadedFile()), "png");
+}
+
+// The body is synced, moved and recorded off the frame thread as soon as its answer is whole,
+// without waiting for a frame, and the load ends in the very next frame with the file and its
+// bookkeeping in place.
+TEST_F(FileLoaderTest, AFetchedFileIsPlacedWithoutAFrameAndInUseInTheNextOne) {
+    const std::string key = "v12/addons/a/name.txt";
+    server.AddValidatedBody("/" + key, R"({"Name":[]})", "\"1\"");
+    const std::string sha256 = "cff0653510575512fa04dc896d969dcd09c9185ccc4898bd054129bd2c4fbc87";
+    FileLoader loader(key, Location(), {std::nullopt, sha256});
+    test::EventRecorder events(loader);
+    // Its end is posted to the frame queue once the body is placed: nothing else runs here.
+    auto& frameQueue = engine::core::SynchronizationContext::FrameThread();
+    const size_t pending = frameQueue.PendingCount();
+    auto load = loader.Load();
+    const fs::path record = FileLoader::RecordPath(loader.LocalPath());
+    auto isPlaced = [&] { return fs::exists(record) && frameQueue.PendingCount() > pending; };
+    for (int i = 0; i < 5000 && !isPlaced(); ++i) {
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(isPlaced()) << "placed and recorded while no frame ran";
+    EXPECT_EQ(Read(loader.LocalPath()), R"({"Name":[]})");
+    EXPECT_EQ(Read(record), sha256);
+    EXPECT_FALSE(load.IsDone());
+    harness.RunFrames(1);
+    ASSERT_TRUE(load.IsDone());
+    EXPECT_EQ(load.Result(), LoadStatus::Success);
+    EXPECT_EQ(events.Milestones(), (Events{"start", "success", "end Success"}));
+    EXPECT_EQ(FilesUnder(loader.LocalPath().parent_path()),
+              (Events{".name.txt.sha256", "name.txt"}))
+        << "no temporary file left";
+    ASSERT_NE(loader.LoadedBody(), nullptr);
+    EXPECT_EQ(*loader.LoadedBody(), R"({"Name":[]})");
+    const auto stored = CacheDatabase::For(CacheFolder()).Find(key);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->validators.etag, "\"1\"");
+}
+
+// The reader of a small file just put in place takes its bytes from the loader instead of
+// reading it again: they are the bytes the file holds, and there are none when the loader did
+// not write the file itself or could not read it back (the reader then meets the fault).
+TEST_F(FileLoaderTest, ASmallBodyPutInPlaceIsKeptAsTheFileHoldsIt) {
+    struct Row {
+        const char* name;
+        std::string body;
+        bool isKept;
+        std::optional<FaultRule> fault;
+    };
+    const std::vector<Row> rows = {
+        {"small", R"({"Name":[]})", true, std::nullopt},
+        {"at the limit", std::string(FileLoader::SmallBodyBytes, 'a'), true, std::nullopt},
+        {"one byte over", std::string(FileLoader::SmallBodyBytes + 1, 'b'), false, std::nullopt},
+        {"unreadable in place", "name", false, FaultRule{FileOperation::Read, "name.txt", EIO}},
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string key = "v12/kept/" + std::to_string(index++) + "/name.txt";
+        server.AddBody("/" + key, row.body);
+        std::optional<ScopedFileFault> fault;
+        if (row.fault) {
+            fault.emplace(*row.fault);
+        }
+        FileLoader loader(key, Location());
+        auto load = loader.Load();
+        ASSERT_TRUE(RunUntilDone(load));
+        EXPECT_EQ(load.Result(), LoadStatus::Success);
+        fault.reset();
+        EXPECT_EQ(Read(loader.LocalPath()), row.body);
+        ASSERT_EQ(loader.LoadedBody() != nullptr, row.isKept);
+        if (row.isKept) {
+            EXPECT_EQ(*loader.LoadedBody(), row.body);
+        }
+
+        FileLoader adopted(key, Location());
+        adopted.AdoptCachedFile();
+        EXPECT_TRUE(adopted.IsLoaded());
+        EXPECT_EQ(adopted.LoadedBody(), nullptr) << "taken from the cache: nothing was written";
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 TEST_F(FileLoaderTest, ServerAnswersMapToStatusesWithTheirLogEntriesAndReports) {
@@ -607,6 +690,9 @@ TEST_F(FileLoaderTest, ANewIndexMakesACachedFileAskedForOnceConditionally) {
         EXPECT_EQ(server.NotModifiedCount(path), c.isChanged ? 0u : 1u);
         EXPECT_EQ(server.BodyBytesSent(path) - bodyBytes, c.isChanged ? 6u : 0u);
         EXPECT_EQ(Read(afterNewIndex.LocalPath()), c.isChanged ? "second" : "first");
+        // A 304 wrote nothing: its reader reads the file where it lies.
+        const auto kept = afterNewIndex.LoadedBody();
+        EXPECT_EQ(kept ? *kept : "none", c.isChanged ? "second" : "none");
         EXPECT_EQ(FilesUnder(afterNewIndex.LocalPath().parent_path()), Events{"name.txt"})
             << "no temporary file left";
 

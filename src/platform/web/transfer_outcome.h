@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace platform::web {
@@ -17,6 +18,13 @@ enum class TransferOutcome {
     DiskFull,     // the body could not be written because the storage device is full
     NotModified,  // a conditional request answered 304: no body, the caller's copy stands
     Damaged,      // the whole body arrived, but its size or SHA-256 is not the expected one
+};
+
+// What the thread that ends a transfer tells of its end: the outcome and, for a checked body,
+// its SHA-256 (lower-case hex; empty otherwise).
+struct TransferEnd {
+    TransferOutcome outcome = TransferOutcome::Pending;
+    std::string bodySha256;
 };
 
 // The error text of an aborted transfer. The loaders' callers compare it; it is made here only.

@@ -48,6 +48,13 @@ void WebRequest::SetDownloadHandler(std::shared_ptr<DownloadHandlerFile> handler
     _handler = std::move(handler);
 }
 
+void WebRequest::SetOnDone(std::function<void(const TransferEnd&)> onDone) {
+    if (_isSent) {
+        throw std::logic_error("The end callback of a sent request cannot change");
+    }
+    _onDone = std::move(onDone);
+}
+
 void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
     if (_isSent) {
         throw std::logic_error("The headers of a sent request cannot change");
@@ -78,6 +85,7 @@ void WebRequest::EnsureTransfer() {
         WebClientSettings settings =
             WebClient::IsShutDown() ? WebClientSettings{} : WebClient::Instance().Settings();
         _transfer = std::make_shared<WebTransfer>(_url, _handler, std::move(settings), _headers);
+        _transfer->SetOnDone(std::move(_onDone));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,13 @@ public:
     // Throws std::invalid_argument for a name or value with a line break.
     void SetRequestHeader(const std::string& name, const std::string& value);
 
+    // Before Send: called once when the transfer ends, on the thread that ends it (the network
+    // thread; the caller's, for a request that ends inside Send or Abort), with how the transfer
+    // itself ended: an Abort that comes after that end, or one that it raced past, does not
+    // change what the callback is told, though Outcome() reads Aborted for the latter. It must
+    // not call back into this request.
+    void SetOnDone(std::function<void(const TransferEnd&)> onDone);
+
     // Once; a request aborted before it was sent stays aborted.
     void Send();
     // A request not yet done ends aborted (outcome Aborted, "Request aborted", code 0), even
@@ -91,6 +99,7 @@ private:
     std::shared_ptr<DownloadHandlerFile> _handler;
     std::vector<std::pair<std::string, std::string>> _headers;
     std::shared_ptr<WebTransfer> _transfer;
+    std::function<void(const TransferEnd&)> _onDone;
     bool _isSent = false;
     bool _isAbortRequested = false;
 };

@@ -625,6 +625,10 @@ void WebTransfer::Publish(int64_t responseCode, TransferOutcome outcome, std::st
         _isDone.store(true, std::memory_order_release);
     }
     _doneSignal.notify_all();
+    if (_onDone) {
+        auto onDone = std::move(_onDone);
+        onDone(TransferEnd{outcome, _bodySha256});
+    }
 }
 
 }  // namespace platform::web

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -59,6 +60,10 @@ public:
     // file (a 200, or a 206 continuing the kept bytes), from its first byte on; none before, or
     // when the answer's body is dropped.
     std::optional<BodyValidators> WrittenBodyValidators() const;
+
+    // Before the transfer starts: called once when it ends, on the thread that ends it, after
+    // its state is published.
+    void SetOnDone(std::function<void(const TransferEnd&)> onDone) { _onDone = std::move(onDone); }
 
     // Network thread. Creates the easy handle and opens the file; gives null (and completes
     // the transfer with its error) when that fails.
@@ -134,6 +139,7 @@ private:
     std::string _error;
     TransferOutcome _outcome = TransferOutcome::Pending;
     std::atomic<bool> _isDone{false};
+    std::function<void(const TransferEnd&)> _onDone;
     mutable std::mutex _doneMutex;
     mutable std::condition_variable _doneSignal;
 };
