@@ -13,6 +13,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/delay.h"
 #include "engine/core/random.h"
+#include "engine/core/service_slots.h"
 #include "engine/core/synchronization_context.h"
 #include "loaders/file_extensions.h"
 #include "platform/storage/file_lock.h"
@@ -31,8 +32,10 @@ using platform::web::WebRequest;
 namespace {
 
 // The threads that place completed bodies, handed them by the thread that ends a transfer. The
-// process's own, started with the first body and never stopped: unlike the engine's worker pool
-// they outlive every engine context, whose pool may already be gone when a transfer ends.
+// process's own, started with the first body: unlike the engine's worker pool they outlive every
+// engine context, whose pool may already be gone when a transfer ends. While a run's app objects
+// go (PlacementRun) they take no new body and the ones under way are waited for, so no placement
+// uses the file system or the cache database as they are destroyed.
 class PlacementThreads {
 public:
     static PlacementThreads& Instance() {
@@ -41,18 +44,38 @@ public:
         return threads;
     }
 
-    void Enqueue(std::function<void()> job) {
+    // False when the run is closing: the caller places nothing.
+    bool Enqueue(std::function<void()> job) {
         {
             std::lock_guard lock(_mutex);
-            if (_threads.empty()) {
+            if (!_isOpen) {
+                return false;
+            }
+            if (!_isStarted) {
+                _isStarted = true;
                 // Two, so that one slow sync does not hold back the next small body.
                 for (int i = 0; i < 2; ++i) {
-                    _threads.emplace_back([this] { Work(); });
+                    std::thread(&PlacementThreads::Work, this).detach();
                 }
             }
             _jobs.push_back(std::move(job));
         }
         _hasWork.notify_one();
+        return true;
+    }
+
+    void Open() {
+        std::lock_guard lock(_mutex);
+        _isOpen = true;
+    }
+
+    // Refuses new bodies, drops the queued ones (their loads are gone with the run) and waits
+    // for those being placed.
+    void CloseAndWait() {
+        std::unique_lock lock(_mutex);
+        _isOpen = false;
+        _jobs.clear();
+        _idle.wait(lock, [this] { return _running == 0; });
     }
 
 private:
@@ -62,16 +85,32 @@ private:
             _hasWork.wait(lock, [this] { return !_jobs.empty(); });
             auto job = std::move(_jobs.front());
             _jobs.pop_front();
+            ++_running;
             lock.unlock();
-            job();  // catches its own failures
+            job();          // catches its own failures
+            job = nullptr;  // its captures go before the run may close
             lock.lock();
+            --_running;
+            _idle.notify_all();
         }
     }
 
     std::mutex _mutex;
     std::condition_variable _hasWork;
+    std::condition_variable _idle;
     std::deque<std::function<void()>> _jobs;
-    std::vector<std::thread> _threads;
+    size_t _running = 0;
+    bool _isStarted = false;
+    bool _isOpen = true;
+};
+
+// One per app context, made with its first transfer (after the file system and the cache
+// database it places into, so it goes before them): its end closes the placements.
+struct PlacementRun {
+    PlacementRun() { PlacementThreads::Instance().Open(); }
+    ~PlacementRun() { PlacementThreads::Instance().CloseAndWait(); }
+    PlacementRun(const PlacementRun&) = delete;
+    PlacementRun& operator=(const PlacementRun&) = delete;
 };
 
 }  // namespace
@@ -200,29 +239,35 @@ Task<LoadResult> TesselWebRequestRawLoader::Load(std::string urlToDownloadFrom,
         // A completed body is placed by one job started by the transfer's end, so its
         // result comes back in the next frame, not one frame a step.
         auto ending = std::make_shared<Ending>();
+        engine::core::ServiceSlots::App().Get<PlacementRun>();
         auto onDone = [ending, temporary, filePathToWrite, isRevalidating,
                        placement = std::move(placement)](const platform::web::TransferEnd& end) {
             if (end.outcome != TransferOutcome::Completed || !ending->Claim()) {
                 ending->End();
                 return;
             }
-            PlacementThreads::Instance().Enqueue([ending, temporary, filePathToWrite,
-                                                  isRevalidating, placement, sha = end.bodySha256] {
-                Placed placed;
-                std::exception_ptr failure;
-                try {
-                    placed = Place(temporary, filePathToWrite, isRevalidating, sha, placement);
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-                {
-                    std::lock_guard lock(ending->mutex);
-                    ending->isPlaced = !failure;
-                    ending->placed = std::move(placed);
-                    ending->failure = failure;
-                }
+            const bool isQueued = PlacementThreads::Instance().Enqueue(
+                [ending, temporary, filePathToWrite, isRevalidating, placement,
+                 sha = end.bodySha256] {
+                    Placed placed;
+                    std::exception_ptr failure;
+                    try {
+                        placed = Place(temporary, filePathToWrite, isRevalidating, sha, placement);
+                    } catch (...) {
+                        failure = std::current_exception();
+                    }
+                    {
+                        std::lock_guard lock(ending->mutex);
+                        ending->isPlaced = !failure;
+                        ending->placed = std::move(placed);
+                        ending->failure = failure;
+                    }
+                    ending->End();
+                });
+            if (!isQueued) {
+                // The run is closing: nothing is placed, and the temporary file is swept later.
                 ending->End();
-            });
+            }
         };
         auto transfer = LoadInternal(
             urlToDownloadFrom, temporary, std::move(revalidateWith), std::move(expected), resume,
