@@ -185,9 +185,13 @@ void Renderer::DrawQuad(const Sprite* sprite, const Quad& quad, math::Color tint
     if (sprite == nullptr) {
         if (quad.IsAxisAligned()) {
             const SDL_FRect area = ToSdlRect(quad.Bounds());
-            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+            // An opaque colour replaces what is under it: the software renderer fills without
+            // blending many times faster, with the same pixels.
+            const uint8_t alpha = ToByte(tint.a);
+            SDL_SetRenderDrawBlendMode(_renderer,
+                                       alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(_renderer, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b),
-                                   ToByte(tint.a));
+                                   alpha);
             SDL_RenderFillRectF(_renderer, &area);
             ++_stats.drawCalls;
         } else {
