@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
 
 namespace engine::render {
 
@@ -17,10 +20,42 @@ uint8_t ToByte(float value) {
 // Enough for the words of a few screens of text; cleared rather than evicted one by one.
 constexpr size_t kWidthCacheLimit = 4096;
 
+using FileBytes = std::shared_ptr<const std::vector<unsigned char>>;
+
+// A font file's bytes, read once and shared by every size opened from it: FreeType reads
+// glyphs from memory instead of seeking and reading the file for each one. Frame thread only,
+// like the fonts themselves. Null when the file cannot be read.
+FileBytes ReadFontFile(const std::string& path) {
+    static std::map<std::string, std::weak_ptr<const std::vector<unsigned char>>> files;
+    if (FileBytes kept = files[path].lock()) {
+        return kept;
+    }
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(path, code)) {
+        return nullptr;
+    }
+    std::ifstream stream(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = stream ? static_cast<std::streamoff>(stream.tellg()) : 0;
+    if (size <= 0) {
+        return nullptr;
+    }
+    auto bytes = std::make_shared<std::vector<unsigned char>>(static_cast<size_t>(size));
+    stream.seekg(0);
+    if (!stream.read(reinterpret_cast<char*>(bytes->data()), size)) {
+        return nullptr;
+    }
+    files[path] = bytes;
+    return bytes;
+}
+
 }  // namespace
 
-Font::Font(TTF_Font* font, std::string path, int pixelSize, bool isBold)
-    : _font(font), _path(std::move(path)), _pixelSize(pixelSize), _isBold(isBold) {}
+Font::Font(TTF_Font* font, FileBytes file, std::string path, int pixelSize, bool isBold)
+    : _font(font),
+      _file(std::move(file)),
+      _path(std::move(path)),
+      _pixelSize(pixelSize),
+      _isBold(isBold) {}
 
 Font::~Font() {
     if (_font != nullptr && TTF_WasInit() != 0) {
@@ -37,7 +72,15 @@ std::unique_ptr<Font> Font::Open(const std::string& path, int pixelSize, bool is
         return nullptr;
     }
     const int size = std::max(1, pixelSize);
-    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    FileBytes file = ReadFontFile(path);
+    if (file == nullptr) {
+        if (error != nullptr) {
+            *error = "Cannot open font " + path + ": the file cannot be read";
+        }
+        return nullptr;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(file->data(), static_cast<int>(file->size()));
+    TTF_Font* font = source != nullptr ? TTF_OpenFontRW(source, 1, size) : nullptr;
     if (font == nullptr) {
         if (error != nullptr) {
             *error = "Cannot open font " + path + ": " + TTF_GetError();
@@ -48,7 +91,7 @@ std::unique_ptr<Font> Font::Open(const std::string& path, int pixelSize, bool is
         TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    return std::unique_ptr<Font>(new Font(font, path, size, isBold));
+    return std::unique_ptr<Font>(new Font(font, std::move(file), path, size, isBold));
 }
 
 int Font::Height() const {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/math/color.h"
 
@@ -42,9 +43,12 @@ public:
 
 private:
     friend class FontCache;
-    Font(TTF_Font* font, std::string path, int pixelSize, bool isBold);
+    Font(TTF_Font* font, std::shared_ptr<const std::vector<unsigned char>> file, std::string path,
+         int pixelSize, bool isBold);
 
     TTF_Font* _font = nullptr;
+    // The file's bytes, which FreeType reads the face from for as long as it is open.
+    std::shared_ptr<const std::vector<unsigned char>> _file;
     std::string _path;
     int _pixelSize = 0;
     bool _isBold = false;

@@ -47,6 +47,20 @@ math::Rect Intersect(const math::Rect& a, const math::Rect& b) {
     return math::Rect(left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom));
 }
 
+// A colour channel times the tint's, as the blitter works it out (c × m / 255), when every way
+// of rounding that product agrees: one of the two is 0 or 255.
+bool ModulateExactly(uint8_t channel, uint8_t modulation, uint8_t* result) {
+    if (channel == 0 || modulation == 0) {
+        *result = 0;
+        return true;
+    }
+    if (channel == 255 || modulation == 255) {
+        *result = channel == 255 ? modulation : channel;
+        return true;
+    }
+    return false;
+}
+
 bool IsWhole(float value) {
     return std::fabs(value - std::round(value)) < 1e-3f;
 }
@@ -185,9 +199,13 @@ void Renderer::DrawQuad(const Sprite* sprite, const Quad& quad, math::Color tint
     if (sprite == nullptr) {
         if (quad.IsAxisAligned()) {
             const SDL_FRect area = ToSdlRect(quad.Bounds());
-            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+            // An opaque colour replaces what is under it: the software renderer fills without
+            // blending many times faster, with the same pixels.
+            const uint8_t alpha = ToByte(tint.a);
+            SDL_SetRenderDrawBlendMode(_renderer,
+                                       alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(_renderer, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b),
-                                   ToByte(tint.a));
+                                   alpha);
             SDL_RenderFillRectF(_renderer, &area);
             ++_stats.drawCalls;
         } else {
@@ -200,7 +218,7 @@ void Renderer::DrawQuad(const Sprite* sprite, const Quad& quad, math::Color tint
         }
         return;
     }
-    DrawTexturedQuad(NativeOf(*sprite->Texture()), quad, UvRectOf(*sprite), tint);
+    DrawTexturedQuad(*sprite->Texture(), quad, UvRectOf(*sprite), tint);
 }
 
 void Renderer::DrawTexture(const Texture& texture, const Quad& quad, math::Color tint) {
@@ -211,17 +229,17 @@ void Renderer::DrawTexture(const Texture& texture, const Quad& quad, math::Color
     if (tint.a <= 0 || IsCulled(quad.Bounds())) {
         return;
     }
-    DrawTexturedQuad(NativeOf(texture), quad, math::Rect(0, 0, 1, 1), tint);
+    DrawTexturedQuad(texture, quad, math::Rect(0, 0, 1, 1), tint);
 }
 
-void Renderer::DrawTexturedQuad(SDL_Texture* texture, const Quad& quad, const math::Rect& uvRect,
+void Renderer::DrawTexturedQuad(const Texture& picture, const Quad& quad, const math::Rect& uvRect,
                                 math::Color tint) {
+    SDL_Texture* texture = NativeOf(picture);
     if (texture == nullptr || uvRect.width <= 0 || uvRect.height <= 0) {
         return;
     }
-    int textureWidth = 0;
-    int textureHeight = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+    const int textureWidth = picture.Width();
+    const int textureHeight = picture.Height();
     // Texture rows run downwards: the top of the uv rectangle is the smaller SDL row.
     const float sourceX = uvRect.x * textureWidth;
     const float sourceY = (1 - uvRect.YMax()) * textureHeight;
@@ -247,8 +265,30 @@ void Renderer::DrawTexturedQuad(SDL_Texture* texture, const Quad& quad, const ma
         if (target.w <= 0 || target.h <= 0) {
             return;
         }
-        SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-        SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
+        const uint8_t red = ToByte(tint.r);
+        const uint8_t green = ToByte(tint.g);
+        const uint8_t blue = ToByte(tint.b);
+        const uint8_t alpha = ToByte(tint.a);
+        // Blending an opaque picture gives the pixels a plain copy gives, at many times the
+        // cost on the software renderer; a picture of one colour is a fill, cheaper still.
+        Texture::RegionContent content;
+        if (alpha == 255) {
+            content = picture.Inspect(source.x, source.y, source.w, source.h);
+        }
+        SDL_Color fill{};
+        if (content.isOpaque && content.isUniform && ModulateExactly(content.r, red, &fill.r) &&
+            ModulateExactly(content.g, green, &fill.g) &&
+            ModulateExactly(content.b, blue, &fill.b)) {
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(_renderer, fill.r, fill.g, fill.b, 255);
+            SDL_RenderFillRectF(_renderer, &target);
+            ++_stats.drawCalls;
+            return;
+        }
+        SDL_SetTextureBlendMode(texture,
+                                content.isOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(texture, red, green, blue);
+        SDL_SetTextureAlphaMod(texture, alpha);
         SDL_RenderCopyF(_renderer, texture, &source, &target);
         ++_stats.drawCalls;
         return;
@@ -277,9 +317,11 @@ void Renderer::DrawPolygon(SDL_Texture* texture, const std::vector<Vertex>& fan,
         indices.insert(indices.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
     }
     if (texture != nullptr) {
-        // Geometry takes its tint from the vertices; a mod left by a blit must not add to it.
+        // Geometry takes its tint from the vertices; a mod or an opaque copy's blend mode left
+        // by a blit must not apply to it.
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
     SDL_RenderGeometry(_renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
                        indices.data(), static_cast<int>(indices.size()));
@@ -347,7 +389,6 @@ void Renderer::DrawNineSlice(const Sprite& sprite, const Quad& quad, math::Color
     const std::array<float, 4> vs{uv.y, uv.y + border.bottom / textureHeight,
                                   uv.YMax() - border.top / textureHeight, uv.YMax()};
 
-    SDL_Texture* texture = NativeOf(*sprite.Texture());
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const math::Rect cell(xs[column], ys[row], xs[column + 1] - xs[column],
@@ -357,7 +398,7 @@ void Renderer::DrawNineSlice(const Sprite& sprite, const Quad& quad, math::Color
             if (cell.width <= 0 || cell.height <= 0 || cellUv.width <= 0 || cellUv.height <= 0) {
                 continue;
             }
-            DrawTexturedQuad(texture, quad.Sub(cell), cellUv, tint);
+            DrawTexturedQuad(*sprite.Texture(), quad.Sub(cell), cellUv, tint);
         }
     }
 }
@@ -403,7 +444,7 @@ void Renderer::DrawFilled(const Sprite* sprite, const Quad& quad, math::Color ti
         if (sprite == nullptr) {
             DrawQuad(nullptr, quad.Sub(part), tint);
         } else {
-            DrawTexturedQuad(NativeOf(*sprite->Texture()), quad.Sub(part), uvOf(part), tint);
+            DrawTexturedQuad(*sprite->Texture(), quad.Sub(part), uvOf(part), tint);
         }
         return;
     }

@@ -147,7 +147,7 @@ private:
         float u, v;  // texture fractions, v up
     };
 
-    void DrawTexturedQuad(SDL_Texture* texture, const Quad& quad, const math::Rect& uvRect,
+    void DrawTexturedQuad(const Texture& picture, const Quad& quad, const math::Rect& uvRect,
                           math::Color tint);
     void DrawPolygon(SDL_Texture* texture, const std::vector<Vertex>& fan, math::Color tint);
     bool IsCulled(const math::Rect& bounds);

@@ -411,10 +411,16 @@ float TextLayout::FitFontSize(std::string_view text, const TextSettings& setting
         return std::all_of(layout.Lines().begin(), layout.Lines().end(),
                            [&](const TextLine& line) { return line.rect.width <= box.x; });
     };
-    if (!fits(low)) {
+    // Most labels fit at their largest size: one layout settles them. Each size tried opens a
+    // font and measures every glyph afresh, so the probes are what this costs.
+    if (fits(high)) {
+        return static_cast<float>(high);
+    }
+    if (low == high || !fits(low)) {
         return static_cast<float>(low);
     }
-    // Largest size that fits: low always fits, high + 1 is beyond the range.
+    // Largest size that fits: low always fits, high is beyond it.
+    --high;
     while (low < high) {
         const int middle = low + (high - low + 1) / 2;
         if (fits(middle)) {

@@ -154,9 +154,47 @@ void Texture::Replace(SDL_Surface* surface) {
     SDL_SetSurfaceBlendMode(_surface, SDL_BLENDMODE_BLEND);
     _width = rgba->w;
     _height = rgba->h;
+    _inspected.clear();
     ++_version;
     // What shows this picture looks different now.
     core::FrameRequest::RaiseVisual();
+}
+
+Texture::RegionContent Texture::Inspect(int x, int y, int width, int height) const {
+    for (const InspectedRegion& region : _inspected) {
+        if (region.x == x && region.y == y && region.width == width && region.height == height) {
+            return region.content;
+        }
+    }
+    RegionContent content;
+    const bool isInside =
+        x >= 0 && y >= 0 && width > 0 && height > 0 && x + width <= _width && y + height <= _height;
+    if (isInside) {
+        const auto* pixels = static_cast<const uint8_t*>(_surface->pixels);
+        const uint8_t* first = pixels + static_cast<size_t>(y) * _surface->pitch + x * 4;
+        content = {.isOpaque = true,
+                   .isUniform = true,
+                   .r = first[0],
+                   .g = first[1],
+                   .b = first[2],
+                   .a = first[3]};
+        // Stops at the first pixel that settles both answers (text stops at once).
+        for (int row = 0; row < height && (content.isOpaque || content.isUniform); ++row) {
+            const uint8_t* pixel = pixels + static_cast<size_t>(y + row) * _surface->pitch + x * 4;
+            for (int column = 0; column < width; ++column, pixel += 4) {
+                content.isOpaque = content.isOpaque && pixel[3] == 255;
+                content.isUniform = content.isUniform && std::memcmp(pixel, first, 4) == 0;
+                if (!content.isOpaque && !content.isUniform) {
+                    break;
+                }
+            }
+        }
+    }
+    if (_inspected.size() >= kMaxInspected) {
+        _inspected.erase(_inspected.begin());
+    }
+    _inspected.push_back({x, y, width, height, content});
+    return content;
 }
 
 void Texture::DropNativeTextures() {

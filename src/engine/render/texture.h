@@ -59,6 +59,16 @@ public:
     // Replaces the pixels (same or another size); renderer copies are rebuilt on next draw.
     void Replace(SDL_Surface* surface);
 
+    // What a rectangle of the pixels holds (x, y from the top-left, rows downwards), so that a
+    // renderer can copy an opaque part without blending or fill a part of one colour. Worked
+    // out on first asking and kept until the pixels are replaced.
+    struct RegionContent {
+        bool isOpaque = false;               // every pixel has alpha 255
+        bool isUniform = false;              // every pixel is the same colour, in r, g, b, a
+        uint8_t r = 0, g = 0, b = 0, a = 0;  // that colour, when uniform
+    };
+    RegionContent Inspect(int x, int y, int width, int height) const;
+
 private:
     explicit Texture(SDL_Surface* rgbaSurface);
     void DropNativeTextures();
@@ -76,6 +86,14 @@ private:
     uint64_t _version = 1;
     uint64_t _serial = 0;
     std::vector<NativeCopy> _native;
+
+    struct InspectedRegion {
+        int x = 0, y = 0, width = 0, height = 0;
+        RegionContent content;
+    };
+    // A nine-slice asks for nine regions each frame; few pictures need more.
+    static constexpr size_t kMaxInspected = 16;
+    mutable std::vector<InspectedRegion> _inspected;
 };
 
 }  // namespace engine::render

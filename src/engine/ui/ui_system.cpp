@@ -73,8 +73,13 @@ void UISystem::EnsureInstalled() {
             scene::FrameLoop::Instance().RequestFrame();
         }
     });
-    state.layout =
-        loop.AddPhaseHandler(scene::FramePhase::Layout, [] { LayoutRebuilder::RebuildMarked(); });
+    state.layout = loop.AddPhaseHandler(scene::FramePhase::Layout, [] {
+        // A canvas made during this frame took its scale before its scaler was set up; laid
+        // out and drawn at that scale, its first frame would be wrong and every label in it
+        // fitted twice.
+        FitCanvasesToScreen();
+        LayoutRebuilder::RebuildMarked();
+    });
     state.render = loop.AddPhaseHandler(scene::FramePhase::Render, [] { RenderStep(); });
 }
 

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/log.h"
+#include "headless_fixture.h"
 
 namespace engine::render {
 namespace {
@@ -27,6 +33,32 @@ TEST(FontCacheTest, AFaceThatCannotOpenFallsBackWithOneLogEntry) {
     EXPECT_EQ(first, again);
     EXPECT_EQ(first->Path(), FontCache::DefaultFontPath());
     EXPECT_EQ(log.CountContaining(core::LogLevel::Error, "/no/such/Face.ttf"), 1u);
+}
+
+TEST(FontCacheTest, AFaceKeepsDrawingAfterItsFileIsGoneAndBadFilesSayWhy) {
+    const fixtures::TestFolder folder("font-file");
+    const std::filesystem::path copy = folder / "Face.ttf";
+    std::filesystem::copy_file(FontCache::DefaultFontPath(), copy);
+    {
+        // Glyphs are read as they are first drawn, long after the face was opened.
+        std::string error;
+        const auto font = Font::Open(copy.string(), 23, false, &error);
+        ASSERT_NE(font, nullptr) << error;
+        std::filesystem::remove(copy);
+        EXPECT_GT(font->MeasureWidth("Quartz"), 0);
+        SDL_Surface* drawn = font->Render("Quartz", math::Color::White());
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_GT(drawn->w, 0);
+        SDL_FreeSurface(drawn);
+    }
+    const std::filesystem::path notAFont = folder / "NotAFont.ttf";
+    std::ofstream(notAFont) << "plain words, no tables";
+    for (const std::filesystem::path& bad : {notAFont, copy, folder.Path()}) {
+        SCOPED_TRACE(bad.string());
+        std::string error;
+        EXPECT_EQ(Font::Open(bad.string(), 23, false, &error), nullptr);
+        EXPECT_NE(error.find(bad.string()), std::string::npos) << error;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/render/decoded_image.h"
@@ -22,18 +23,27 @@ using fixtures::kWhite;
 using math::Color;
 using math::Rect;
 
-// A picture given row by row from the top, as files store them; one letter per pixel.
-TexturePtr Picture(const std::vector<std::string>& rows) {
+// Pixels given row by row from the top, as files store them; one letter per pixel ('.' is
+// transparent).
+DecodedImage Pixels(const std::vector<std::string>& rows) {
     DecodedImage image;
     image.height = static_cast<int>(rows.size());
     image.width = static_cast<int>(rows.front().size());
     for (const std::string& row : rows) {
         for (char c : row) {
-            const Rgba8 p = c == 'r' ? kRed : c == 'g' ? kGreen : c == 'b' ? kBlue : kWhite;
+            const Rgba8 p = c == 'r'   ? kRed
+                            : c == 'g' ? kGreen
+                            : c == 'b' ? kBlue
+                            : c == '.' ? Rgba8{0, 0, 0, 0}
+                                       : kWhite;
             image.rgba.insert(image.rgba.end(), {p.r, p.g, p.b, p.a});
         }
     }
-    TexturePtr texture = Texture::FromDecoded(image);
+    return image;
+}
+
+TexturePtr Picture(const std::vector<std::string>& rows) {
+    TexturePtr texture = Texture::FromDecoded(Pixels(rows));
     texture->SetFilter(TextureFilter::Nearest);
     return texture;
 }
@@ -73,6 +83,59 @@ TEST_F(RendererTest, TintMultipliesPictureAndAlphaBlends) {
     const PixelBuffer frame = Frame();
     EXPECT_TRUE(IsColor(frame.At(25, 40), kBlue));
     EXPECT_TRUE(IsColor(frame.At(75, 40), {128, 128, 128, 255}, 3));
+}
+
+// Opaque pictures are copied without blending and pictures of one colour are filled; what
+// shows must be what blending would have shown.
+TEST_F(RendererTest, OpaqueShortcutsShowWhatBlendingWould) {
+    const Rgba8 pink{255, 128, 128, 255};
+    const SpritePtr holed = Sprite::FromTexture(Picture({"ww", "w."}));
+    const SpritePtr white = Sprite::FromTexture(Picture({"ww", "ww"}));
+    const SpritePtr mixed = Sprite::FromTexture(Picture({"wb", "bw"}));
+    renderer->DrawQuad(nullptr, Rect(0, 0, kWidth, kHeight), Color(1, 0, 0));
+    // One transparent pixel: that quarter still shows what is under it.
+    renderer->DrawQuad(holed.get(), Rect(0, 0, 20, 20), Color::White());
+    // Opaque, but faded by the tint.
+    renderer->DrawQuad(white.get(), Rect(20, 0, 20, 20), Color(1, 1, 1, 0.5f));
+    // Opaque and of one colour, tinted: a fill of the tinted colour.
+    renderer->DrawQuad(white.get(), Rect(40, 0, 20, 20), Color(0, 1, 0));
+    // Opaque, of two colours: copied as it is.
+    renderer->DrawQuad(mixed.get(), Rect(60, 0, 20, 20), Color::White());
+    // The same opaque picture drawn turned (through triangles) after a plain copy of it must
+    // still blend by its tint.
+    renderer->DrawQuad(white.get(), Quad::FromRect(Rect(80, 0, 20, 20), 90, {90, 10}),
+                       Color(1, 1, 1, 0.5f));
+    const PixelBuffer frame = Frame();
+    EXPECT_TRUE(IsColor(frame.At(5, 15), kWhite));
+    EXPECT_TRUE(IsColor(frame.At(15, 5), kRed));
+    EXPECT_TRUE(IsColor(frame.At(30, 10), pink, 3));
+    EXPECT_TRUE(IsColor(frame.At(50, 10), kGreen, 0));
+    EXPECT_TRUE(IsColor(frame.At(65, 15), kWhite));
+    EXPECT_TRUE(IsColor(frame.At(75, 15), kBlue));
+    EXPECT_TRUE(IsColor(frame.At(90, 10), pink, 3));
+}
+
+TEST_F(RendererTest, ReplacedPixelsAreLookedAtAfresh) {
+    const TexturePtr texture = Picture({"ww", "ww"});
+    const SpritePtr sprite = Sprite::FromTexture(texture);
+    renderer->DrawQuad(sprite.get(), Rect(0, 0, 20, 20), Color::White());
+    ASSERT_TRUE(IsColor(Frame().At(15, 5), kWhite));
+
+    const DecodedImage holed = Pixels({"ww", "w."});
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, holed.width, holed.height, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    for (int row = 0; row < holed.height; ++row) {
+        std::memcpy(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch,
+                    holed.rgba.data() + row * holed.width * 4, holed.width * 4);
+    }
+    texture->Replace(surface);
+    renderer->BeginFrame(Color::Black());
+    renderer->DrawQuad(nullptr, Rect(0, 0, kWidth, kHeight), Color(0, 0, 1));
+    renderer->DrawQuad(sprite.get(), Rect(0, 0, 20, 20), Color::White());
+    const PixelBuffer frame = Frame();
+    EXPECT_TRUE(IsColor(frame.At(15, 5), kBlue));
+    EXPECT_TRUE(IsColor(frame.At(5, 15), kWhite));
 }
 
 TEST_F(RendererTest, SpriteRegionCountsRowsFromTheBottom) {
@@ -133,6 +196,16 @@ TEST_F(RendererTest, ANineSliceAtFractionalEdgesLeavesNoSeam) {
     auto isBlack = [](Rgba8 p) { return IsColor(p, kBlack); };
     // Every pixel whose centre is well inside the panel is drawn.
     EXPECT_EQ(frame.Count(11, 7, 60, 42, isBlack), 0);
+}
+
+TEST_F(RendererTest, ATintedNineSliceTintsItsCentreOfOneColour) {
+    // The blue centre is filled rather than stretched: the tint must still apply to it.
+    renderer->DrawNineSlice(*NineSlicePicture(), Quad::FromRect(Rect(0, 0, 60, 60)),
+                            Color(1, 1, 0.5f), 4);
+    const PixelBuffer frame = Frame();
+    EXPECT_TRUE(IsColor(frame.At(30, 30), {0, 0, 128, 255}, 0));
+    EXPECT_TRUE(IsColor(frame.At(2, 2), kRed, 0));
+    EXPECT_TRUE(IsColor(frame.At(30, 2), kGreen, 0));
 }
 
 TEST_F(RendererTest, NineSliceSmallerThanItsBordersShrinksThem) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/synchronization_context.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_camera.h"
 #include "engine/ui/canvas_group.h"
@@ -61,6 +62,23 @@ TEST_F(UiTest, RootCanvasCoversTheScreenInInterfaceUnits) {
     harness.RunFrame();
     EXPECT_EQ(rect.WorldRect(), math::Rect(0, 0, 1080, 1920));
     EXPECT_EQ(rect.Rect().Size(), Vector2(1080, 1920));
+}
+
+TEST_F(UiTest, ACanvasMadeDuringAFrameIsLaidOutAtItsScalerInThatFrame) {
+    // As pages make theirs: the canvas first, its scaler after, in the middle of a frame (after
+    // the input step has fitted the canvases there were).
+    render::Screen::Instance().SetPixelSize(540, 960);
+    scene::SceneObject* panel = nullptr;
+    core::SynchronizationContext::FrameThread().Post([&] {
+        scene::SceneObject& canvas = scene::SceneObject::Create("Late");
+        canvas.AddComponent<Canvas>();
+        canvas.AddComponent<CanvasScaler>().referenceResolution = {270, 480};
+        panel = &MakeElement("Panel", canvas, {10, 20, 30, 40});
+    });
+    harness.RunFrame();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FLOAT_EQ(panel->GetComponentInParent<Canvas>()->ScaleFactor(), 2);
+    EXPECT_EQ(panel->Transform().WorldRect(), math::Rect(20, 40, 60, 80));
 }
 
 TEST_F(UiTest, ElementPositionsScaleToPixels) {
