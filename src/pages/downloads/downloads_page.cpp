@@ -13,6 +13,7 @@
 #include "engine/core/task_extensions.h"
 #include "loaders/file_loader.h"
 #include "pages/addon_page/addon_page.h"
+#include "pages/addons_list/first_cards_prefetch.h"
 #include "pages/dialogue_box/dialogue_box.h"
 
 namespace pages::downloads {
@@ -145,6 +146,8 @@ engine::core::Task<> DownloadsPage::Measure(Self self) {
 engine::core::Task<> DownloadsPage::ClearCache(Self self) {
     ++_busySteps;
     _elementsContainer->ClearCacheButton().SetIsInteractable(false);
+    // What the start fetched ahead for the list is let go, so that it is cleared as well.
+    addons_list::FirstCardsPrefetch::Instance().Stop();
     auto clearing = catalogue::CacheSpace::ClearPicturesAndTextsAsync();
     co_await clearing;
     if (!self) {
