@@ -31,11 +31,13 @@ using simdjson::dom::element_type;
 enum class Member { None, AddonNameFileKey, DescriptionKey, PreviewImageKey, ImageKeys, AddonKey };
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
-// Below this many entries one thread reads them all; above it, up to this many threads.
-constexpr size_t EntriesForParallelRead = 16384;
+// Below this many entries one thread reads them all; above it, up to this many threads. A thread
+// costs tens of microseconds to start, a few hundred entries' reading.
+constexpr size_t EntriesForParallelRead = 2048;
 constexpr size_t MaxParallelReads = 4;
-// The DOM of a document this large is let go on a worker.
-constexpr size_t BytesReleasedAside = size_t(4) << 20;
+// The DOM of a document this large is let go on a worker: unmapping its pages takes longer than
+// handing it over.
+constexpr size_t BytesReleasedAside = size_t(256) << 10;
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -180,6 +182,34 @@ void ReportError(std::vector<std::string>* deferred, std::string text) {
     }
 }
 
+// True only for a key that KeyPath::Check passes, decided eight bytes at a time: no control
+// character, DEL or backslash, short enough for one segment, not absolute, no "..", and not
+// ending like a folder. Nearly every key of an index is such a key; any other one goes to
+// KeyPath::Check, which alone decides a refusal and its reason.
+bool IsPlainKey(std::string_view key) {
+    if (key.empty() || key.size() > loaders::KeyPath::MaxSegmentBytes || key.front() == '/' ||
+        key.back() == '/' || key.back() == '.') {
+        return false;
+    }
+    constexpr uint64_t Ones = 0x0101010101010101;
+    constexpr uint64_t Highs = 0x8080808080808080;
+    // Non-zero when some byte of x is zero, or below n (for n up to 128).
+    auto hasZero = [](uint64_t x) { return (x - Ones) & ~x & Highs; };
+    auto hasBelow = [](uint64_t x, uint64_t n) { return (x - Ones * n) & ~x & Highs; };
+    uint64_t bad = 0;
+    size_t at = 0;
+    for (; at + 8 <= key.size(); at += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, key.data() + at, 8);
+        bad |= hasBelow(word, 0x20) | hasZero(word ^ (Ones * 0x7F)) | hasZero(word ^ (Ones * '\\'));
+    }
+    for (; at < key.size(); ++at) {
+        const auto c = static_cast<unsigned char>(key[at]);
+        bad |= static_cast<uint64_t>(c < 0x20 || c == 0x7F || c == '\\');
+    }
+    return bad == 0 && key.find("..") == std::string_view::npos;
+}
+
 void CheckKeys(size_t entry, AddonPageDataKeys& keys, std::vector<std::string>* deferred) {
     auto memberOf = [](uint32_t slot) -> std::string {
         switch (slot) {
@@ -198,7 +228,7 @@ void CheckKeys(size_t entry, AddonPageDataKeys& keys, std::vector<std::string>* 
     const auto slots = static_cast<uint32_t>(AddonPageDataKeys::FirstImage + keys.ImageKeys.size());
     for (uint32_t slot = 0; slot < slots; ++slot) {
         std::optional<std::string_view> key = keys.KeyAt(slot);
-        if (!key) {
+        if (!key || IsPlainKey(*key)) {
             continue;
         }
         if (auto reason = loaders::KeyPath::Check(*key)) {
@@ -211,14 +241,15 @@ void CheckKeys(size_t entry, AddonPageDataKeys& keys, std::vector<std::string>* 
     keys.IsChecked = true;
 }
 
-AddonPageDataKeys ReadEntry(size_t entry, element value, const std::shared_ptr<KeyStorage>& storage,
-                            std::vector<std::string>* deferred) {
+// Into `keys`, a default entry in its place: a finished entry moved there costs as much again.
+// `keys` is left half-read when this throws.
+void ReadEntry(size_t entry, element value, const std::shared_ptr<KeyStorage>& storage,
+               std::vector<std::string>* deferred, AddonPageDataKeys& keys) {
     if (value.type() != element_type::OBJECT) {
         throw IndexParseError("catalogue index entry [" + std::to_string(entry) +
                               "]: expected an object, found " + JsonTypeName(value.type()));
     }
     simdjson::dom::object object = value.get_object().value_unsafe();
-    AddonPageDataKeys keys;
     keys.Storage = storage;
     KeyStorage& text = *storage;
     bool hasImageKeys = false;
@@ -253,7 +284,6 @@ AddonPageDataKeys ReadEntry(size_t entry, element value, const std::shared_ptr<K
                                   "] has no ImageKeys; it is shown without screenshots");
     }
     CheckKeys(entry, keys, deferred);
-    return keys;
 }
 
 // `text`, when given, holds the document and is emptied (its memory freed) once the DOM is built:
@@ -270,8 +300,10 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
         throw IndexParseError(std::string("catalogue index is not valid JSON: ") +
                               simdjson::error_message(error));
     }
+    // Unmapped by a helper below while this thread goes on.
+    std::string released;
     if (text != nullptr) {
-        std::string().swap(*text);
+        released.swap(*text);
         data = nullptr;
     }
     if (root.type() != element_type::ARRAY) {
@@ -306,6 +338,9 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
                 std::memset(raw + first, 0, bytes * (part + 1) / parts - first);
             });
         }
+        touching.emplace_back([&released] { std::string().swap(released); });
+    } else {
+        std::string().swap(released);
     }
     std::vector<uint32_t> places;
     if (seed) {
@@ -331,8 +366,8 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
                 // One broken entry must not cost the user the whole catalogue: it alone is left
                 // out.
                 try {
-                    entries[places.empty() ? index : places[index]] =
-                        ReadEntry(index, values[index], storage, errors);
+                    ReadEntry(index, values[index], storage, errors,
+                              entries[places.empty() ? index : places[index]]);
                 } catch (const IndexParseError& error) {
                     isSkipped[index] = 1;
                     ReportError(errors, std::string(error.what()) + "; the entry is skipped");
@@ -349,6 +384,12 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
     readPart(0);
     for (std::thread& helper : helpers) {
         helper.join();
+    }
+    // The entries hold copies of what they need. The DOM of a large index is megabytes whose
+    // unmapping the caller need not wait for: a worker lets it go.
+    if (size >= BytesReleasedAside) {
+        engine::core::WorkerPool::Instance().Enqueue(
+            [held = std::move(parser)]() mutable { held.reset(); });
     }
     for (size_t part = 0; part < parts; ++part) {
         if (failures[part]) {
@@ -383,12 +424,6 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
     if (seed) {
         engine::core::Random random(*seed);
         ListShuffle::Shuffle(entries, random);
-    }
-    if (size >= BytesReleasedAside) {
-        // The DOM of a large index is tens of megabytes whose unmapping the caller need not wait
-        // for: a worker lets it go.
-        engine::core::WorkerPool::Instance().Enqueue(
-            [held = std::move(parser)]() mutable { held.reset(); });
     }
     return entries;
 }
