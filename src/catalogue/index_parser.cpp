@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,6 +129,24 @@ void ReadString(size_t entry, Member member, element value, KeyStorage& storage,
     field.emplace(storage.Add(value.get_string().value_unsafe()));  // the type was tested
 }
 
+// Screenshot keys of one entry mostly differ only near their end ("…/scr/0.png", "…/scr/1.png"):
+// their last eight bytes are compared first.
+bool IsSameKey(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    if (a.size() >= 8) {
+        uint64_t x = 0;
+        uint64_t y = 0;
+        std::memcpy(&x, a.data() + a.size() - 8, 8);
+        std::memcpy(&y, b.data() + b.size() - 8, 8);
+        if (x != y) {
+            return false;
+        }
+    }
+    return a == b;
+}
+
 // False when the member is null: the entry then has no screenshots, like one without it. A key
 // named again later in the list is left out: each copy would be fetched and decoded on its own,
 // and two hundred copies of one picture cost the item page gigabytes.
@@ -156,7 +175,8 @@ bool ReadImageKeys(size_t entry, element value, KeyStorage& storage,
         std::string_view text = key.get_string().value_unsafe();  // the type was tested
         bool isNew = false;
         if (keys.size() < SearchedInPlace) {
-            isNew = std::find(keys.begin(), keys.end(), text) == keys.end();
+            isNew = std::none_of(keys.begin(), keys.end(),
+                                 [text](std::string_view key) { return IsSameKey(key, text); });
         } else {
             if (seen.empty()) {
                 seen.insert(keys.begin(), keys.end());
@@ -183,31 +203,43 @@ void ReportError(std::vector<std::string>* deferred, std::string text) {
 }
 
 // True only for a key that KeyPath::Check passes, decided eight bytes at a time: no control
-// character, DEL or backslash, short enough for one segment, not absolute, no "..", and not
-// ending like a folder. Nearly every key of an index is such a key; any other one goes to
-// KeyPath::Check, which alone decides a refusal and its reason.
+// character, DEL or backslash, short enough for one segment, not absolute, no two dots in a row,
+// and not ending like a folder. Nearly every key of an index is such a key; any other one goes
+// to KeyPath::Check, which alone decides a refusal and its reason.
 bool IsPlainKey(std::string_view key) {
     if (key.empty() || key.size() > loaders::KeyPath::MaxSegmentBytes || key.front() == '/' ||
         key.back() == '/' || key.back() == '.') {
         return false;
     }
     constexpr uint64_t Ones = 0x0101010101010101;
+    constexpr uint64_t Lows = 0x7F7F7F7F7F7F7F7F;
     constexpr uint64_t Highs = 0x8080808080808080;
-    // Non-zero when some byte of x is zero, or below n (for n up to 128).
+    // Some byte of x is zero, or below n (for n up to 128): non-zero then, though not exactly
+    // at that byte.
     auto hasZero = [](uint64_t x) { return (x - Ones) & ~x & Highs; };
     auto hasBelow = [](uint64_t x, uint64_t n) { return (x - Ones * n) & ~x & Highs; };
+    // The high bit of exactly each byte of x that is zero.
+    auto zeros = [](uint64_t x) { return ~(((x & Lows) + Lows) | x | Lows); };
     uint64_t bad = 0;
+    uint64_t dotBefore = 0;  // the previous word's last byte was a dot
+    auto scan = [&](uint64_t word) {
+        bad |= hasBelow(word, 0x20) | hasZero(word ^ (Ones * 0x7F)) | hasZero(word ^ (Ones * '\\'));
+        const uint64_t dots = zeros(word ^ (Ones * '.'));  // little-endian: byte i at bits 8i
+        bad |= (dots & (dots << 8)) | (dots & dotBefore);
+        dotBefore = dots >> 56;  // the high bit of byte 7 becomes that of byte 0
+    };
     size_t at = 0;
     for (; at + 8 <= key.size(); at += 8) {
         uint64_t word = 0;
         std::memcpy(&word, key.data() + at, 8);
-        bad |= hasBelow(word, 0x20) | hasZero(word ^ (Ones * 0x7F)) | hasZero(word ^ (Ones * '\\'));
+        scan(word);
     }
-    for (; at < key.size(); ++at) {
-        const auto c = static_cast<unsigned char>(key[at]);
-        bad |= static_cast<uint64_t>(c < 0x20 || c == 0x7F || c == '\\');
+    if (at < key.size()) {
+        uint64_t word = Ones * 'a';  // the last bytes, filled up with letters
+        std::memcpy(&word, key.data() + at, key.size() - at);
+        scan(word);
     }
-    return bad == 0 && key.find("..") == std::string_view::npos;
+    return bad == 0;
 }
 
 void CheckKeys(size_t entry, AddonPageDataKeys& keys, std::vector<std::string>* deferred) {
@@ -286,10 +318,11 @@ void ReadEntry(size_t entry, element value, const std::shared_ptr<KeyStorage>& s
     CheckKeys(entry, keys, deferred);
 }
 
-// `text`, when given, holds the document and is emptied (its memory freed) once the DOM is built:
-// the DOM keeps its own copy of every string, and a large index's text is tens of megabytes.
+// `release`, when given, lets the document's text go; it is called once the DOM is built (the
+// DOM keeps its own copy of every string, and a large index's text is tens of megabytes).
 std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool isPadded,
-                                           std::optional<uint32_t> seed, std::string* text) {
+                                           std::optional<uint32_t> seed,
+                                           std::function<void()> release) {
     if (size >= Utf8Bom.size() && std::string_view(data, Utf8Bom.size()) == Utf8Bom) {
         data += Utf8Bom.size();
         size -= Utf8Bom.size();
@@ -300,12 +333,7 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
         throw IndexParseError(std::string("catalogue index is not valid JSON: ") +
                               simdjson::error_message(error));
     }
-    // Unmapped by a helper below while this thread goes on.
-    std::string released;
-    if (text != nullptr) {
-        released.swap(*text);
-        data = nullptr;
-    }
+    data = nullptr;
     if (root.type() != element_type::ARRAY) {
         throw IndexParseError(std::string("catalogue index: expected an array of entries, found ") +
                               JsonTypeName(root.type()));
@@ -338,9 +366,12 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
                 std::memset(raw + first, 0, bytes * (part + 1) / parts - first);
             });
         }
-        touching.emplace_back([&released] { std::string().swap(released); });
-    } else {
-        std::string().swap(released);
+        // The text's pages go back while this thread draws the shuffle.
+        if (release) {
+            touching.emplace_back(std::move(release));
+        }
+    } else if (release) {
+        release();
     }
     std::vector<uint32_t> places;
     if (seed) {
@@ -363,6 +394,16 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
             auto storage = std::make_shared<KeyStorage>(parts == 1 ? size : size / parts * 2);
             std::vector<std::string>* errors = parts == 1 ? nullptr : &deferred[part];
             for (size_t index = first; index < end; ++index) {
+                // The shuffled places are far apart: each entry's lines are asked for a few
+                // entries ahead of their writing.
+                constexpr size_t Ahead = 4;
+                if (!places.empty() && index + Ahead < end) {
+                    const auto* next =
+                        reinterpret_cast<const char*>(&entries[places[index + Ahead]]);
+                    for (size_t line = 0; line < sizeof(AddonPageDataKeys); line += 64) {
+                        __builtin_prefetch(next + line, 1);
+                    }
+                }
                 // One broken entry must not cost the user the whole catalogue: it alone is left
                 // out.
                 try {
@@ -439,7 +480,13 @@ std::vector<AddonPageDataKeys> IndexParser::ParseShuffled(std::string json, uint
     bool isPadded = json.capacity() >= json.size() + simdjson::SIMDJSON_PADDING;
     const char* data = json.data();
     const size_t size = json.size();
-    return ParsePadded(data, size, isPadded, seed, &json);
+    return ParsePadded(data, size, isPadded, seed, [&json] { std::string().swap(json); });
+}
+
+std::vector<AddonPageDataKeys> IndexParser::ParseShuffled(std::string_view json, bool isPadded,
+                                                          uint32_t seed,
+                                                          std::function<void()> release) {
+    return ParsePadded(json.data(), json.size(), isPadded, seed, std::move(release));
 }
 
 }  // namespace catalogue
