@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -36,6 +37,8 @@ constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 // costs tens of microseconds to start, a few hundred entries' reading.
 constexpr size_t EntriesForParallelRead = 2048;
 constexpr size_t MaxParallelReads = 4;
+// Entries a thread takes at a time.
+constexpr size_t EntriesInARun = 256;
 // The DOM of a document this large is let go on a worker: unmapping its pages takes longer than
 // handing it over.
 constexpr size_t BytesReleasedAside = size_t(256) << 10;
@@ -385,34 +388,43 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
     touching.clear();
     entries.resize(values.size());
     std::vector<char> isSkipped(values.size(), 0);
-    std::vector<std::vector<std::string>> deferred(parts);
+    // The threads take runs of entries in turn, so that one started late reads less; each run's
+    // error entries are kept apart and written afterwards in the runs' order.
+    const size_t runLength = parts == 1 ? std::max<size_t>(values.size(), 1) : EntriesInARun;
+    const size_t runs = (values.size() + runLength - 1) / runLength;
+    std::atomic<size_t> nextRun{0};
+    std::vector<std::vector<std::string>> deferred(parts == 1 ? 0 : runs);
     std::vector<std::exception_ptr> failures(parts);
+    auto readRun = [&](size_t run, const std::shared_ptr<KeyStorage>& storage) {
+        const size_t first = run * runLength;
+        const size_t end = std::min(values.size(), first + runLength);
+        std::vector<std::string>* errors = parts == 1 ? nullptr : &deferred[run];
+        for (size_t index = first; index < end; ++index) {
+            // The shuffled places are far apart: each entry's lines are asked for a few entries
+            // ahead of their writing.
+            constexpr size_t Ahead = 4;
+            if (!places.empty() && index + Ahead < end) {
+                const auto* next = reinterpret_cast<const char*>(&entries[places[index + Ahead]]);
+                for (size_t line = 0; line < sizeof(AddonPageDataKeys); line += 64) {
+                    __builtin_prefetch(next + line, 1);
+                }
+            }
+            // One broken entry must not cost the user the whole catalogue: it alone is left out.
+            try {
+                ReadEntry(index, values[index], storage, errors,
+                          entries[places.empty() ? index : places[index]]);
+            } catch (const IndexParseError& error) {
+                isSkipped[index] = 1;
+                ReportError(errors, std::string(error.what()) + "; the entry is skipped");
+            }
+        }
+    };
     auto readPart = [&](size_t part) {
         try {
-            const size_t first = values.size() * part / parts;
-            const size_t end = values.size() * (part + 1) / parts;
+            // Room for a fair share twice over; a thread that reads more gets more blocks.
             auto storage = std::make_shared<KeyStorage>(parts == 1 ? size : size / parts * 2);
-            std::vector<std::string>* errors = parts == 1 ? nullptr : &deferred[part];
-            for (size_t index = first; index < end; ++index) {
-                // The shuffled places are far apart: each entry's lines are asked for a few
-                // entries ahead of their writing.
-                constexpr size_t Ahead = 4;
-                if (!places.empty() && index + Ahead < end) {
-                    const auto* next =
-                        reinterpret_cast<const char*>(&entries[places[index + Ahead]]);
-                    for (size_t line = 0; line < sizeof(AddonPageDataKeys); line += 64) {
-                        __builtin_prefetch(next + line, 1);
-                    }
-                }
-                // One broken entry must not cost the user the whole catalogue: it alone is left
-                // out.
-                try {
-                    ReadEntry(index, values[index], storage, errors,
-                              entries[places.empty() ? index : places[index]]);
-                } catch (const IndexParseError& error) {
-                    isSkipped[index] = 1;
-                    ReportError(errors, std::string(error.what()) + "; the entry is skipped");
-                }
+            for (size_t run = nextRun++; run < runs; run = nextRun++) {
+                readRun(run, storage);
             }
         } catch (...) {
             failures[part] = std::current_exception();
@@ -432,11 +444,13 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
         engine::core::WorkerPool::Instance().Enqueue(
             [held = std::move(parser)]() mutable { held.reset(); });
     }
-    for (size_t part = 0; part < parts; ++part) {
-        if (failures[part]) {
-            std::rethrow_exception(failures[part]);
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
         }
-        for (const std::string& text : deferred[part]) {
+    }
+    for (const std::vector<std::string>& texts : deferred) {
+        for (const std::string& text : texts) {
             engine::core::Log::Error(text);
         }
     }
