@@ -10,12 +10,14 @@
 // the UTF-8 check, the parse and the shuffle, beside simdjson's bare load and parse of the same
 // file; the same read with a warm heap (the median of several) beside it, and beside that the
 // check of a signed pair that a start with keys configured makes before the read.
+// The same cold read of a 10,000-entry index, in a child process of its own, stands before it.
 // Prints "figure NAME VALUE UNIT", the cold single read at 100,000 last.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 #include <sodium.h>
 
 #include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -232,11 +234,11 @@ double Milliseconds(std::chrono::steady_clock::time_point since) {
 }
 
 // The app's read of the index file, timed without freeing the result.
-double AppRead(const std::filesystem::path& file) {
+double AppRead(const std::filesystem::path& file, size_t expected = 100000) {
     const auto start = std::chrono::steady_clock::now();
     auto entries = catalogue::BucketObjectsLoader::ReadIndex(file);
     const double ms = Milliseconds(start);
-    if (entries.size() != 100000) {
+    if (entries.size() != expected) {
         throw std::runtime_error("the index read gave the wrong count");
     }
     return ms;
@@ -301,12 +303,52 @@ double RecordedCheck(const std::filesystem::path& file, const catalogue::IndexPu
     return Milliseconds(start);
 }
 
-std::filesystem::path WriteIndexFile() {
+std::filesystem::path WriteIndexFile(int entries = 100000) {
     std::filesystem::path file = std::filesystem::temp_directory_path() /
                                  ("index-parse-" + std::to_string(getpid()) + ".json");
     std::ofstream out(file, std::ios::binary);
-    out << Index(100000);
+    out << Index(entries);
     return file;
+}
+
+// The cold read (the app's, then the bare one) of an index of `entries` in a child forked
+// before this process has read anything, so that its heap is as fresh as the app's at start;
+// false when the child fails.
+bool ColdReadInChild(int entries, double& app, double& bare) {
+    int channel[2];
+    if (pipe(channel) != 0) {
+        return false;
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        close(channel[0]);
+        close(channel[1]);
+        return false;
+    }
+    if (child == 0) {
+        close(channel[0]);
+        double times[2] = {0, 0};
+        try {
+            const std::filesystem::path file = WriteIndexFile(entries);
+            times[0] = AppRead(file, static_cast<size_t>(entries));
+            times[1] = BareRead(file);
+            std::filesystem::remove(file);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "index_parse: %s\n", error.what());
+            _exit(1);
+        }
+        const bool isSent = write(channel[1], times, sizeof times) == sizeof times;
+        _exit(isSent ? 0 : 1);
+    }
+    close(channel[1]);
+    double times[2] = {0, 0};
+    const bool isRead = read(channel[0], times, sizeof times) == sizeof times;
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    app = times[0];
+    bare = times[1];
+    return isRead && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -318,6 +360,13 @@ std::filesystem::path WriteIndexFile() {
 // the cost of parsing itself; the headline ratios are the warm ones.
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // A 10,000-entry start's read in a child of its own, done before this process reads.
+    double coldApp10k = 0;
+    double coldBare10k = 0;
+    if (!ColdReadInChild(10000, coldApp10k, coldBare10k)) {
+        std::fprintf(stderr, "index_parse: the cold read of 10,000 entries failed\n");
+        return 1;
+    }
     // First, while the heap is as fresh as the app's at start.
     const std::filesystem::path file = WriteIndexFile();
     const double coldApp = AppRead(file);
@@ -369,6 +418,9 @@ int main(int argc, char** argv) {
     std::printf("figure index_signature_check_vs_read_100000 %.2f ratio\n",
                 median(warmCheck) / median(warmApp));
     std::printf("figure index_signature_recorded_check_ms_100000 %.3f ms\n", median(warmRecorded));
+    std::printf("figure index_read_cold_bare_ms_10000 %.2f ms\n", coldBare10k);
+    std::printf("figure index_read_cold_vs_bare_10000 %.2f ratio\n", coldApp10k / coldBare10k);
+    std::printf("figure index_read_cold_ms_10000 %.2f ms\n", coldApp10k);
     std::printf("figure index_read_cold_bare_ms_100000 %.1f ms\n", coldBare);
     std::printf("figure index_read_cold_vs_bare_100000 %.2f ratio\n", coldApp / coldBare);
     std::printf("figure index_read_cold_ms_100000 %.1f ms\n", coldApp);

@@ -3,8 +3,10 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,11 +33,15 @@ using simdjson::dom::element_type;
 enum class Member { None, AddonNameFileKey, DescriptionKey, PreviewImageKey, ImageKeys, AddonKey };
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
-// Below this many entries one thread reads them all; above it, up to this many threads.
-constexpr size_t EntriesForParallelRead = 16384;
+// Below this many entries one thread reads them all; above it, up to this many threads. A thread
+// costs tens of microseconds to start, a few hundred entries' reading.
+constexpr size_t EntriesForParallelRead = 2048;
 constexpr size_t MaxParallelReads = 4;
-// The DOM of a document this large is let go on a worker.
-constexpr size_t BytesReleasedAside = size_t(4) << 20;
+// Entries a thread takes at a time.
+constexpr size_t EntriesInARun = 256;
+// The DOM of a document this large is let go on a worker: unmapping its pages takes longer than
+// handing it over.
+constexpr size_t BytesReleasedAside = size_t(256) << 10;
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -126,6 +132,24 @@ void ReadString(size_t entry, Member member, element value, KeyStorage& storage,
     field.emplace(storage.Add(value.get_string().value_unsafe()));  // the type was tested
 }
 
+// Screenshot keys of one entry mostly differ only near their end ("…/scr/0.png", "…/scr/1.png"):
+// their last eight bytes are compared first.
+bool IsSameKey(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    if (a.size() >= 8) {
+        uint64_t x = 0;
+        uint64_t y = 0;
+        std::memcpy(&x, a.data() + a.size() - 8, 8);
+        std::memcpy(&y, b.data() + b.size() - 8, 8);
+        if (x != y) {
+            return false;
+        }
+    }
+    return a == b;
+}
+
 // False when the member is null: the entry then has no screenshots, like one without it. A key
 // named again later in the list is left out: each copy would be fetched and decoded on its own,
 // and two hundred copies of one picture cost the item page gigabytes.
@@ -154,7 +178,8 @@ bool ReadImageKeys(size_t entry, element value, KeyStorage& storage,
         std::string_view text = key.get_string().value_unsafe();  // the type was tested
         bool isNew = false;
         if (keys.size() < SearchedInPlace) {
-            isNew = std::find(keys.begin(), keys.end(), text) == keys.end();
+            isNew = std::none_of(keys.begin(), keys.end(),
+                                 [text](std::string_view key) { return IsSameKey(key, text); });
         } else {
             if (seen.empty()) {
                 seen.insert(keys.begin(), keys.end());
@@ -180,6 +205,46 @@ void ReportError(std::vector<std::string>* deferred, std::string text) {
     }
 }
 
+// True only for a key that KeyPath::Check passes, decided eight bytes at a time: no control
+// character, DEL or backslash, short enough for one segment, not absolute, no two dots in a row,
+// and not ending like a folder. Nearly every key of an index is such a key; any other one goes
+// to KeyPath::Check, which alone decides a refusal and its reason.
+bool IsPlainKey(std::string_view key) {
+    if (key.empty() || key.size() > loaders::KeyPath::MaxSegmentBytes || key.front() == '/' ||
+        key.back() == '/' || key.back() == '.') {
+        return false;
+    }
+    constexpr uint64_t Ones = 0x0101010101010101;
+    constexpr uint64_t Lows = 0x7F7F7F7F7F7F7F7F;
+    constexpr uint64_t Highs = 0x8080808080808080;
+    // Some byte of x is zero, or below n (for n up to 128): non-zero then, though not exactly
+    // at that byte.
+    auto hasZero = [](uint64_t x) { return (x - Ones) & ~x & Highs; };
+    auto hasBelow = [](uint64_t x, uint64_t n) { return (x - Ones * n) & ~x & Highs; };
+    // The high bit of exactly each byte of x that is zero.
+    auto zeros = [](uint64_t x) { return ~(((x & Lows) + Lows) | x | Lows); };
+    uint64_t bad = 0;
+    uint64_t dotBefore = 0;  // the previous word's last byte was a dot
+    auto scan = [&](uint64_t word) {
+        bad |= hasBelow(word, 0x20) | hasZero(word ^ (Ones * 0x7F)) | hasZero(word ^ (Ones * '\\'));
+        const uint64_t dots = zeros(word ^ (Ones * '.'));  // little-endian: byte i at bits 8i
+        bad |= (dots & (dots << 8)) | (dots & dotBefore);
+        dotBefore = dots >> 56;  // the high bit of byte 7 becomes that of byte 0
+    };
+    size_t at = 0;
+    for (; at + 8 <= key.size(); at += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, key.data() + at, 8);
+        scan(word);
+    }
+    if (at < key.size()) {
+        uint64_t word = Ones * 'a';  // the last bytes, filled up with letters
+        std::memcpy(&word, key.data() + at, key.size() - at);
+        scan(word);
+    }
+    return bad == 0;
+}
+
 void CheckKeys(size_t entry, AddonPageDataKeys& keys, std::vector<std::string>* deferred) {
     auto memberOf = [](uint32_t slot) -> std::string {
         switch (slot) {
@@ -198,7 +263,7 @@ void CheckKeys(size_t entry, AddonPageDataKeys& keys, std::vector<std::string>* 
     const auto slots = static_cast<uint32_t>(AddonPageDataKeys::FirstImage + keys.ImageKeys.size());
     for (uint32_t slot = 0; slot < slots; ++slot) {
         std::optional<std::string_view> key = keys.KeyAt(slot);
-        if (!key) {
+        if (!key || IsPlainKey(*key)) {
             continue;
         }
         if (auto reason = loaders::KeyPath::Check(*key)) {
@@ -211,14 +276,15 @@ void CheckKeys(size_t entry, AddonPageDataKeys& keys, std::vector<std::string>* 
     keys.IsChecked = true;
 }
 
-AddonPageDataKeys ReadEntry(size_t entry, element value, const std::shared_ptr<KeyStorage>& storage,
-                            std::vector<std::string>* deferred) {
+// Into `keys`, a default entry in its place: a finished entry moved there costs as much again.
+// `keys` is left half-read when this throws.
+void ReadEntry(size_t entry, element value, const std::shared_ptr<KeyStorage>& storage,
+               std::vector<std::string>* deferred, AddonPageDataKeys& keys) {
     if (value.type() != element_type::OBJECT) {
         throw IndexParseError("catalogue index entry [" + std::to_string(entry) +
                               "]: expected an object, found " + JsonTypeName(value.type()));
     }
     simdjson::dom::object object = value.get_object().value_unsafe();
-    AddonPageDataKeys keys;
     keys.Storage = storage;
     KeyStorage& text = *storage;
     bool hasImageKeys = false;
@@ -253,13 +319,13 @@ AddonPageDataKeys ReadEntry(size_t entry, element value, const std::shared_ptr<K
                                   "] has no ImageKeys; it is shown without screenshots");
     }
     CheckKeys(entry, keys, deferred);
-    return keys;
 }
 
-// `text`, when given, holds the document and is emptied (its memory freed) once the DOM is built:
-// the DOM keeps its own copy of every string, and a large index's text is tens of megabytes.
+// `release`, when given, lets the document's text go; it is called once the DOM is built (the
+// DOM keeps its own copy of every string, and a large index's text is tens of megabytes).
 std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool isPadded,
-                                           std::optional<uint32_t> seed, std::string* text) {
+                                           std::optional<uint32_t> seed,
+                                           std::function<void()> release) {
     if (size >= Utf8Bom.size() && std::string_view(data, Utf8Bom.size()) == Utf8Bom) {
         data += Utf8Bom.size();
         size -= Utf8Bom.size();
@@ -270,10 +336,7 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
         throw IndexParseError(std::string("catalogue index is not valid JSON: ") +
                               simdjson::error_message(error));
     }
-    if (text != nullptr) {
-        std::string().swap(*text);
-        data = nullptr;
-    }
+    data = nullptr;
     if (root.type() != element_type::ARRAY) {
         throw IndexParseError(std::string("catalogue index: expected an array of entries, found ") +
                               JsonTypeName(root.type()));
@@ -306,6 +369,12 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
                 std::memset(raw + first, 0, bytes * (part + 1) / parts - first);
             });
         }
+        // The text's pages go back while this thread draws the shuffle.
+        if (release) {
+            touching.emplace_back(std::move(release));
+        }
+    } else if (release) {
+        release();
     }
     std::vector<uint32_t> places;
     if (seed) {
@@ -319,24 +388,43 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
     touching.clear();
     entries.resize(values.size());
     std::vector<char> isSkipped(values.size(), 0);
-    std::vector<std::vector<std::string>> deferred(parts);
+    // The threads take runs of entries in turn, so that one started late reads less; each run's
+    // error entries are kept apart and written afterwards in the runs' order.
+    const size_t runLength = parts == 1 ? std::max<size_t>(values.size(), 1) : EntriesInARun;
+    const size_t runs = (values.size() + runLength - 1) / runLength;
+    std::atomic<size_t> nextRun{0};
+    std::vector<std::vector<std::string>> deferred(parts == 1 ? 0 : runs);
     std::vector<std::exception_ptr> failures(parts);
+    auto readRun = [&](size_t run, const std::shared_ptr<KeyStorage>& storage) {
+        const size_t first = run * runLength;
+        const size_t end = std::min(values.size(), first + runLength);
+        std::vector<std::string>* errors = parts == 1 ? nullptr : &deferred[run];
+        for (size_t index = first; index < end; ++index) {
+            // The shuffled places are far apart: each entry's lines are asked for a few entries
+            // ahead of their writing.
+            constexpr size_t Ahead = 4;
+            if (!places.empty() && index + Ahead < end) {
+                const auto* next = reinterpret_cast<const char*>(&entries[places[index + Ahead]]);
+                for (size_t line = 0; line < sizeof(AddonPageDataKeys); line += 64) {
+                    __builtin_prefetch(next + line, 1);
+                }
+            }
+            // One broken entry must not cost the user the whole catalogue: it alone is left out.
+            try {
+                ReadEntry(index, values[index], storage, errors,
+                          entries[places.empty() ? index : places[index]]);
+            } catch (const IndexParseError& error) {
+                isSkipped[index] = 1;
+                ReportError(errors, std::string(error.what()) + "; the entry is skipped");
+            }
+        }
+    };
     auto readPart = [&](size_t part) {
         try {
-            const size_t first = values.size() * part / parts;
-            const size_t end = values.size() * (part + 1) / parts;
+            // Room for a fair share twice over; a thread that reads more gets more blocks.
             auto storage = std::make_shared<KeyStorage>(parts == 1 ? size : size / parts * 2);
-            std::vector<std::string>* errors = parts == 1 ? nullptr : &deferred[part];
-            for (size_t index = first; index < end; ++index) {
-                // One broken entry must not cost the user the whole catalogue: it alone is left
-                // out.
-                try {
-                    entries[places.empty() ? index : places[index]] =
-                        ReadEntry(index, values[index], storage, errors);
-                } catch (const IndexParseError& error) {
-                    isSkipped[index] = 1;
-                    ReportError(errors, std::string(error.what()) + "; the entry is skipped");
-                }
+            for (size_t run = nextRun++; run < runs; run = nextRun++) {
+                readRun(run, storage);
             }
         } catch (...) {
             failures[part] = std::current_exception();
@@ -350,11 +438,19 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
     for (std::thread& helper : helpers) {
         helper.join();
     }
-    for (size_t part = 0; part < parts; ++part) {
-        if (failures[part]) {
-            std::rethrow_exception(failures[part]);
+    // The entries hold copies of what they need. The DOM of a large index is megabytes whose
+    // unmapping the caller need not wait for: a worker lets it go.
+    if (size >= BytesReleasedAside) {
+        engine::core::WorkerPool::Instance().Enqueue(
+            [held = std::move(parser)]() mutable { held.reset(); });
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
         }
-        for (const std::string& text : deferred[part]) {
+    }
+    for (const std::vector<std::string>& texts : deferred) {
+        for (const std::string& text : texts) {
             engine::core::Log::Error(text);
         }
     }
@@ -384,12 +480,6 @@ std::vector<AddonPageDataKeys> ParsePadded(const char* data, size_t size, bool i
         engine::core::Random random(*seed);
         ListShuffle::Shuffle(entries, random);
     }
-    if (size >= BytesReleasedAside) {
-        // The DOM of a large index is tens of megabytes whose unmapping the caller need not wait
-        // for: a worker lets it go.
-        engine::core::WorkerPool::Instance().Enqueue(
-            [held = std::move(parser)]() mutable { held.reset(); });
-    }
     return entries;
 }
 
@@ -404,7 +494,13 @@ std::vector<AddonPageDataKeys> IndexParser::ParseShuffled(std::string json, uint
     bool isPadded = json.capacity() >= json.size() + simdjson::SIMDJSON_PADDING;
     const char* data = json.data();
     const size_t size = json.size();
-    return ParsePadded(data, size, isPadded, seed, &json);
+    return ParsePadded(data, size, isPadded, seed, [&json] { std::string().swap(json); });
+}
+
+std::vector<AddonPageDataKeys> IndexParser::ParseShuffled(std::string_view json, bool isPadded,
+                                                          uint32_t seed,
+                                                          std::function<void()> release) {
+    return ParsePadded(json.data(), json.size(), isPadded, seed, std::move(release));
 }
 
 }  // namespace catalogue

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/addon_page_data_keys.h"
@@ -27,6 +29,13 @@ public:
     // entry is read straight into its shuffled place: no second pass over a large index. The
     // text is let go as soon as the document is read, before the entries are.
     static std::vector<AddonPageDataKeys> ParseShuffled(std::string json, uint32_t seed);
+    // The same for text that the caller holds: readable (and zero) for SIMDJSON_PADDING bytes
+    // past its end when `isPadded`. `release`, when given, is called once the document is read
+    // (from another thread, perhaps) so that the caller can let the text go; the text is not
+    // touched after that.
+    static std::vector<AddonPageDataKeys> ParseShuffled(std::string_view json, bool isPadded,
+                                                        uint32_t seed,
+                                                        std::function<void()> release);
 };
 
 }  // namespace catalogue

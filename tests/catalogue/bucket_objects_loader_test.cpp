@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "catalogue/bucket_data.h"
@@ -14,6 +16,7 @@
 #include "loaders/loader_test_paths.h"
 #include "loaders/scripted_file_loader.h"
 #include "platform/storage/scoped_file_fault.h"
+#include "platform/storage/text_decode_error.h"
 
 namespace catalogue {
 namespace {
@@ -210,6 +213,46 @@ TEST_F(BucketObjectsLoaderTest, AnUnreadableIndexFileTakesTheSameRoad) {
     EXPECT_EQ(reports.Count("unhandled_exception"), 1u);
     EXPECT_FALSE(fs::exists(CachedIndex()));
     EXPECT_GT(fault.HitCount(), 0);
+}
+
+// The file is read in place where it can be: its entries are the same whatever its length
+// against the system's pages (the parser reads a little past the end), its encoding or a
+// byte-order mark, and text that is not UTF-8 is refused as before.
+TEST_F(BucketObjectsLoaderTest, TheIndexFileReadsTheSameAtAnyLengthAndEncoding) {
+    const std::string index = FixtureIndex();
+    const auto expected = SortedByAddonKey(IndexParser::Parse(index));
+    ASSERT_EQ(expected.size(), 6u);
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    auto spacedTo = [&](size_t length) { return index + std::string(length - index.size(), ' '); };
+    std::string utf16 = "\xFF\xFE";
+    for (char c : index) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    const struct {
+        std::string name;
+        std::string bytes;
+    } cases[] = {
+        {"as it is", index},
+        {"ending 65 bytes before a page's end", spacedTo(page - 65)},
+        {"ending 64 bytes before a page's end", spacedTo(page - 64)},
+        {"ending 63 bytes before a page's end", spacedTo(page - 63)},
+        {"ending a byte before a page's end", spacedTo(page - 1)},
+        {"ending at a page's end", spacedTo(page)},
+        {"a byte into the next page", spacedTo(page + 1)},
+        {"ending at the second page's end", spacedTo(2 * page)},
+        {"with a UTF-8 byte-order mark", "\xEF\xBB\xBF" + index},
+        {"in UTF-16 by its byte-order mark", utf16},
+    };
+    const fs::path file = Root() / "objectsList.json";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(file, c.bytes);
+        ASSERT_EQ(fs::file_size(file), c.bytes.size());
+        EXPECT_EQ(SortedByAddonKey(BucketObjectsLoader::ReadIndex(file)), expected);
+    }
+    Write(file, index.substr(0, 40) + "\xC3\x28" + index.substr(40));
+    EXPECT_THROW(BucketObjectsLoader::ReadIndex(file), platform::storage::TextDecodeError);
 }
 
 TEST_F(BucketObjectsLoaderTest, TheFileLoadersProgressIsForwardedUnchangedAndInOrder) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "catalogue/list_shuffle.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "loaders/key_path.h"
 #include "loaders/loader_test_paths.h"
 
 namespace catalogue {
@@ -138,6 +140,80 @@ TEST(IndexParserTest, RefusedKeysAreNotedInTheirEntryAndLoggedOnce) {
           "\"/etc/passwd\": it is an absolute path (catalogue index entry [1], ImageKeys[1])"}) {
         EXPECT_EQ(log.CountContaining(LogLevel::Error, expected), 1u) << expected;
     }
+}
+
+// Keys close to the line between safe and refused, with the bad character early, late or past
+// the first eight bytes: each is refused exactly when the key check refuses it, with one error
+// entry, and an odd but safe key is kept.
+TEST(IndexParserTest, KeysNearTheEdgeAreRefusedExactlyAsTheKeyCheckRefusesThem) {
+    using namespace std::string_literals;
+    const std::string segment255(255, 's');
+    std::string shortSegments;
+    while (shortSegments.size() < 1100) {
+        shortSegments += "folder/";
+    }
+    shortSegments += "x.png";
+    const struct {
+        std::string key;
+        bool isRefused;
+    } cases[] = {
+        {"v12/items/item-000001/addon_name.txt", false},
+        {"", true},
+        {"..", true},
+        {"a/..", true},
+        {"../a", true},
+        {"abcdefgh/../ijklmnop.png", true},
+        {"a..b/c...d/.e/...", false},
+        {".", true},
+        {"a/.", true},
+        {"a/", true},
+        {"/abs.png", true},
+        {"abcdefghijklmnop\\q.png", true},
+        {"abc\x01.png", true},
+        {"abcdefghij\x1F.png", true},
+        {"abcdefghijklmno\x7F", true},
+        {"abcdefghijklmnopqrstuvw\x7F.png", true},
+        {"abcdefghijk\x00.png"s, true},
+        {"caf\xC3\xA9/\xE2\x82\xAC \xF0\x9F\x98\x80.png", false},
+        {segment255 + ".png", true},
+        {segment255 + "/a.png", false},
+        {shortSegments.substr(shortSegments.size() - 301), false},
+        {shortSegments, true},
+    };
+    auto escaped = [](const std::string& key) {
+        std::string json;
+        for (unsigned char c : key) {
+            if (c < 0x20 || c == '"' || c == '\\') {
+                char code[8];
+                std::snprintf(code, sizeof code, "\\u%04X", c);
+                json += code;
+            } else {
+                json += static_cast<char>(c);
+            }
+        }
+        return json;
+    };
+    std::string json = "[";
+    for (const auto& c : cases) {
+        json += (json.size() > 1 ? "," : "") + std::string(R"({"ImageKeys":[],"AddonKey":")") +
+                escaped(c.key) + "\"}";
+    }
+    json += "]";
+    engine::core::LogCapture log;
+    const auto entries = IndexParser::Parse(json);
+    ASSERT_EQ(entries.size(), std::size(cases));
+    size_t refused = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string& key = cases[i].key;
+        SCOPED_TRACE(testing::Message() << "entry " << i << " " << loaders::KeyPath::Quote(key));
+        EXPECT_EQ(entries[i].AddonKey.value_or(""), key);
+        EXPECT_EQ(loaders::KeyPath::Check(key).has_value(), cases[i].isRefused);
+        EXPECT_EQ(entries[i].RefusedSlots, cases[i].isRefused
+                                               ? std::vector<uint32_t>{AddonPageDataKeys::Addon}
+                                               : std::vector<uint32_t>{});
+        refused += cases[i].isRefused ? 1 : 0;
+    }
+    EXPECT_EQ(log.CountContaining(engine::core::LogLevel::Error, "refused content key"), refused);
 }
 
 // A whole catalogue of hostile keys is read like any other: one refusal per key, and the entries.
