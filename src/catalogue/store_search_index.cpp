@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "catalogue/addon_page_data_storage.h"
@@ -27,6 +28,11 @@ StoreSearchIndex& StoreSearchIndex::Instance() {
 
 StoreSearchIndex::~StoreSearchIndex() {
     _source.Cancel();
+}
+
+void StoreSearchIndex::CancelBuild() {
+    _source.Cancel();
+    _isBuilding = false;
 }
 
 void StoreSearchIndex::Rebuild() {
@@ -55,12 +61,19 @@ void StoreSearchIndex::Rebuild(const AddonPageDataStorage& storage,
 
 namespace {
 
+// Looked up by the entries' own keys, without a string made for each.
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+};
+using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+
 // The name files in the cache folder, as keys: one walk of what the cache holds, not a file call
 // for every entry of a large catalogue (a stat each made the exit of a 100,000-item run wait).
-std::unordered_set<std::string> CachedFiles(const std::filesystem::path& contentFolder,
-                                            const engine::core::CancellationToken& token) {
+KeySet CachedFiles(const std::filesystem::path& contentFolder,
+                   const engine::core::CancellationToken& token) {
     namespace fs = std::filesystem;
-    std::unordered_set<std::string> files;
+    KeySet files;
     std::error_code error;
     auto it = fs::recursive_directory_iterator(
         contentFolder, fs::directory_options::skip_permission_denied, error);
@@ -79,13 +92,13 @@ std::unordered_set<std::string> CachedFiles(const std::filesystem::path& content
 // The names of the name files already in the cache, given to the index as loaded names. A file
 // that cannot be read or parsed is left out: a card reads it again and says why.
 void ReadCachedNames(SearchIndex& index,
-                     const std::vector<std::pair<uint32_t, std::string>>& nameKeys,
+                     const std::vector<std::pair<uint32_t, std::string_view>>& nameKeys,
                      const std::filesystem::path& contentFolder,
                      const engine::core::CancellationToken& token) {
     if (nameKeys.empty()) {
         return;
     }
-    const std::unordered_set<std::string> cached = CachedFiles(contentFolder, token);
+    const KeySet cached = CachedFiles(contentFolder, token);
     if (cached.empty()) {
         return;
     }
@@ -124,13 +137,17 @@ engine::core::Task<> StoreSearchIndex::Build(
         index = co_await building;
         if (index && !contentFolder.empty()) {
             auto read = [index, keys, contentFolder, token] {
-                // The name files of the entries without names of their own.
-                std::vector<std::pair<uint32_t, std::string>> nameKeys;
+                // The name files of the entries without names of their own, as views into the
+                // entries this job holds: no copy of 100,000 keys for a walk that an exit may
+                // have to wait for.
+                std::vector<std::pair<uint32_t, std::string_view>> nameKeys;
                 for (size_t i = 0; i < keys->size(); ++i) {
+                    if ((i & 4095) == 0) {
+                        token.ThrowIfCancellationRequested();
+                    }
                     const AddonPageDataKeys& entry = (*keys)[i];
                     if (entry.Optional.Names.empty() && entry.AddonNameFileKey) {
-                        nameKeys.emplace_back(static_cast<uint32_t>(i),
-                                              std::string(*entry.AddonNameFileKey));
+                        nameKeys.emplace_back(static_cast<uint32_t>(i), *entry.AddonNameFileKey);
                     }
                 }
                 ReadCachedNames(*index, nameKeys, contentFolder, token);

@@ -42,6 +42,9 @@ public:
                  std::filesystem::path contentFolder = {});
     // The same for the app's store, the database in the cache folder.
     void Rebuild();
+    // Cancels a build under way (at exit: its worker job stops at its next check instead of
+    // holding the exit up); the index already built stays.
+    void CancelBuild();
 
     // The index of the records of the last Rebuild; null while none is built.
     const std::shared_ptr<SearchIndex>& Index() const { return _index; }

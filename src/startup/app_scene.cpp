@@ -14,6 +14,7 @@
 #include "app/page_texts.h"
 #include "app/ui_base_page.h"
 #include "app/ui_pages_controller.h"
+#include "catalogue/store_search_index.h"
 #include "effects/tap_effects.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -135,6 +136,8 @@ ads::AdsController& BuildAds(const AppSceneOptions& options) {
 }  // namespace
 
 void AppScene::TearDown() {
+    // The engine's workers are waited for as it goes: the background build stops first.
+    catalogue::StoreSearchIndex::Instance().CancelBuild();
     platform::ads_sdk::AdmobEventThread::Instance().WaitIdle();
     app::PageStack::ResetMainPageStack();
     app::UIBasePage::ForgetPagesAwaitingDisposal();

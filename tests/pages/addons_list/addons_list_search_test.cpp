@@ -10,6 +10,7 @@
 #include "catalogue/addon_page_data_from_server.h"
 #include "catalogue/folder_to_save.h"
 #include "catalogue/store_search_index.h"
+#include "engine/core/worker_pool.h"
 #include "engine/ui/event_system.h"
 #include "loaders/key_path.h"
 #include "pages/addons_list/addons_list_dynamic_scroll_rect_with_native.h"
@@ -350,6 +351,24 @@ TEST_F(AddonsListSearchTest, NamesReadForRecordsFindTheirOwnItems) {
         query.Text = c.text;
         EXPECT_EQ(search.Index()->Query(query), c.found);
     }
+}
+
+// The app's teardown stops a build still under way: the exit does not wait for it, and it
+// leaves no index behind.
+TEST_F(AddonsListSearchTest, ACancelledBuildEndsWithoutAnIndex) {
+    Fill(kItems, /*isWithOptional=*/true);
+    StoreSearchIndex& search = StoreSearchIndex::Instance();
+    int changes = 0;
+    auto counting = search.OnIndexChanged.SubscribeScoped([&] { ++changes; });
+    search.Rebuild(AddonPageDataStorage::Instance(), root / "cache" / "search.sqlite3",
+                   catalogue::FolderToSave::FolderPath());
+    ASSERT_TRUE(search.IsBuilding());
+    search.CancelBuild();
+    EXPECT_FALSE(search.IsBuilding());
+    engine::core::WorkerPool::Instance().WaitIdle();
+    harness.RunFrames(10);
+    EXPECT_EQ(search.Index(), nullptr);
+    EXPECT_EQ(changes, 0);
 }
 
 TEST_F(AddonsListSearchTest, CardsShowTheirKind) {
