@@ -8,23 +8,14 @@
 
 namespace engine::audio {
 
+// Our own mutex rather than SDL's device lock: the mixer's state is then guarded by a lock that
+// every thread sees, including the race detectors that cannot look inside SDL.
 class AudioSystem::Lock {
 public:
-    explicit Lock(SDL_AudioDeviceID device) : _device(device) {
-        if (_device != 0) {
-            SDL_LockAudioDevice(_device);
-        }
-    }
-    ~Lock() {
-        if (_device != 0) {
-            SDL_UnlockAudioDevice(_device);
-        }
-    }
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
+    explicit Lock(std::mutex& mutex) : _lock(mutex) {}
 
 private:
-    SDL_AudioDeviceID _device;
+    std::lock_guard<std::mutex> _lock;
 };
 
 AudioSystem& AudioSystem::Instance() {
@@ -39,12 +30,16 @@ AudioSystem::~AudioSystem() {
     if (_isOpen) {
         SDL_PauseAudioDevice(_device, 1);
     }
+    // A callback that was running has ended once the pause returns; taking the lock once more
+    // makes that visible to every thread before the mixer goes.
+    Lock lock(_mixerMutex);
 }
 
 void AudioSystem::Pull(void* self, uint8_t* stream, int length) {
-    // SDL holds the device's lock around this call.
-    static_cast<AudioSystem*>(self)->_mixer.Mix(reinterpret_cast<int16_t*>(stream),
-                                                length / static_cast<int>(sizeof(int16_t)));
+    auto* system = static_cast<AudioSystem*>(self);
+    Lock lock(system->_mixerMutex);
+    system->_mixer.Mix(reinterpret_cast<int16_t*>(stream),
+                       length / static_cast<int>(sizeof(int16_t)));
 }
 
 bool AudioSystem::Open() {
@@ -67,7 +62,10 @@ bool AudioSystem::Open() {
     wanted.samples = kBufferFrames;
     wanted.callback = &AudioSystem::Pull;
     wanted.userdata = this;
-    _mixer.Reset();
+    {
+        Lock lock(_mixerMutex);
+        _mixer.Reset();
+    }
     // No changes allowed: SDL converts for a device that differs, so the mixer's format is fixed.
     _device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (_device == 0) {
@@ -91,7 +89,10 @@ void AudioSystem::Close() {
     }
     SDL_CloseAudioDevice(_device);  // waits for the audio thread to end
     _device = 0;
-    _mixer.Reset();
+    {
+        Lock lock(_mixerMutex);
+        _mixer.Reset();
+    }
     _isOpen = false;
     if (_isSubsystemOpen) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -103,7 +104,7 @@ int AudioSystem::ChannelCount() const {
     if (!_isOpen) {
         return 0;
     }
-    Lock lock(_device);
+    Lock lock(_mixerMutex);
     return _mixer.ChannelCount();
 }
 
@@ -111,7 +112,7 @@ int AudioSystem::PlayingCount() const {
     if (!_isOpen) {
         return 0;
     }
-    Lock lock(_device);
+    Lock lock(_mixerMutex);
     return _mixer.PlayingCount();
 }
 
@@ -119,7 +120,7 @@ bool AudioSystem::GrowChannels() {
     if (!_isOpen) {
         return false;
     }
-    Lock lock(_device);
+    Lock lock(_mixerMutex);
     return _mixer.GrowChannels();
 }
 
@@ -127,7 +128,7 @@ uint64_t AudioSystem::Play(const SamplesPtr& samples, float volume) {
     if (!_isOpen) {
         return 0;
     }
-    Lock lock(_device);
+    Lock lock(_mixerMutex);
     return _mixer.Play(samples, volume);
 }
 
@@ -135,7 +136,7 @@ bool AudioSystem::IsPlaying(uint64_t play) const {
     if (!_isOpen) {
         return false;
     }
-    Lock lock(_device);
+    Lock lock(_mixerMutex);
     return _mixer.IsPlaying(play);
 }
 
@@ -143,17 +144,17 @@ void AudioSystem::Halt(uint64_t play) {
     if (!_isOpen) {
         return;
     }
-    Lock lock(_device);
+    Lock lock(_mixerMutex);
     _mixer.Halt(play);
 }
 
 float AudioSystem::MasterVolume() const {
-    Lock lock(_device);
+    Lock lock(_mixerMutex);
     return _mixer.MasterVolume();
 }
 
 void AudioSystem::SetMasterVolume(float volume) {
-    Lock lock(_device);
+    Lock lock(_mixerMutex);
     _mixer.SetMasterVolume(volume);
 }
 

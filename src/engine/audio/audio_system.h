@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "engine/audio/mixer.h"
@@ -56,6 +57,8 @@ private:
     bool _isSubsystemOpen = false;
     uint32_t _device = 0;
     std::string _lastError;
+    // Held by the audio thread while it mixes and by the frame thread while it changes the mixer.
+    mutable std::mutex _mixerMutex;
     Mixer _mixer;
 };
 
