@@ -69,14 +69,15 @@ SamplesPtr ToDeviceFormat(SDL_AudioFormat format, int channels, int rate, const 
 }
 
 SamplesPtr DecodeWave(const std::filesystem::path& path, std::string* error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec layout;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.string().c_str(), &spec, &data, &length) == nullptr) {
+    if (SDL_LoadWAV(path.string().c_str(), &layout, &data, &length) == nullptr) {
         *error = SDL_GetError();
         return nullptr;
     }
-    SamplesPtr samples = ToDeviceFormat(spec.format, spec.channels, spec.freq, data, length, error);
+    SamplesPtr samples =
+        ToDeviceFormat(layout.format, layout.channels, layout.freq, data, length, error);
     SDL_FreeWAV(data);
     return samples;
 }

@@ -8,16 +8,6 @@
 
 namespace engine::audio {
 
-// Our own mutex rather than SDL's device lock: the mixer's state is then guarded by a lock that
-// every thread sees, including the race detectors that cannot look inside SDL.
-class AudioSystem::Lock {
-public:
-    explicit Lock(std::mutex& mutex) : _lock(mutex) {}
-
-private:
-    std::lock_guard<std::mutex> _lock;
-};
-
 AudioSystem& AudioSystem::Instance() {
     return core::ServiceSlots::Engine().Get<AudioSystem>(
         [] { return std::unique_ptr<AudioSystem>(new AudioSystem()); });
@@ -32,12 +22,12 @@ AudioSystem::~AudioSystem() {
     }
     // A callback that was running has ended once the pause returns; taking the lock once more
     // makes that visible to every thread before the mixer goes.
-    Lock lock(_mixerMutex);
+    std::lock_guard lock(_mixerMutex);
 }
 
 void AudioSystem::Pull(void* self, uint8_t* stream, int length) {
     auto* system = static_cast<AudioSystem*>(self);
-    Lock lock(system->_mixerMutex);
+    std::lock_guard lock(system->_mixerMutex);
     system->_mixer.Mix(reinterpret_cast<int16_t*>(stream),
                        length / static_cast<int>(sizeof(int16_t)));
 }
@@ -63,7 +53,7 @@ bool AudioSystem::Open() {
     wanted.callback = &AudioSystem::Pull;
     wanted.userdata = this;
     {
-        Lock lock(_mixerMutex);
+        std::lock_guard lock(_mixerMutex);
         _mixer.Reset();
     }
     // No changes allowed: SDL converts for a device that differs, so the mixer's format is fixed.
@@ -90,7 +80,7 @@ void AudioSystem::Close() {
     SDL_CloseAudioDevice(_device);  // waits for the audio thread to end
     _device = 0;
     {
-        Lock lock(_mixerMutex);
+        std::lock_guard lock(_mixerMutex);
         _mixer.Reset();
     }
     _isOpen = false;
@@ -104,7 +94,7 @@ int AudioSystem::ChannelCount() const {
     if (!_isOpen) {
         return 0;
     }
-    Lock lock(_mixerMutex);
+    std::lock_guard lock(_mixerMutex);
     return _mixer.ChannelCount();
 }
 
@@ -112,7 +102,7 @@ int AudioSystem::PlayingCount() const {
     if (!_isOpen) {
         return 0;
     }
-    Lock lock(_mixerMutex);
+    std::lock_guard lock(_mixerMutex);
     return _mixer.PlayingCount();
 }
 
@@ -120,7 +110,7 @@ bool AudioSystem::GrowChannels() {
     if (!_isOpen) {
         return false;
     }
-    Lock lock(_mixerMutex);
+    std::lock_guard lock(_mixerMutex);
     return _mixer.GrowChannels();
 }
 
@@ -128,7 +118,7 @@ uint64_t AudioSystem::Play(const SamplesPtr& samples, float volume) {
     if (!_isOpen) {
         return 0;
     }
-    Lock lock(_mixerMutex);
+    std::lock_guard lock(_mixerMutex);
     return _mixer.Play(samples, volume);
 }
 
@@ -136,7 +126,7 @@ bool AudioSystem::IsPlaying(uint64_t play) const {
     if (!_isOpen) {
         return false;
     }
-    Lock lock(_mixerMutex);
+    std::lock_guard lock(_mixerMutex);
     return _mixer.IsPlaying(play);
 }
 
@@ -144,17 +134,17 @@ void AudioSystem::Halt(uint64_t play) {
     if (!_isOpen) {
         return;
     }
-    Lock lock(_mixerMutex);
+    std::lock_guard lock(_mixerMutex);
     _mixer.Halt(play);
 }
 
 float AudioSystem::MasterVolume() const {
-    Lock lock(_mixerMutex);
+    std::lock_guard lock(_mixerMutex);
     return _mixer.MasterVolume();
 }
 
 void AudioSystem::SetMasterVolume(float volume) {
-    Lock lock(_mixerMutex);
+    std::lock_guard lock(_mixerMutex);
     _mixer.SetMasterVolume(volume);
 }
 

@@ -50,14 +50,13 @@ private:
     AudioSystem() = default;
     static void Pull(void* self, uint8_t* stream, int length);
 
-    // Holds the audio thread off the mixer while the frame thread changes it.
-    class Lock;
-
     bool _isOpen = false;
     bool _isSubsystemOpen = false;
     uint32_t _device = 0;
     std::string _lastError;
-    // Held by the audio thread while it mixes and by the frame thread while it changes the mixer.
+    // Held by the audio thread while it mixes and by the frame thread while it changes the mixer:
+    // a mutex of our own rather than SDL's device lock, so that every thread sees it, including
+    // the race detectors that cannot look inside SDL.
     mutable std::mutex _mixerMutex;
     Mixer _mixer;
 };
