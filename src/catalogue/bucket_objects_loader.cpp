@@ -1,12 +1,7 @@
 #include "catalogue/bucket_objects_loader.h"
 
-#include <fcntl.h>
 #include <simdjson.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <memory>
 #include <string_view>
 
@@ -17,9 +12,8 @@
 #include "engine/core/random.h"
 #include "engine/core/worker_pool.h"
 #include "loaders/file_extensions.h"
-#include "platform/storage/fault_injector.h"
-#include "platform/storage/file_error.h"
 #include "platform/storage/file_system.h"
+#include "platform/storage/mapped_file.h"
 #include "platform/storage/text_decode_error.h"
 #include "platform/storage/text_decoder.h"
 
@@ -29,66 +23,6 @@ using engine::core::Task;
 using loaders::LoadStatus;
 
 namespace {
-
-// The index file mapped read-only: the page cache's own pages, where a read would copy them
-// into fresh memory whose page faults alone cost more than the parse of 10,000 entries. The
-// cached index is only ever replaced by a rename or deleted, never rewritten in place, so its
-// pages stay readable while they are mapped.
-class MappedFile {
-public:
-    // Null when the file is empty, not a regular file or cannot be mapped (the caller reads it
-    // then); throws as FileSystem::ReadAllBytes does when it cannot be opened.
-    static std::unique_ptr<MappedFile> Map(const std::filesystem::path& path) {
-        using platform::storage::FileError;
-        if (int injected = platform::storage::FaultInjector::Instance().Check(
-                platform::storage::FileOperation::Read, path)) {
-            FileError::Throw(injected, path);
-        }
-        const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (file < 0) {
-            FileError::Throw(errno, path);
-        }
-        struct stat info {};
-        if (::fstat(file, &info) != 0) {
-            const int error = errno;
-            ::close(file);
-            FileError::Throw(error, path);
-        }
-        // Only a regular file's size is its length, and an empty one cannot be mapped.
-        if (!S_ISREG(info.st_mode) || info.st_size <= 0) {
-            ::close(file);
-            return nullptr;
-        }
-        const auto size = static_cast<size_t>(info.st_size);
-        void* start = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file, 0);
-        ::close(file);
-        if (start == MAP_FAILED) {
-            return nullptr;
-        }
-        auto mapped = std::unique_ptr<MappedFile>(new MappedFile());
-        mapped->_start = static_cast<const char*>(start);
-        mapped->_size = size;
-        return mapped;
-    }
-
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-    ~MappedFile() { ::munmap(const_cast<char*>(_start), _size); }
-
-    std::string_view Text() const { return {_start, _size}; }
-    // The rest of the last page reads as zeros: the parser's padding, when it fits there.
-    bool IsPadded() const {
-        const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-        const size_t tail = _size % page;
-        return tail != 0 && page - tail >= simdjson::SIMDJSON_PADDING;
-    }
-
-private:
-    MappedFile() = default;
-
-    const char* _start = nullptr;
-    size_t _size = 0;
-};
 
 bool IsWideText(std::string_view bytes) {
     using namespace std::string_view_literals;
@@ -107,16 +41,19 @@ bool IsWideText(std::string_view bytes) {
 std::vector<AddonPageDataKeys> BucketObjectsLoader::ReadIndex(const std::filesystem::path& path) {
     using platform::storage::TextDecoder;
     using platform::storage::TextEncoding;
-    std::unique_ptr<MappedFile> mapped = MappedFile::Map(path);
+    // The cached index is only ever replaced by a rename or deleted, never rewritten in place.
+    std::unique_ptr<platform::storage::MappedFile> mapped =
+        platform::storage::MappedFile::Map(path);
     std::string bytes;
     if (mapped) {
         const std::string_view text = mapped->Text();
         if (!IsWideText(text) && simdjson::validate_utf8(text.data(), text.size())) {
             // Seeded as ListShuffle::Shuffle seeds its own generator.
             const uint32_t seed = engine::core::Random::Instance().NextSeed();
+            // The rest of the last page is the parser's padding when it fits there.
+            const bool isPadded = mapped->ZerosAfterEnd() >= simdjson::SIMDJSON_PADDING;
             // Unmapped as soon as the document is read, before the entries are.
-            return IndexParser::ParseShuffled(text, mapped->IsPadded(), seed,
-                                              [&mapped] { mapped.reset(); });
+            return IndexParser::ParseShuffled(text, isPadded, seed, [&mapped] { mapped.reset(); });
         }
         bytes = TextDecoder::Decode(text, TextEncoding::Utf8);
         mapped.reset();
